@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, whatever the build, the tests and the screenshots need and is
+# not there yet. Safe to run again: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
+  fonts-liberation fontconfig
+  xvfb xauth openbox imagemagick x11-utils xdotool
+)
+# Extra tools for the sanitizer and fuzzing builds and the benchmarks.
+if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
+  packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace zephran {
+
+// Value of the leading number of a typed text; 0 when the text does not begin with one.
+// Blanks, tabs and line feeds are dropped wherever they stand; the point is always the
+// decimal mark (a comma ends the number). A number beyond the double range reads as an
+// infinity of its sign, one too small for it as zero.
+double NUMVAL(std::string_view text);
+
+} // namespace zephran

@@ -1,0 +1,47 @@
+#include "state.h"
+
+#include "release.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zephran {
+
+void STATEAT(CALCSTATE& s, double t) {
+    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
+    s.PRES = std::pow(sum, 1 / s.EXPP);
+    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
+    s.TEMP = s.TEMP0 * std::pow(s.PRES / s.PRES0, s.EXPT);
+    s.WT = ((s.PRES * s.VOLUME) * s.MOLWT) / (GASCONST * s.TEMP);
+}
+
+float SINGLEOF15DIGITS(double x) {
+    if (!std::isfinite(x))
+        return static_cast<float>(x);
+    char buf[64];
+    const auto out = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    float f = 0;
+    const auto in = std::from_chars(buf, out.ptr, f, std::chars_format::scientific);
+    if (in.ec == std::errc::result_out_of_range) {
+        // Beyond single range: the conversion a single would give.
+        return static_cast<float>(x);
+    }
+    return f;
+}
+
+void ELAPSEDTIMECAL(CALCSTATE& s) {
+    STATEAT(s, s.ELAPSED);
+    if (s.ELAPSED > 0) {
+        const double a = ((static_cast<double>(s.WT0S) - s.WT) / s.ELAPSED) * KGPERLB;
+        s.AVGRATE = SINGLEOF15DIGITS(a);
+    } else {
+        // No average over an empty interval: hold 0 rather than the last command's value.
+        s.AVGRATE = 0;
+    }
+}
+
+double PRESKGF(double p) { return (p * 0.000488243) - 1; }
+double TEMPDEGC(double t) { return (t - 492) / 1.8; }
+double WTKG(double w) { return w * KGPERLB; }
+
+} // namespace zephran

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zephran {
+
+// Number with a sign position: 15 significant digits for a double, 7 for a single; fixed
+// notation for decimal exponents -4..P-1 (no 0 before the point: " .5"), otherwise
+// d.dddE+dd; a blank in front of a value that is not negative. The point is always '.'.
+std::string NUMSTR(double x);
+std::string NUMSTR(float x);
+
+// The same digits without the sign position, a 0 before the separator of a value below 1,
+// and `decimalSeparator` (the user's regional one) in place of the point.
+std::string NUMPLAIN(double x, std::string_view decimalSeparator = ".");
+std::string NUMPLAIN(float x, std::string_view decimalSeparator = ".");
+
+// The first n characters of s (all of s when it is shorter).
+std::string LEFTN(std::string_view s, int n);
+
+} // namespace zephran

@@ -1,0 +1,73 @@
+#include "numval.h"
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using zephran::NUMVAL;
+
+class TestNumval : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "1.4" << 1.4;
+        QTest::newRow("trailing letters ignored") << "1.4abc" << 1.4;
+        QTest::newRow("letters only") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("point alone") << "." << 0.0;
+        QTest::newRow("blanks inside") << " 1 0 " << 10.0;
+        QTest::newRow("blank between digits") << "1 2" << 12.0;
+        QTest::newRow("tab and line feed dropped") << "\t1\n5" << 15.0;
+        QTest::newRow("comma ends the number") << "1,5" << 1.0;
+        QTest::newRow("plus sign") << "+2.5" << 2.5;
+        QTest::newRow("minus sign") << "-0.5" << -0.5;
+        QTest::newRow("leading point") << ".25" << 0.25;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("second point ends") << "1.2.3" << 1.2;
+        QTest::newRow("exponent") << "1.5E3" << 1500.0;
+        QTest::newRow("lower-case exponent with sign") << "2e-2" << 0.02;
+        QTest::newRow("exponent without digits") << "3e" << 3.0;
+        QTest::newRow("exponent sign without digits") << "3e+x" << 3.0;
+        QTest::newRow("blanks inside exponent") << "1 e 2" << 100.0;
+        QTest::newRow("no D exponent") << "1D2" << 1.0;
+        QTest::newRow("no hex radix") << "&H10" << 0.0;
+        QTest::newRow("carriage return is not a blank") << "\r5" << 0.0;
+        QTest::newRow("sign after blanks") << "  -  3" << -3.0;
+        QTest::newRow("underflow reads as zero") << "1e-400" << 0.0;
+        QTest::newRow("underflow from long fraction") << "0.000001e-320" << 0.0;
+    }
+    void reads() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(NUMVAL(text.toStdString()), value);
+    }
+
+    void overflowIsInfinite_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("large exponent") << "1e400" << inf;
+        QTest::newRow("negative large") << "-2E309" << -inf;
+        QTest::newRow("many digits") << QString(400, '9') << inf;
+        QTest::newRow("huge exponent digits") << "1e99999999999999999999999" << inf;
+        QTest::newRow("small mantissa large exponent") << "0.00001e314" << inf;
+    }
+    void overflowIsInfinite() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(NUMVAL(text.toStdString()), value);
+    }
+
+    // The prefix is read with correct rounding, the same as the compiler reads a literal.
+    void correctlyRounded() {
+        QCOMPARE(NUMVAL("0.1"), 0.1);
+        QCOMPARE(NUMVAL("49702.65"), 49702.65);
+        QCOMPARE(NUMVAL("2.2250738585072014e-308"), 2.2250738585072014e-308);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestNumval)
+#include "tst_numval.moc"

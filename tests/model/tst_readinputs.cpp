@@ -1,0 +1,151 @@
+#include "fakewindow.h"
+#include "inputs.h"
+
+#include <QtTest>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+Q_DECLARE_METATYPE(zephran::Box)
+
+namespace {
+const char* K_MSG = "ENTER CORRECT VALUE FOR K OF THE GAS";
+const char* AREA_MSG = "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE";
+const char* VOLUME_MSG = "ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL";
+const char* PRES_MSG = "ENTER CORRECT VALUE FOR PRESSURE IN THE VESSEL";
+const char* TEMP_MSG = "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL";
+const char* MOLWT_MSG = "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS";
+const char* TIME_MSG =
+    "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES";
+} // namespace
+
+class TestReadInputs : public QObject {
+    Q_OBJECT
+private slots:
+    void conversions() {
+        FakeWindow w;
+        w.typeExample("5");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        READINPUTS(s, w, false);
+        QCOMPARE(s.INPUTOK, TRUEFLAG);
+        QVERIFY(w.calls.empty());
+        QCOMPARE(s.KRATIO, 1.4);
+        QCOMPARE(s.HOLEAREA, 0.005456349531572967);
+        QCOMPARE(s.VOLUME, 10 * 35.3147);
+        QCOMPARE(s.PRES0, 11 * 2048.16);
+        QCOMPARE(s.MOLWT, 28.0);
+        QCOMPARE(s.TEMP0, 546.0);
+        QCOMPARE(s.ELAPSED, 300.0);
+    }
+
+    void conversionEdges() {
+        CALCSTATE s, t;
+        CONVERTINPUTS(s, {"1.4", "-2", "10", "-0.5", "28", "-273", "0"});
+        CONVERTINPUTS(t, {"1.4", "2", "10", "-0.5", "28", "-273", "0"});
+        QCOMPARE(s.HOLEAREA, t.HOLEAREA); // a negative diameter gives the area of its square
+        QCOMPARE(s.PRES0, 0.5 * 2048.16);
+        QVERIFY(qAbs(s.TEMP0 - 0.6) < 1e-12);
+        // The single-precision 1/12 ft lies above the double one: the eighth digit differs.
+        const double allDouble = (1.0 / 12) * (1.0 / 12) * (22.0 / 28);
+        QVERIFY(qAbs(s.HOLEAREA / 4 - allDouble) / allDouble > 1e-8);
+    }
+
+    // Only the first failing check acts: its message, its box emptied, the focus, INPUTOK 0.
+    void checks_data() {
+        QTest::addColumn<QStringList>("inputs"); // k, d, v, p, m, t, e
+        QTest::addColumn<bool>("depress");
+        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::addColumn<zephran::Box>("box");
+        const auto row = [](const char* name, QStringList in, bool dep, const char* msg, Box b) {
+            QTest::newRow(name) << in << dep << QString(msg) << b;
+        };
+        const QStringList ok{"1.4", "1", "10", "10", "28", "30", "2"};
+        auto with = [&ok](int i, const char* v) {
+            QStringList l = ok;
+            l[i] = v;
+            return l;
+        };
+        row("all good", ok, false, "", Box::Text1);
+        row("k of 1", with(0, "1"), false, K_MSG, Box::Text1);
+        row("k of 1.01 passes", with(0, "1.01"), false, "", Box::Text1);
+        row("k letters", with(0, "abc"), false, K_MSG, Box::Text1);
+        row("k and diameter wrong: only k", QStringList{"0", "0", "10", "10", "28", "30", "2"},
+            false, K_MSG, Box::Text1);
+        row("empty diameter", with(1, ""), false, AREA_MSG, Box::Text2);
+        row("diameter vanishing in single", with(1, "1e-50"), false, AREA_MSG, Box::Text2);
+        row("negative diameter passes", with(1, "-2"), false, "", Box::Text1);
+        row("zero volume", with(2, "0"), false, VOLUME_MSG, Box::Text3);
+        row("gauge pressure -1", with(3, "-1"), false, PRES_MSG, Box::Text4);
+        row("gauge pressure -0.5 passes", with(3, "-0.5"), false, "", Box::Text1);
+        row("temperature -274", with(5, "-274"), false, TEMP_MSG, Box::Text6);
+        row("temperature -273 passes", with(5, "-273"), false, "", Box::Text1);
+        row("temperature before molwt", QStringList{"1.4", "1", "10", "10", "0", "-300", "2"},
+            false, TEMP_MSG, Box::Text6);
+        row("molwt 0", with(4, "0"), false, MOLWT_MSG, Box::Text5);
+        row("empty time", with(6, ""), false, TIME_MSG, Box::Text8);
+        row("negative time", with(6, "-1"), false, TIME_MSG, Box::Text8);
+        row("zero time passes", with(6, "0"), false, "", Box::Text1);
+        row("letters time passes", with(6, "abc"), false, "", Box::Text1);
+        row("blank time passes", with(6, "  "), false, "", Box::Text1);
+        row("empty time while depress", with(6, ""), true, "", Box::Text1);
+        row("negative time while depress", with(6, "-5"), true, "", Box::Text1);
+        row("depress still checks k", with(0, "0.5"), true, K_MSG, Box::Text1);
+        // Numbers beyond the arithmetic fail the check of the box that holds them.
+        row("k beyond double", with(0, "1e400"), false, K_MSG, Box::Text1);
+        row("diameter beyond single", with(1, "1e39"), false, AREA_MSG, Box::Text2);
+        row("volume overflowing on conversion", with(2, "1e307"), false, VOLUME_MSG, Box::Text3);
+        row("pressure beyond double", with(3, "1e309"), false, PRES_MSG, Box::Text4);
+        row("temperature beyond double", with(5, "1e400"), false, TEMP_MSG, Box::Text6);
+        row("molwt beyond double", with(4, "1e400"), false, MOLWT_MSG, Box::Text5);
+        row("time overflowing on conversion", with(6, "1e307"), false, TIME_MSG, Box::Text8);
+        row("time beyond double while depress", with(6, "1e400"), true, "", Box::Text1);
+        // Constants that leave the double range are blamed on the input that causes them.
+        row("enormous k", with(0, "1e300"), false, K_MSG, Box::Text1);
+        row("k next to 1 passes", with(0, "1.0000000000001"), false, "", Box::Text1);
+        row("weight beyond single", QStringList{"1.4", "1", "1e30", "1e30", "28", "30", "2"},
+            false, VOLUME_MSG, Box::Text3);
+        row("tiny molecular weight", with(4, "1e-320"), false, MOLWT_MSG, Box::Text5);
+        row("elapsed so short the average overflows", with(6, "1e-322"), false, TIME_MSG,
+            Box::Text8);
+    }
+    void checks() {
+        QFETCH(QStringList, inputs);
+        QFETCH(bool, depress);
+        QFETCH(QString, message);
+        QFETCH(zephran::Box, box);
+        FakeWindow w;
+        const auto in = [&](int i) { return inputs[i].toStdString(); };
+        w.type(in(0), in(1), in(2), in(3), in(4), in(5), in(6));
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        READINPUTS(s, w, depress);
+        if (message.isEmpty()) {
+            QCOMPARE(s.INPUTOK, TRUEFLAG);
+            QVERIFY(w.calls.empty());
+            return;
+        }
+        QCOMPARE(s.INPUTOK, FALSEFLAG);
+        const std::vector<std::string> expected{
+            "message ! ZEPHRAN [" + message.toStdString() + "]",
+            std::string("set ") + zephran::test::boxName(box) + " []",
+            std::string("focus ") + zephran::test::boxName(box)};
+        QCOMPARE(w.calls, expected);
+        QCOMPARE(w.messages.at(0).icon, MsgIcon::Exclamation);
+    }
+
+    // Every conversion is stored also when a check then rejects the inputs.
+    void rejectedInputsStillConverted() {
+        FakeWindow w;
+        w.type("0", "1", "10", "10", "28", "30", "-1");
+        CALCSTATE s;
+        READINPUTS(s, w, false);
+        QCOMPARE(s.KRATIO, 0.0);
+        QCOMPARE(s.PRES0, 11 * 2048.16);
+        QCOMPARE(s.ELAPSED, -60.0);
+        QCOMPARE(s.WT0, 0.0); // nothing computed
+    }
+};
+
+QTEST_APPLESS_MAIN(TestReadInputs)
+#include "tst_readinputs.moc"
