@@ -1,0 +1,22 @@
+#include "uifonts.h"
+
+#include <QStringList>
+
+namespace zephran::ui {
+
+void installFontSubstitutes() {
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+}
+
+QFont msSansSerif(double pointSize, bool bold, bool italic, bool underline) {
+    QFont f("MS Sans Serif");
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+} // namespace zephran::ui
