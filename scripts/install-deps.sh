@@ -6,13 +6,29 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
-  fonts-liberation fontconfig
+  fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
 )
 # Extra tools for the sanitizer and fuzzing builds and the benchmarks.
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind)
 fi
+
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+fi
+
+# A decimal-comma locale for the tests of regional number forms.
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+      $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+      grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+      $SUDO locale-gen >/dev/null
+    fi
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,13 +38,11 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_test_locale
   exit 0
 fi
 
-SUDO=
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-fi
 echo "Installing: ${missing[*]}"
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_test_locale

@@ -3,6 +3,7 @@
 #include "state.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zephran {
 
@@ -21,7 +22,10 @@ std::int64_t STEPCOUNT(double tdepress) {
         return 0;
     const double step = STEPFOR(tdepress);
     // The quotient is rounded: settle on the largest n with n x step <= tdepress (exact products).
-    auto n = static_cast<std::int64_t>(std::floor(tdepress / step));
+    const double q = std::floor(tdepress / step);
+    if (q >= 9.0e18) // beyond any walk that could ever finish
+        return std::numeric_limits<std::int64_t>::max();
+    auto n = static_cast<std::int64_t>(q);
     while (n > 0 && static_cast<double>(n) * step > tdepress)
         --n;
     while (static_cast<double>(n + 1) * step <= tdepress)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace zephran {
@@ -92,6 +93,21 @@ std::string LEFTN(std::string_view s, int n) {
     if (n <= 0)
         return {};
     return std::string(s.substr(0, static_cast<std::size_t>(n)));
+}
+
+std::string NUMCUT(std::string_view s, int n) {
+    if (static_cast<int>(s.size()) <= n)
+        return std::string(s);
+    const std::size_t e = s.find('E');
+    const std::string_view mantissa = s.substr(0, e);
+    const std::string_view exponent = e == std::string_view::npos ? std::string_view() : s.substr(e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const auto room = static_cast<std::size_t>(std::max(0, n - static_cast<int>(exponent.size())));
+    std::string kept(mantissa.substr(0, std::max(room, point)));
+    if (!exponent.empty() && !kept.empty() && kept.back() == '.')
+        kept.pop_back(); // "8." before an exponent reads as a typo; "8E-06" does not
+    kept += exponent;
+    return kept;
 }
 
 } // namespace zephran

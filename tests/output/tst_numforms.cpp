@@ -84,6 +84,33 @@ private slots:
         QCOMPARE(QString::fromStdString(LEFTN(text.toStdString(), n)), cut);
     }
 
+    // The cut of the displayed numbers keeps every integer digit and the whole exponent.
+    void numcut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("as LEFTN: 4.25") << " 4.25618470358541" << 5 << " 4.25";
+        QTest::newRow("as LEFTN: ends on the point") << " 20.5" << 4 << " 20.";
+        QTest::newRow("as LEFTN: negative fraction") << "-.184000000000001" << 5 << "-.184";
+        QTest::newRow("as LEFTN: short") << " 2.5" << 5 << " 2.5";
+        QTest::newRow("as LEFTN: point right after the cut") << " 1234.5" << 5 << " 1234";
+        QTest::newRow("integer digits kept") << " 12300" << 5 << " 12300";
+        QTest::newRow("integer kept, fraction dropped") << " 12345.678" << 5 << " 12345";
+        QTest::newRow("1700 minutes") << " 1700" << 4 << " 1700";
+        QTest::newRow("exponent kept") << " 8.33E-06" << 5 << " 8E-06";
+        QTest::newRow("residue") << " 1.03227648651227E-15" << 5 << " 1E-15";
+        QTest::newRow("exponent with room") << " 1.03227648651227E-15" << 8 << " 1.0E-15";
+        QTest::newRow("negative exponent form") << "-1.5E+20" << 5 << "-1E+20";
+        QTest::newRow("three-digit exponent") << " 2.5E+100" << 6 << " 2E+100";
+        QTest::newRow("point not left before exponent") << " 8.33E-06" << 7 << " 8E-06";
+    }
+    void numcut() {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(QString, cut);
+        QCOMPARE(QString::fromStdString(NUMCUT(text.toStdString(), n)), cut);
+    }
+
     void regionalSeparator() {
         QCOMPARE(NUMPLAIN(0.25, ","), std::string("0,25"));
         QCOMPARE(NUMPLAIN(-1234.5, ","), std::string("-1234,5"));
@@ -96,10 +123,11 @@ private slots:
     // printf would write commas.
     void unaffectedByCLocale() {
         const char* set = nullptr;
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
             if ((set = std::setlocale(LC_ALL, name)))
                 break;
-        QVERIFY(set);
+        QVERIFY2(set, "no decimal-comma locale installed (scripts/install-deps.sh makes de_DE)");
+        QCOMPARE(std::localeconv()->decimal_point[0], ',');
         QCOMPARE(NUMSTR(0.25), std::string(" .25"));
         QCOMPARE(NUMSTR(1.23e-5), std::string(" 1.23E-05"));
         QCOMPARE(NUMPLAIN(0.5623611f), std::string("0.5623611"));

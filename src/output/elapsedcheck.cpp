@@ -1,0 +1,27 @@
+#include "elapsedcheck.h"
+
+#include "numforms.h"
+
+namespace zephran {
+
+std::string TDEPRESSMINUTES(const CALCSTATE& s) { return NUMCUT(NUMSTR(s.TDEPRESS / 60), 5); }
+
+bool ELAPSEDCHECK(const CALCSTATE& s, MainWindow& w) {
+    if (!(s.ELAPSED > s.TDEPRESS))
+        return true;
+    // NUMSTR's sign position makes the two blanks after "IS:".
+    std::string text = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
+    if (s.TDEPRESS < 60)
+        text += NUMSTR(s.TDEPRESS) + " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS";
+    else
+        text += NUMCUT(NUMSTR(s.TDEPRESS / 60), 4) +
+                " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS";
+    w.messageBox(text, APPTITLE, MsgIcon::None);
+    w.setBoxText(Box::Text8, "");
+    w.focusBox(Box::Text8);
+    for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
+        w.setBoxText(b, "");
+    return false;
+}
+
+} // namespace zephran

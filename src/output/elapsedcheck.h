@@ -1,0 +1,17 @@
+#pragma once
+
+#include "calcstate.h"
+#include "mainwindow.h"
+
+namespace zephran {
+
+// The refusal of an elapsed time beyond the time for complete depressurisation. Returns
+// true when ELAPSED <= TDEPRESS; otherwise shows the message (seconds form below 60 s,
+// minutes form from 60 s), empties Text8 and gives it the focus, empties the result boxes,
+// and returns false.
+bool ELAPSEDCHECK(const CALCSTATE& s, MainWindow& w);
+
+// LEFTN(NUMSTR(TDEPRESS / 60), 5) with the magnitude kept: the time box's text.
+std::string TDEPRESSMINUTES(const CALCSTATE& s);
+
+} // namespace zephran

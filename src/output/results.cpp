@@ -1,0 +1,33 @@
+#include "commands.h"
+#include "elapsedcheck.h"
+#include "inputs.h"
+#include "numforms.h"
+#include "release.h"
+#include "state.h"
+
+namespace zephran {
+
+void RESULTS(CALCSTATE& s, MainWindow& w) {
+    READINPUTS(s, w, false);
+    if (s.INPUTOK != TRUEFLAG) {
+        s.INPUTOK = TRUEFLAG;
+        return;
+    }
+    CALFUN(s);
+    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
+    if (!ELAPSEDCHECK(s, w))
+        return;
+    ELAPSEDTIMECAL(s);
+    w.setBoxText(Box::Text12, NUMSTR(WTKG(static_cast<double>(s.WT0S))));
+    w.setBoxText(Box::Text9, NUMSTR(PRESKGF(s.PRES)));
+    w.setBoxText(Box::Text11, NUMSTR(TEMPDEGC(s.TEMP)));
+    w.setBoxText(Box::Text7, NUMSTR(WTKG(s.WT)));
+    if (s.ELAPSED > 0) {
+        w.setLabel10Caption(w.boxText(Box::Text8) + " Min AVERAGE LEAK RATE. Kg/Sec.");
+        w.setBoxText(Box::Text10, NUMPLAIN(s.AVGRATE, w.decimalSeparator()));
+    } else {
+        w.setBoxText(Box::Text10, "LEAK TO START");
+    }
+}
+
+} // namespace zephran

@@ -1,0 +1,157 @@
+#include "commands.h"
+#include "fakewindow.h"
+#include "schedule.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+namespace {
+const DisplayPace FAST{0, 0};
+
+// The Cmdtime captions of a run, in order.
+std::vector<std::string> times(const FakeWindow& w) {
+    std::vector<std::string> t;
+    for (const auto& c : w.calls)
+        if (c.rfind("Cmdtime [", 0) == 0)
+            t.push_back(c.substr(9, c.size() - 10));
+    return t;
+}
+} // namespace
+
+class TestDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample() {
+        FakeWindow w;
+        w.typeExample("");   // the elapsed time is not needed here
+        w.boxes[Box::Text7] = "kept";
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        const std::vector<std::string> head(w.calls.begin(), w.calls.begin() + 11);
+        const std::vector<std::string> expected{
+            "set Text13 []", "set Text13 [ 4.25]", "max 264.088196", "min 52.194530",
+            "Cmdtime [0]",   "Cmdpressure [ 9.99]", "CMDTEMP [ 30]",  "value 264.088196",
+            "redraw",        "Cmdtime [25]",       "Cmdpressure [ 7.50]"};
+        QCOMPARE(head, expected);
+        const std::vector<std::string> t = times(w);
+        QCOMPARE(t.size(), std::size_t(11));
+        QCOMPARE(t.back(), std::string("250"));
+        QCOMPARE(w.displays[Display::CMDTEMP], std::string("-112."));
+        QCOMPARE(w.redraws, 11);
+        QVERIFY(!w.rangeRefused);
+        QVERIFY(std::fabs(w.value - 24.39f / 0.454f) < 0.1f);
+        // Nothing of the results panel is touched.
+        QCOMPARE(w.boxes[Box::Text7], std::string("kept"));
+        QVERIFY(w.messages.empty());
+        // The busy count ran to its end.
+        QCOMPARE(s.DELAYCOUNT, 6000001);
+    }
+
+    void stepTimes_data() {
+        QTest::addColumn<QString>("volume"); // TDEPRESS grows in proportion to the volume
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("last");
+        // 255.37108 s per 10 m3 of the worked example.
+        QTest::newRow("below 15 s: quarter seconds") << "0.58" << 60 << "0.25" << "14.75";
+        QTest::newRow("15 to 25 s: one step") << "0.8" << 1 << "" << "0";
+        QTest::newRow("100 s step, stays in seconds") << "58.7" << 15 << "100" << "1400";
+        QTest::newRow("250 s step") << "100" << 11 << "250" << "2500";
+    }
+    void stepTimes() {
+        QFETCH(QString, volume);
+        QFETCH(int, count);
+        QFETCH(QString, second);
+        QFETCH(QString, last);
+        FakeWindow w;
+        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        const std::vector<std::string> t = times(w);
+        QCOMPARE(int(t.size()), count);
+        QCOMPARE(t.front(), std::string("0"));
+        if (count > 1)
+            QCOMPARE(QString::fromStdString(t[1]), second);
+        QCOMPARE(QString::fromStdString(t.back()), last);
+        QVERIFY(!w.rangeRefused);
+    }
+
+    void commaSeparator() {
+        FakeWindow w;
+        w.separator = ",";
+        w.type("1.4", "1", "0.58", "10", "28", "30", "");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        QCOMPARE(times(w).at(1), std::string("0,25"));
+        QCOMPARE(w.displays[Display::Cmdpressure].find(','), std::string::npos);
+    }
+
+    void rejectedInputLeavesTimeBoxEmpty() {
+        FakeWindow w;
+        w.type("1.4", "1", "0", "10", "28", "30", "");
+        w.boxes[Box::Text13] = "old";
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        const std::vector<std::string> expected{
+            "set Text13 []", "message ! ZEPHRAN [ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL]",
+            "set Text3 []", "focus Text3"};
+        QCOMPARE(w.calls, expected);
+        QCOMPARE(s.INPUTOK, TRUEFLAG);
+    }
+
+    // Below the end pressure: no step, negative minutes, and a bar that refuses nothing.
+    void negativeTdepress() {
+        FakeWindow w;
+        w.type("1.4", "1", "10", "0.1", "28", "30", "-4");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        QVERIFY(times(w).empty());
+        QCOMPARE(w.boxes[Box::Text13], std::string("-.051"));
+        QVERIFY(!w.rangeRefused);
+        QVERIFY(w.min < w.max);
+    }
+
+    // A second run whose WT0 lies below the first run's WTEND.
+    void secondRunWithLowerRange() {
+        FakeWindow w;
+        w.type("1.4", "1", "1000", "10", "28", "30", "");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        const float firstMin = w.min;
+        w.type("1.4", "1", "1", "10", "28", "30", "");
+        DEPRESSRATE(s, w, FAST);
+        QVERIFY(w.max < firstMin);
+        QVERIFY(!w.rangeRefused);
+        QVERIFY(w.value >= w.min && w.value <= w.max);
+    }
+
+    // A very long release shows 500 evenly spread steps with the first and the last.
+    void longScheduleSampled() {
+        FakeWindow w;
+        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        const std::int64_t steps = STEPCOUNT(s.TDEPRESS);
+        QVERIFY(steps > 500);
+        const std::vector<std::string> t = times(w);
+        QCOMPARE(t.size(), std::size_t(500));
+        QCOMPARE(t.front(), std::string("0"));
+        char last[32];
+        std::snprintf(last, sizeof last, "%lld", static_cast<long long>((steps - 1) * 250));
+        QCOMPARE(t.back(), std::string(last));
+        QVERIFY(!w.rangeRefused);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDisplay)
+#include "tst_display.moc"

@@ -1,0 +1,265 @@
+#include "commands.h"
+#include "fakewindow.h"
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+namespace {
+
+const char* CAPTION = "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIRECTORY AS THIS "
+                      "PROGRAM FOR DETAILED RESULTS ";
+const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS THIS "
+                      "PROGRAM FOR DETAILED RESULTS ";
+
+ReportEnv envFor(const QString& dir) {
+    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QByteArray> linesOf(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    for (auto& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+struct Run {
+    FakeWindow w;
+    CALCSTATE s;
+    QTemporaryDir dir;
+    Run() { s.INPUTOK = TRUEFLAG; }
+    QString path() const { return dir.filePath("ZEPHRANRESULTS.TXT"); }
+    void go() { DETAILEDREPORT(s, w, envFor(dir.path())); }
+};
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExampleBytes() {
+        Run r;
+        r.w.typeExample("2");
+        r.go();
+        QFile golden(QStringLiteral(ZEPHRAN_TEST_DATA "/report-worked-example.txt"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        const QByteArray expected = golden.readAll();
+        const QByteArray actual = readAll(r.path());
+        if (actual != expected) {
+            const auto a = linesOf(actual), e = linesOf(expected);
+            for (int i = 0; i < qMin(a.size(), e.size()); ++i)
+                QCOMPARE(a[i], e[i]);
+            QCOMPARE(a.size(), e.size());
+        }
+        QCOMPARE(actual, expected);
+        const std::vector<std::string> calls{
+            std::string("caption [") + CAPTION + "]", "set Text13 [ 4.25]",
+            std::string("message - ZEPHRAN [") + WRITTEN + "]"};
+        QCOMPARE(r.w.calls, calls);
+        // After the walk WT0 holds the weight of the last row.
+        QVERIFY(std::abs(r.s.WT0 - 53.7) < 0.05);
+        QCOMPARE(r.s.INPUTOK, TRUEFLAG);
+    }
+
+    // Every line ends with CR LF; the text is one quoted item.
+    void framing() {
+        Run r;
+        r.w.typeExample("2");
+        r.go();
+        const QByteArray bytes = readAll(r.path());
+        QVERIFY(bytes.startsWith("\"****"));
+        QVERIFY(bytes.endsWith("\r\n\r\n\"\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+    }
+
+    void stepForms_data() {
+        QTest::addColumn<QString>("volume"); // TDEPRESS: 25.537 s per m3
+        QTest::addColumn<QByteArray>("firstRow");
+        QTest::addColumn<QByteArray>("laterRow"); // the start of row 3
+        QTest::addColumn<QByteArray>("footnote");
+        QTest::addColumn<QByteArray>("footnote2");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("0.25 s") << "0.58" << QByteArray("        0Sec            9.99")
+                                << QByteArray("        .5Sec           ")
+                                << QByteArray(" * THE AVERAGE LEAK RATE IS THE .250 SEC AVERAGE LEAK RATE")
+                                << QByteArray(" * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED "
+                                              "TIME & LEAK RATE 0.25 Secs. BEFORE")
+                                << 60;
+        QTest::newRow("25 s") << "10" << QByteArray("           0Sec         9.99")
+                              << QByteArray("           50Sec         ")
+                              << QByteArray(" * THE AVERAGE LEAK RATE IS THE 25 SEC AVERAGE LEAK RATE")
+                              << QByteArray(" * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED "
+                                            "TIME & LEAK RATE 25 Secs. BEFORE")
+                              << 11;
+        QTest::newRow("100 s") << "58.7" << QByteArray("        0              9.99")
+                               << QByteArray("        3.3              6.76")
+                               << QByteArray(" * THE AVERAGE LEAK RATE IS THE 100 SEC AVERAGE LEAK RATE")
+                               << QByteArray(" * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED "
+                                             "TIME & LEAK RATE 100 Secs. BEFORE")
+                               << 15;
+        QTest::newRow("250 s") << "100" << QByteArray("        0              9.99")
+                               << QByteArray("        8.3              5.63")
+                               << QByteArray(" * THE AVERAGE LEAK RATE IS THE 250 SEC AVERAGE LEAK RATE")
+                               << QByteArray(" * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED "
+                                             "TIME & LEAK RATE 250 Secs. BEFORE")
+                               << 11;
+    }
+    void stepForms() {
+        QFETCH(QString, volume);
+        QFETCH(QByteArray, firstRow);
+        QFETCH(QByteArray, laterRow);
+        QFETCH(QByteArray, footnote);
+        QFETCH(QByteArray, footnote2);
+        QFETCH(int, rows);
+        Run r;
+        r.w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "0.1");
+        r.go();
+        const auto lines = linesOf(readAll(r.path()));
+        QVERIFY(lines.size() > 40);
+        QVERIFY2(lines[28].startsWith(firstRow), lines[28].constData());
+        QVERIFY2(lines[34].startsWith(laterRow), lines[34].constData());
+        int rowCount = 0;
+        for (const auto& l : lines)
+            if (l.endsWith(QByteArray(97, '-')) && l.size() > 98 && !l.startsWith("TIME") &&
+                !l.startsWith(" -"))
+                ++rowCount;
+        QCOMPARE(rowCount, rows);
+        const int ruler = 28 + 3 * rows;
+        QCOMPARE(lines[ruler], QByteArray(" ") + QByteArray(97, '-'));
+        QCOMPARE(lines[ruler + 3], footnote);
+        QCOMPARE(lines[ruler + 6], footnote2);
+    }
+
+    void givenConditionsAsTyped() {
+        Run r;
+        r.w.type("1.4", "1", " 1 0 ", "10.0", "28", "30 degrees", "2");
+        r.go();
+        const QByteArray bytes = readAll(r.path());
+        QVERIFY(bytes.contains(" (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = 10.0\r\n"));
+        QVERIFY(bytes.contains(" (2)  VOLUME OF THE SYSTEM (M3)          =  1 0 \r\n"));
+        QVERIFY(!bytes.contains("degrees")); // the temperature is written nowhere
+    }
+
+    // Typed characters reach the file in the platform's 8-bit encoding, which the caller
+    // supplies; the fixed texts are ASCII.
+    void typedTextEncoded() {
+        Run r;
+        r.w.typeExample("2");
+        r.w.boxes[Box::Text1] = "1.4 \xc2\xb0"; // "1.4 °" in UTF-8
+        ReportEnv env = envFor(r.dir.path());
+        env.toLocal8Bit = [](const std::string& utf8) {
+            return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toLatin1().toStdString();
+        };
+        DETAILEDREPORT(r.s, r.w, env);
+        QVERIFY(readAll(r.path()).contains("(k)     = 1.4 \xb0\r\n"));
+    }
+
+    void zeroElapsedSaysSo() {
+        Run r;
+        r.w.typeExample("0");
+        r.go();
+        QVERIFY(readAll(r.path()).contains(
+            " AVERATE LEAK RATE OVER GIVEN PERIOD OF 0 Min. IS(i.e.,avg. of leak rate at time 0 "
+            "to elapsed time) :    LEAK TO START\r\n"));
+    }
+
+    // A refused command leaves no report at all, not even an earlier one.
+    void refusals_data() {
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rejected input") << "1" << "2" << "ENTER CORRECT VALUE FOR K OF THE GAS";
+        QTest::newRow("elapsed beyond the release")
+            << "1.4" << "5"
+            << "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS:  4.2 Mins. ONLY. TIME "
+               "ELAPSED SHOULD BE LESS THAN THIS";
+    }
+    void refusals() {
+        QFETCH(QString, k);
+        QFETCH(QString, elapsed);
+        QFETCH(QString, message);
+        Run r;
+        r.w.typeExample("2");
+        r.go();
+        QVERIFY(QFile::exists(r.path()));
+        r.w.boxes[Box::Text13] = "kept";
+        r.w.messages.clear();
+        r.w.type(k.toStdString(), "1", "10", "10", "28", "30", elapsed.toStdString());
+        r.go();
+        QVERIFY(!QFile::exists(r.path()));
+        QCOMPARE(r.w.messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(r.w.messages[0].text), message);
+        QCOMPARE(r.w.boxes[Box::Text13], std::string("kept"));
+        QCOMPARE(r.w.caption, std::string(CAPTION));
+        QCOMPARE(r.s.INPUTOK, TRUEFLAG);
+        QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void secondReportReplacesFirst() {
+        Run r;
+        r.w.type("1.4", "1", "58.7", "10", "28", "30", "2"); // a longer table
+        r.go();
+        const qint64 longSize = QFileInfo(r.path()).size();
+        r.w.typeExample("2");
+        r.go();
+        QCOMPARE(readAll(r.path()).size(), QFileInfo(r.path()).size());
+        QVERIFY(QFileInfo(r.path()).size() < longSize);
+        QFile golden(QStringLiteral(ZEPHRAN_TEST_DATA "/report-worked-example.txt"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(readAll(r.path()), golden.readAll());
+    }
+
+    // What stands in the way of the file: a clear message naming the path and the reason,
+    // no partial file, and the next command works.
+    void cannotWrite_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("directory where the report goes") << "dir" << "directory";
+        QTest::newRow("program directory is a file") << "parentfile" << "Not a directory";
+    }
+    void cannotWrite() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        Run r;
+        QString dir = r.dir.path();
+        if (obstacle == "dir") {
+            QVERIFY(QDir(dir).mkdir("ZEPHRANRESULTS.TXT"));
+        } else {
+            QFile f(r.dir.filePath("notadir"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            dir = f.fileName();
+        }
+        r.w.typeExample("2");
+        DETAILEDREPORT(r.s, r.w, envFor(dir));
+        QCOMPARE(r.w.messages.size(), std::size_t(1));
+        const QString text = QString::fromStdString(r.w.messages[0].text);
+        QVERIFY2(text.startsWith("THE DETAILED REPORT COULD NOT BE WRITTEN TO " + dir +
+                                 "/ZEPHRANRESULTS.TXT ("),
+                 qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QCOMPARE(r.w.messages[0].title, std::string("ZEPHRAN"));
+        QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"),
+                 QStringList());
+        // The next command, with the obstacle gone, writes the report.
+        if (obstacle == "dir")
+            QVERIFY(QDir(dir).rmdir("ZEPHRANRESULTS.TXT"));
+        r.w.messages.clear();
+        r.go();
+        QCOMPARE(QString::fromStdString(r.w.messages.at(0).text), QString(WRITTEN));
+        QVERIFY(QFile::exists(r.path()));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestReport)
+#include "tst_report.moc"

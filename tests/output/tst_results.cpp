@@ -1,0 +1,201 @@
+#include "commands.h"
+#include "fakewindow.h"
+
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+namespace {
+const std::string MSG_HEAD = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
+const std::string LABEL10_TAIL = " Min AVERAGE LEAK RATE. Kg/Sec.";
+} // namespace
+
+class TestResults : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample() {
+        FakeWindow w;
+        w.typeExample("2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        const std::vector<std::string> expected{
+            "set Text13 [ 4.25]",
+            "set Text12 [ 119.896040893555]",
+            "set Text9 [ 2.45363944205843]",
+            "set Text11 [-55.4756783197615]",
+            "set Text7 [ 52.4127035426901]",
+            "Label10 [2" + LABEL10_TAIL + "]",
+            "set Text10 [0.5623611]",
+        };
+        QCOMPARE(w.calls, expected);
+        QCOMPARE(s.INPUTOK, TRUEFLAG);
+
+        // A second click with the same inputs gives the same texts.
+        FakeWindow again = w;
+        again.calls.clear();
+        RESULTS(s, again);
+        QCOMPARE(again.calls, expected);
+    }
+
+    void typedTextHeadsTheRateBox() {
+        FakeWindow w;
+        w.typeExample("2.0");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(w.label10, "2.0" + LABEL10_TAIL);
+    }
+
+    void regionalSeparatorInRateBox() {
+        FakeWindow w;
+        w.separator = ",";
+        w.typeExample("2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(w.boxes[Box::Text10], std::string("0,5623611"));
+        QCOMPARE(w.boxes[Box::Text9], std::string(" 2.45363944205843"));
+    }
+
+    // Only the first failing box acts; nothing of the panel changes; INPUTOK is back to -1.
+    void rejectedInput() {
+        FakeWindow w;
+        w.type("1", "0", "10", "10", "28", "30", "2");
+        w.boxes[Box::Text13] = "old";
+        w.boxes[Box::Text7] = "old";
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        const std::vector<std::string> expected{
+            "message ! ZEPHRAN [ENTER CORRECT VALUE FOR K OF THE GAS]", "set Text1 []",
+            "focus Text1"};
+        QCOMPARE(w.calls, expected);
+        QCOMPARE(s.INPUTOK, TRUEFLAG);
+        QCOMPARE(s.TDEPRESS, 0.0); // nothing computed
+    }
+
+    void elapsedCheck_data() {
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("message"); // empty: passes
+        QTest::addColumn<QString>("text13");
+        QTest::newRow("minutes form") << "10" << "5"
+                                      << QString::fromStdString(
+                                             MSG_HEAD +
+                                             " 4.2 Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS")
+                                      << " 4.25";
+        QTest::newRow("negative time, seconds form, zero elapsed")
+            << "0.1" << "0"
+            << QString::fromStdString(MSG_HEAD + "-3.1") << "-.051";
+    }
+    void elapsedCheck() {
+        QFETCH(QString, pressure);
+        QFETCH(QString, elapsed);
+        QFETCH(QString, message);
+        QFETCH(QString, text13);
+        FakeWindow w;
+        w.type("1.4", "1", "10", pressure.toStdString(), "28", "30", elapsed.toStdString());
+        for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
+            w.boxes[b] = "old";
+        const std::string label10 = w.label10;
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(QString::fromStdString(w.boxes[Box::Text13]), text13);
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QVERIFY2(QString::fromStdString(w.messages[0].text).startsWith(message),
+                 w.messages[0].text.c_str());
+        QCOMPARE(w.messages[0].icon, MsgIcon::None);
+        QCOMPARE(w.messages[0].title, std::string("ZEPHRAN"));
+        // After the box: Text8 emptied and focused, then the result boxes in order.
+        const std::vector<std::string> after(w.calls.end() - 7, w.calls.end());
+        const std::vector<std::string> expected{"set Text8 []",  "focus Text8",   "set Text7 []",
+                                                "set Text9 []",  "set Text10 []", "set Text11 []",
+                                                "set Text12 []"};
+        QCOMPARE(after, expected);
+        QCOMPARE(w.label10, label10);
+    }
+
+    // Both message forms at their boundary, through the command with a chosen TDEPRESS.
+    void messageForms_data() {
+        QTest::addColumn<QString>("volume"); // sets TDEPRESS, which grows with the volume
+        QTest::addColumn<QString>("numberPart");
+        // Volume scales TDEPRESS linearly: 255.37 s per 10 m3.
+        QTest::newRow("below 60 s: seconds, uncut") << "2.32" << " 59.2460910739";
+        QTest::newRow("20.5 min cut to 4") << "48.166" << " 20.";
+        QTest::newRow("150 s") << "5.874" << " 2.5";
+    }
+    void messageForms() {
+        QFETCH(QString, volume);
+        QFETCH(QString, numberPart);
+        FakeWindow w;
+        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "100000");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        const QString text = QString::fromStdString(w.messages[0].text);
+        QVERIFY2(text.startsWith(QString::fromStdString(MSG_HEAD) + numberPart), qPrintable(text));
+        QVERIFY(text.endsWith(s.TDEPRESS < 60 ? " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"
+                                              : " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"));
+    }
+
+    void elapsedEqualToTdepressPasses() {
+        FakeWindow w;
+        w.typeExample("2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        // A typed number of minutes whose seconds equal TDEPRESS exactly.
+        double minutes = s.TDEPRESS / 60;
+        for (int i = 0; i < 8 && minutes * 60 != s.TDEPRESS; ++i)
+            minutes = std::nextafter(minutes, minutes * 60 < s.TDEPRESS ? 1e9 : 0.0);
+        QCOMPARE(minutes * 60, s.TDEPRESS);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", minutes);
+        w.boxes[Box::Text8] = buf;
+        w.messages.clear();
+        RESULTS(s, w);
+        QCOMPARE(s.ELAPSED, s.TDEPRESS);
+        QVERIFY(w.messages.empty());
+        // The state at the end of the release: 2328 lbf/ft2 is 0.1366 kgf/cm2 g.
+        QVERIFY(QString::fromStdString(w.boxes[Box::Text9]).startsWith(" .1366"));
+    }
+
+    void zeroElapsed_data() {
+        QTest::addColumn<QString>("elapsed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("letters") << "abc";
+    }
+    void zeroElapsed() {
+        QFETCH(QString, elapsed);
+        FakeWindow w;
+        w.typeExample(elapsed.toStdString());
+        const std::string label10 = w.label10;
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(w.boxes[Box::Text10], std::string("LEAK TO START"));
+        QCOMPARE(w.label10, label10);
+        QCOMPARE(w.boxes[Box::Text12], std::string(" 119.896040893555"));
+        QCOMPARE(w.boxes[Box::Text9].substr(0, 5), std::string(" 9.99"));
+        QVERIFY(w.messages.empty());
+    }
+
+    void longReleaseKeepsItsMinutes() {
+        // A huge vessel: TDEPRESS of many thousand minutes must not lose digits in Text13.
+        FakeWindow w;
+        w.type("1.4", "1", "100000", "10", "28", "30", "1");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        QCOMPARE(w.boxes[Box::Text13], std::string(" 42561"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestResults)
+#include "tst_results.moc"
