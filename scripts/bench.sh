@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks; prints one line per ratio (and the report's peak memory).
+# Ratios are measured in one run so that the machine's speed cancels out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZEPHRAN_BUILD_BENCHMARKS=ON -DZEPHRAN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+
+echo "== number forms and the results command"
+"$build/bin/bench_core" --benchmark_min_time=0.5 | grep '^ratio'
+
+echo "== detailed report of about a million rows"
+"$build/bin/bench_report" | sed 's/^/   /'
+"$build/bin/bench_report" | grep '^ratio' | sed 's/^/   /;s/   ratio/ratio/'
+
+echo "== start-up under Xvfb: launch to window shown"
+display=:$(( 90 + RANDOM % 100 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+
+# Milliseconds from launch until a visible window titled $2 exists; the program is then ended.
+shown_ms() {
+  local t0 t1 pid
+  t0=$(date +%s%N)
+  "$1" >/dev/null 2>&1 &
+  pid=$!
+  xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
+  t1=$(date +%s%N)
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo $(( (t1 - t0) / 1000000 ))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+runs=9
+zephran=$(for _ in $(seq $runs); do shown_ms "$build/bin/ZEPHRAN" ZEPHRAN; done | median)
+minimal=$(for _ in $(seq $runs); do shown_ms "$build/bin/bench_minimal_qt" MINIMAL; done | median)
+echo "   ZEPHRAN start window shown after ${zephran} ms, minimal Qt window after ${minimal} ms (medians of $runs)"
+awk -v a="$zephran" -v b="$minimal" 'BEGIN { printf "ratio start-up ZEPHRAN / minimal Qt window   %.2f\n", a / b }'
