@@ -114,7 +114,20 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     std::printf("%ld commands, resident memory %ld KiB after warm-up, %ld KiB at the end\n",
                 commands, warm, end);
-    if (end - warm > 2048) {
+    // Under AddressSanitizer freed memory stays in quarantine, so resident memory grows by
+    // design; LeakSanitizer checks at exit that nothing was lost instead.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool residentMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool residentMeaningful = false;
+#else
+    constexpr bool residentMeaningful = true;
+#endif
+#else
+    constexpr bool residentMeaningful = true;
+#endif
+    if (residentMeaningful && end - warm > 2048) {
         std::fprintf(stderr, "memory grew by %ld KiB\n", end - warm);
         return 1;
     }
