@@ -24,10 +24,12 @@ inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 // DETAILED REPORT: writes ZEPHRANRESULTS.TXT into env.directory.
 void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env);
 
-// Pace of the depressurisation display beyond the fixed busy count of every step.
+// Pace of the depressurisation display beyond the fixed busy count of every step: each step
+// stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds
+// if that is less) and at most maxRunSeconds. {0, 0} plays at the speed of the count alone.
 struct DisplayPace {
-    double minStepSeconds = 0.15; // each step stays on screen at least this long...
-    double maxRunSeconds = 12.0;  // ...unless the whole run would last longer than this
+    double minStepSeconds = 0.15;
+    double maxRunSeconds = 12.0;
 };
 
 // DEPRESS. RATE: plays the release step by step on the display buttons and the bar.

@@ -62,8 +62,9 @@ void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
     const std::int64_t steps = STEPCOUNT(s.TDEPRESS);
     const std::int64_t shown = std::min(steps, MAXSHOWN);
     using clock = std::chrono::steady_clock;
-    const double runSeconds =
-        std::min(pace.minStepSeconds * static_cast<double>(shown), pace.maxRunSeconds);
+    // A short run still lasts about two seconds, a long one no more than the cap.
+    const double runSeconds = std::clamp(pace.minStepSeconds * static_cast<double>(shown),
+                                         std::min(2.0, pace.maxRunSeconds), pace.maxRunSeconds);
     const auto perStep = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(shown > 0 ? runSeconds / static_cast<double>(shown) : 0));
     const std::string sep = w.decimalSeparator();
