@@ -119,6 +119,18 @@ private slots:
         QVERIFY(w.min < w.max);
     }
 
+    // At exactly the end pressure WT0 and WTEND agree but for rounding: one step, valid bar.
+    void alreadyAtEndPressure() {
+        FakeWindow w;
+        w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, FAST);
+        QCOMPARE(times(w), std::vector<std::string>{"0"});
+        QVERIFY(!w.rangeRefused);
+        QVERIFY(w.min < w.max);
+    }
+
     // A second run whose WT0 lies below the first run's WTEND.
     void secondRunWithLowerRange() {
         FakeWindow w;

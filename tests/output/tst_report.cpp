@@ -174,6 +174,22 @@ private slots:
             "to elapsed time) :    LEAK TO START\r\n"));
     }
 
+    // A vessel already at the end pressure: one row at time 0, and an overall average of 0
+    // rather than a division by the zero release time.
+    void alreadyAtEndPressure() {
+        Run r;
+        r.w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "0");
+        r.go();
+        QCOMPARE(r.s.PRES0, 2328.0);
+        QCOMPARE(r.s.TDEPRESS, 0.0);
+        const QByteArray bytes = readAll(r.path());
+        const auto lines = linesOf(bytes);
+        QVERIFY(lines[28].startsWith("        0Sec"));
+        QCOMPARE(lines[31], QByteArray(" ") + QByteArray(97, '-'));
+        QVERIFY(bytes.contains("time for complete depressurisation) :     0 Kg/Sec.\r\n"));
+        QVERIFY(!bytes.toLower().contains("inf") && !bytes.toLower().contains("nan"));
+    }
+
     // A refused command leaves no report at all, not even an earlier one.
     void refusals_data() {
         QTest::addColumn<QString>("k");
