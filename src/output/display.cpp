@@ -1,6 +1,5 @@
 #include "commands.h"
 #include "elapsedcheck.h"
-#include "inputs.h"
 #include "numforms.h"
 #include "release.h"
 #include "schedule.h"
@@ -33,11 +32,8 @@ void busyCount(CALCSTATE& s) {
 
 void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
     w.setBoxText(Box::Text13, "");
-    READINPUTS(s, w, true);
-    if (s.INPUTOK != TRUEFLAG) {
-        s.INPUTOK = TRUEFLAG;
+    if (!INPUTSACCEPTED(s, w, true))
         return;
-    }
     CALFUN(s);
     w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
 

@@ -1,8 +1,18 @@
 #include "elapsedcheck.h"
 
+#include "inputs.h"
 #include "numforms.h"
 
 namespace zephran {
+
+bool INPUTSACCEPTED(CALCSTATE& s, MainWindow& w, bool depress) {
+    READINPUTS(s, w, depress);
+    if (s.INPUTOK != TRUEFLAG) {
+        s.INPUTOK = TRUEFLAG;
+        return false;
+    }
+    return true;
+}
 
 std::string TDEPRESSMINUTES(const CALCSTATE& s) { return NUMCUT(NUMSTR(s.TDEPRESS / 60), 5); }
 

@@ -5,6 +5,10 @@
 
 namespace zephran {
 
+// READINPUTS and the protocol around it: true when the inputs were accepted; after a
+// rejection INPUTOK is set back to -1 and the command must end.
+bool INPUTSACCEPTED(CALCSTATE& s, MainWindow& w, bool depress);
+
 // The refusal of an elapsed time beyond the time for complete depressurisation. Returns
 // true when ELAPSED <= TDEPRESS; otherwise shows the message (seconds form below 60 s,
 // minutes form from 60 s), empties Text8 and gives it the focus, empties the result boxes,

@@ -1,6 +1,5 @@
 #include "commands.h"
 #include "elapsedcheck.h"
-#include "inputs.h"
 #include "numforms.h"
 #include "release.h"
 #include "reportfile.h"
@@ -171,11 +170,8 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env) {
         return;
     }
 
-    READINPUTS(s, w, false);
-    if (s.INPUTOK != TRUEFLAG) {
-        s.INPUTOK = TRUEFLAG;
+    if (!INPUTSACCEPTED(s, w, false))
         return;
-    }
     CALFUN(s);
     ELAPSEDTIMECAL(s);
     if (!ELAPSEDCHECK(s, w))

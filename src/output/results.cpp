@@ -1,6 +1,5 @@
 #include "commands.h"
 #include "elapsedcheck.h"
-#include "inputs.h"
 #include "numforms.h"
 #include "release.h"
 #include "state.h"
@@ -8,11 +7,8 @@
 namespace zephran {
 
 void RESULTS(CALCSTATE& s, MainWindow& w) {
-    READINPUTS(s, w, false);
-    if (s.INPUTOK != TRUEFLAG) {
-        s.INPUTOK = TRUEFLAG;
+    if (!INPUTSACCEPTED(s, w, false))
         return;
-    }
     CALFUN(s);
     w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
     if (!ELAPSEDCHECK(s, w))
