@@ -1,0 +1,99 @@
+#include "frmaboutme.h"
+
+#include "picturebox.h"
+#include "pictures.h"
+#include "twips.h"
+#include "uifonts.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace zephran::ui {
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+
+// The same colours in every state: the credits box is disabled but must not look greyed.
+void paintAllGroups(QWidget* w, QPalette::ColorRole background, const QColor& bg, QPalette::ColorRole text,
+                    const QColor& fg) {
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, background, bg);
+        pal.setColor(group, text, fg);
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+QString FRMABOUTME::credits() {
+    return QStringLiteral(
+        "ZEPHRAN  -  gas release source-term calculator\n"
+        "Pressure, temperature and weight of gas left in a leaking vessel or line, the time "
+        "to depressurise it and the average leak rate\n"
+        "Developed by the ZEPHRAN developers\n"
+        "Version 1.0");
+}
+
+FRMABOUTME::FRMABOUTME(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FRMABOUTME");
+    setWindowTitle("ABOUT...");
+    setWindowIcon(iconFor("frmaboutme"));
+    setFixedSize(px(6930), px(6945));
+
+    // The window's own background: the colour of the active window's border. Qt has no
+    // border role; the active group's Window colour is the face that the frame is drawn in.
+    QPalette own = palette();
+    own.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Window));
+    setPalette(own);
+    setAutoFillBackground(true);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setGeometry(twipRect(0, 0, 6975, 7095));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setAutoFillBackground(true);
+    QPalette framePal = Frame1->palette();
+    framePal.setColor(QPalette::Window, palette().color(QPalette::Button));
+    Frame1->setPalette(framePal);
+
+    Picture1 = new PictureBox(Frame1);
+    Picture1->setObjectName("Picture1");
+    Picture1->setGeometry(twipRect(0, 0, 6975, 4575));
+    Picture1->setSingleLineBorder(true);
+    Picture1->setPicture(cityPicture());
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+
+    Text1 = new QPlainTextEdit(Frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(twipRect(0, 4440, 6975, 1815));
+    Text1->setFrameShape(QFrame::NoFrame);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setFont(msSansSerif(9.75, true, false, true));
+    paintAllGroups(Text1, QPalette::Base, kGreen, QPalette::Text, kBlue);
+    Text1->setPlainText(credits());
+    Text1->setEnabled(false);
+
+    Label1 = new QLabel("THANK FOR YOUR INTEREST", Frame1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twipRect(0, 6240, 6975, 735));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setFont(msSansSerif(12, true));
+    Label1->setAutoFillBackground(true);
+    paintAllGroups(Label1, QPalette::Window, kGreen, QPalette::WindowText, kBlue);
+}
+
+void FRMABOUTME::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace zephran::ui

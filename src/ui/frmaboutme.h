@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+
+namespace zephran::ui {
+
+class PictureBox;
+
+// The About window: the city illustration, the credits and a word of thanks, all in one
+// frame that is larger than the window. It runs nothing of its own.
+class FRMABOUTME : public QWidget {
+    Q_OBJECT
+public:
+    explicit FRMABOUTME(QWidget* parent = nullptr);
+
+    // The credits box's text.
+    static QString credits();
+
+signals:
+    void closed(); // closed through the title bar
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QFrame* Frame1;
+    PictureBox* Picture1;
+    QPlainTextEdit* Text1;
+    QLabel* Label1;
+};
+
+} // namespace zephran::ui

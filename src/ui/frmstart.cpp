@@ -1,0 +1,58 @@
+#include "frmstart.h"
+
+#include "graphicalbutton.h"
+#include "picturebox.h"
+#include "pictures.h"
+#include "twips.h"
+#include "uifonts.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace zephran::ui {
+
+FRMSTART::FRMSTART(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FRMSTART");
+    setWindowTitle("ZEPHRAN");
+    setWindowIcon(iconFor("frmstart"));
+    resize(px(8235), px(7305));
+
+    const QPixmap city = cityPicture();
+
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setGeometry(twipRect(0, 0, 8295, 4575));
+    Picture1->setPicture(city);
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+
+    Command2 = new GraphicalButton("&PROCEED", this);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(twipRect(3840, 6600, 1815, 615));
+    Command2->setFaceColour(QColor(0, 255, 0));
+    Command2->setDownPicture(city);
+    Command2->setFont(msSansSerif(9.75, true, true));
+    Command2->setDefault(true);
+    Command2->setFocusPolicy(Qt::StrongFocus);
+
+    setTabOrder(Picture1, Command2);
+
+    connect(Command2, &QPushButton::clicked, this, &FRMSTART::proceedRequested);
+}
+
+void FRMSTART::keyPressEvent(QKeyEvent* event) {
+    // The default button answers Enter wherever the focus stands in the window.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Command2->isEnabled()) {
+        Command2->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FRMSTART::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace zephran::ui

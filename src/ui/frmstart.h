@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zephran::ui {
+
+class GraphicalButton;
+class PictureBox;
+
+// The start window: the city illustration and the PROCEED button. Sizable, but nothing in
+// it moves or grows with the window.
+class FRMSTART : public QWidget {
+    Q_OBJECT
+public:
+    explicit FRMSTART(QWidget* parent = nullptr);
+
+    PictureBox* picture() const { return Picture1; }
+    GraphicalButton* proceedButton() const { return Command2; }
+
+signals:
+    void proceedRequested(); // Command2 clicked, Alt+P, or Enter anywhere in the window
+    void closed();           // closed through the title bar
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    PictureBox* Picture1;
+    GraphicalButton* Command2;
+};
+
+} // namespace zephran::ui

@@ -1,0 +1,148 @@
+#include "navigator.h"
+
+#include "frmaboutme.h"
+#include "frmendme.h"
+#include "frmhelp.h"
+#include "frmsource.h"
+#include "frmstart.h"
+#include "pictures.h"
+
+#include <QGuiApplication>
+
+namespace zephran::ui {
+
+Navigator::Navigator(QObject* parent) : QObject(parent) {
+    initResources();
+    // Should every window disappear some other way, the program must not run on unseen.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::lastWindowClosed, this, &Navigator::lastWindowClosed);
+}
+
+Navigator::~Navigator() {
+    // Children first: the About and help windows belong to the main window.
+    delete about_.data();
+    delete help_.data();
+    delete end_.data();
+    delete main_.data();
+    delete start_.data();
+    for (const QPointer<QWidget>& w : leaving_)
+        delete w.data();
+}
+
+FRMSTART* Navigator::startWindow() const { return start_; }
+FRMSOURCE* Navigator::mainWindow() const { return main_; }
+FRMABOUTME* Navigator::aboutWindow() const { return about_; }
+FRMHELP* Navigator::helpWindow() const { return help_; }
+FRMENDME* Navigator::endWindow() const { return end_; }
+
+template <class Window>
+void Navigator::unload(QPointer<Window>& slot, bool now) {
+    QWidget* window = slot.data();
+    slot.clear();
+    if (!window)
+        return;
+    const QString name = window->objectName();
+    if (now) {
+        delete window;
+    } else {
+        window->hide();
+        window->deleteLater();
+        leaving_.emplace_back(window);
+    }
+    emit unloaded(name);
+}
+
+void Navigator::finish() {
+    if (ended_)
+        return;
+    ended_ = true;
+    emit finished();
+}
+
+void Navigator::start() {
+    if (!start_) {
+        start_ = new FRMSTART;
+        connect(start_, &FRMSTART::proceedRequested, this, &Navigator::proceed);
+        connect(start_, &FRMSTART::closed, this, &Navigator::startClosed);
+        emit loaded(start_->objectName());
+    }
+    start_->show();
+}
+
+void Navigator::proceed() {
+    if (start_)
+        start_->hide(); // stays loaded until EXIT
+    if (!main_) {
+        main_ = new FRMSOURCE;
+        main_->setObjectName("FRMSOURCE");
+        connect(main_, &FRMSOURCE::helpRequested, this, &Navigator::openHelp);
+        connect(main_, &FRMSOURCE::aboutRequested, this, &Navigator::openAbout);
+        connect(main_, &FRMSOURCE::converterRequested, this, &Navigator::startConverter);
+        connect(main_, &FRMSOURCE::exitRequested, this, &Navigator::exitToEnd);
+        emit loaded(main_->objectName());
+    }
+    main_->showMaximized();
+}
+
+void Navigator::openAbout() {
+    if (!about_) {
+        about_ = new FRMABOUTME(main_);
+        connect(about_, &FRMABOUTME::closed, this, &Navigator::aboutClosed);
+        emit loaded(about_->objectName());
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void Navigator::openHelp() {
+    if (!help_) {
+        help_ = new FRMHELP(main_);
+        connect(help_, &FRMHELP::closed, this, &Navigator::helpClosed);
+        emit loaded(help_->objectName());
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void Navigator::startConverter() { converter_.start(main_); }
+
+void Navigator::exitToEnd() {
+    unload(about_, true);
+    unload(help_, true);
+    // The main window's own command is still running: it goes once that has returned.
+    unload(main_, false);
+    unload(start_, true);
+    if (!end_) {
+        end_ = new FRMENDME;
+        connect(end_, &FRMENDME::exitChosen, this, &Navigator::endProgram);
+        connect(end_, &FRMENDME::closed, this, &Navigator::endProgram);
+        emit loaded(end_->objectName());
+    }
+    end_->show();
+}
+
+void Navigator::endProgram() {
+    unload(end_, false);
+    finish();
+}
+
+void Navigator::startClosed() {
+    unload(start_, false);
+    // Closed before PROCEED: nothing else is loaded, and the program ends.
+    if (!main_ && !end_)
+        finish();
+}
+
+void Navigator::aboutClosed() { unload(about_, false); }
+
+void Navigator::helpClosed() { unload(help_, false); }
+
+void Navigator::lastWindowClosed() {
+    const auto shown = [](QWidget* w) { return w && w->isVisible(); };
+    if (!shown(start_) && !shown(main_) && !shown(end_))
+        finish();
+}
+
+} // namespace zephran::ui
