@@ -1,0 +1,24 @@
+// ZEPHRAN: the program opens on its start window and ends from its closing window.
+
+#include "navigator.h"
+#include "uifonts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ZEPHRAN");
+    QApplication::setDesktopFileName("zephran");
+    zephran::ui::installFontSubstitutes();
+
+    // The start window stays loaded but hidden behind the main window, and the closing
+    // window is the last one: the navigator, not the count of open windows, says when the
+    // program is over.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    zephran::ui::Navigator navigator;
+    QObject::connect(&navigator, &zephran::ui::Navigator::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    navigator.start();
+    return app.exec();
+}
