@@ -1,0 +1,430 @@
+// The walk through the windows: start, PROCEED, About and help, EXIT and its unload order,
+// the closing window and the end, and the start of the units converter.
+
+#include "frmaboutme.h"
+#include "frmendme.h"
+#include "frmhelp.h"
+#include "frmsource.h"
+#include "frmstart.h"
+#include "navigator.h"
+#include "uifonts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zephran::ui;
+
+namespace {
+
+// Answers every modal message box that opens while it lives: notes the title, the text and
+// the buttons, then presses OK.
+class BoxAnswerer : public QObject {
+public:
+    struct Box {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QWidget* parent;
+    };
+    BoxAnswerer() {
+        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::poll);
+        timer_.start(10);
+    }
+    QList<Box> boxes;
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << Box{box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    }
+    QTimer timer_;
+};
+
+// Every load and unload of the navigator in order: "+FRMSTART", "-FRMHELP", ...
+class Journal : public QObject {
+public:
+    explicit Journal(Navigator& nav) {
+        connect(&nav, &Navigator::loaded, this, [this](const QString& w) { steps << "+" + w; });
+        connect(&nav, &Navigator::unloaded, this, [this](const QString& w) { steps << "-" + w; });
+    }
+    QStringList steps;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The visible top-level windows by name.
+QStringList shownWindows() {
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith("FRM"))
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
+int windowsNamed(const QString& name) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == name;
+    return n;
+}
+
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void opensOnTheStartWindow();
+    void proceedShowsTheMainWindowMaximised();
+    void enterInTheStartWindowProceeds();
+    void closingTheStartWindowEndsTheProgram();
+
+    void openingTwiceKeepsOneWindow_data();
+    void openingTwiceKeepsOneWindow();
+    void closedWindowIsLoadedAfresh_data();
+    void closedWindowIsLoadedAfresh();
+    void typedHelpTextLastsWhileTheWindowStaysOpen();
+
+    void exitUnloadsInOrder_data();
+    void exitUnloadsInOrder();
+    void theClosingWindowEndsTheProgram_data();
+    void theClosingWindowEndsTheProgram();
+
+    void converterStart_data();
+    void converterStart();
+    void converterFromTheMainWindow();
+};
+
+void TestNavigator::initTestCase() { installFontSubstitutes(); }
+
+void TestNavigator::cleanup() {
+    flushDeletes();
+    QCOMPARE(shownWindows(), QStringList());
+}
+
+void TestNavigator::opensOnTheStartWindow() {
+    Navigator nav;
+    Journal journal(nav);
+    nav.start();
+    QVERIFY(nav.startWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(nav.startWindow()));
+    QCOMPARE(nav.startWindow()->windowTitle(), QString("ZEPHRAN"));
+    QCOMPARE(journal.steps, QStringList{"+FRMSTART"});
+    QCOMPARE(shownWindows(), QStringList{"FRMSTART"});
+    QVERIFY(!nav.mainWindow());
+    QVERIFY(!nav.startWindow()->isModal());
+}
+
+void TestNavigator::proceedShowsTheMainWindowMaximised() {
+    Navigator nav;
+    nav.start();
+    QPointer<FRMSTART> start = nav.startWindow();
+    QTest::mouseClick(start->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+
+    QVERIFY(start);                 // hidden, still loaded
+    QCOMPARE(nav.startWindow(), start.data());
+    QVERIFY(!start->isVisible());
+    FRMSOURCE* main = nav.mainWindow();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(main->windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(!main->isModal());
+    QCOMPARE(shownWindows(), QStringList{"FRMSOURCE"});
+    QVERIFY(!nav.aboutWindow());
+    QVERIFY(!nav.helpWindow());
+    QVERIFY(!nav.endWindow());
+}
+
+void TestNavigator::enterInTheStartWindowProceeds() {
+    Navigator nav;
+    nav.start();
+    FRMSTART* start = nav.startWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    start->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(start));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : start, Qt::Key_Return);
+    QVERIFY(nav.mainWindow());
+    QVERIFY(!start->isVisible());
+}
+
+void TestNavigator::closingTheStartWindowEndsTheProgram() {
+    Navigator nav;
+    Journal journal(nav);
+    QSignalSpy finished(&nav, &Navigator::finished);
+    nav.start();
+    QPointer<FRMSTART> start = nav.startWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(start->close());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(nav.hasEnded());
+    QCOMPARE(journal.steps, (QStringList{"+FRMSTART", "-FRMSTART"}));
+    QVERIFY(!nav.startWindow());
+    QVERIFY(!nav.mainWindow());
+    QVERIFY(!nav.endWindow());
+    flushDeletes();
+    QVERIFY(!start);
+}
+
+void TestNavigator::openingTwiceKeepsOneWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("About") << "FRMABOUTME";
+    QTest::newRow("help") << "FRMHELP";
+}
+
+void TestNavigator::openingTwiceKeepsOneWindow() {
+    QFETCH(QString, window);
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    FRMSOURCE* main = nav.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const bool about = window == "FRMABOUTME";
+    auto open = [&] { about ? emit main->aboutRequested() : emit main->helpRequested(); };
+    auto loaded = [&]() -> QWidget* {
+        return about ? static_cast<QWidget*>(nav.aboutWindow()) : static_cast<QWidget*>(nav.helpWindow());
+    };
+
+    open();
+    QPointer<QWidget> first = loaded();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(!first->isModal());
+    QCOMPARE(first->parentWidget(), main); // owned by the main window: no taskbar entry
+
+    // Another window comes to the front; opening again brings the same one back.
+    main->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), main);
+    open();
+    QCOMPARE(loaded(), first.data());
+    QCOMPARE(windowsNamed(window), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QVERIFY(first->isVisible());
+}
+
+void TestNavigator::closedWindowIsLoadedAfresh_data() { openingTwiceKeepsOneWindow_data(); }
+
+void TestNavigator::closedWindowIsLoadedAfresh() {
+    QFETCH(QString, window);
+    Navigator nav;
+    Journal journal(nav);
+    nav.start();
+    nav.proceed();
+    const bool about = window == "FRMABOUTME";
+    auto open = [&] { about ? nav.openAbout() : nav.openHelp(); };
+    auto loaded = [&]() -> QWidget* {
+        return about ? static_cast<QWidget*>(nav.aboutWindow()) : static_cast<QWidget*>(nav.helpWindow());
+    };
+
+    open();
+    QPointer<QWidget> first = loaded();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(first->close());
+    QVERIFY(!loaded());
+    flushDeletes();
+    QVERIFY(!first); // unloaded, not merely hidden
+
+    open();
+    QVERIFY(loaded());
+    QVERIFY(loaded()->isVisible());
+    QCOMPARE(journal.steps,
+             (QStringList{"+FRMSTART", "+FRMSOURCE", "+" + window, "-" + window, "+" + window}));
+}
+
+void TestNavigator::typedHelpTextLastsWhileTheWindowStaysOpen() {
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    nav.openHelp();
+    auto* text = nav.helpWindow()->findChild<QPlainTextEdit*>("Text1");
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, "MY OWN NOTE");
+    QVERIFY(text->toPlainText().endsWith("MY OWN NOTE"));
+
+    nav.openAbout();
+    nav.openHelp(); // brought to the front: the same window with what was typed
+    QVERIFY(nav.helpWindow()->findChild<QPlainTextEdit*>("Text1")->toPlainText().endsWith("MY OWN NOTE"));
+
+    nav.helpWindow()->close();
+    nav.openHelp();
+    const QString fresh = nav.helpWindow()->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+    QVERIFY(!fresh.contains("MY OWN NOTE"));
+    QCOMPARE(fresh, FRMHELP::helpContents());
+}
+
+void TestNavigator::exitUnloadsInOrder_data() {
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("About and help open")
+        << true << true << QStringList{"-FRMABOUTME", "-FRMHELP", "-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
+    QTest::newRow("About open") << true << false
+                                << QStringList{"-FRMABOUTME", "-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
+    QTest::newRow("help open") << false << true << QStringList{"-FRMHELP", "-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
+    QTest::newRow("neither open") << false << false << QStringList{"-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
+}
+
+void TestNavigator::exitUnloadsInOrder() {
+    QFETCH(bool, about);
+    QFETCH(bool, help);
+    QFETCH(QStringList, steps);
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    // Opened in the other order than EXIT closes them.
+    if (help)
+        nav.openHelp();
+    if (about)
+        nav.openAbout();
+    QPointer<QWidget> start = nav.startWindow(), main = nav.mainWindow();
+
+    Journal journal(nav);
+    QStringList shownWhenClosingWindowCame;
+    connect(&nav, &Navigator::loaded, this, [&](const QString& w) {
+        if (w == "FRMENDME")
+            shownWhenClosingWindowCame = shownWindows();
+    });
+    QSignalSpy finished(&nav, &Navigator::finished);
+    // As the EXIT button and menu item of the main window ask for it.
+    emit nav.mainWindow()->exitRequested();
+
+    QCOMPARE(journal.steps, steps);
+    QCOMPARE(shownWhenClosingWindowCame, QStringList());
+    QVERIFY(!nav.aboutWindow());
+    QVERIFY(!nav.helpWindow());
+    QVERIFY(!nav.mainWindow());
+    QVERIFY(!nav.startWindow());
+    QVERIFY(nav.endWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(nav.endWindow()));
+    QVERIFY(!nav.endWindow()->isModal());
+    QCOMPARE(shownWindows(), QStringList{"FRMENDME"});
+    QCOMPARE(finished.count(), 0);
+    flushDeletes();
+    QVERIFY(!start);
+    QVERIFY(!main);
+}
+
+void TestNavigator::theClosingWindowEndsTheProgram_data() {
+    QTest::addColumn<bool>("throughMenu");
+    QTest::newRow("EXIT item") << true;
+    QTest::newRow("title-bar close") << false;
+}
+
+void TestNavigator::theClosingWindowEndsTheProgram() {
+    QFETCH(bool, throughMenu);
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    nav.exitToEnd();
+    QPointer<FRMENDME> end = nav.endWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(end));
+    Journal journal(nav);
+    QSignalSpy finished(&nav, &Navigator::finished);
+
+    if (throughMenu) {
+        QTest::mousePress(end->windowHandle(), Qt::RightButton, {}, QPoint(30, 30));
+        QMenu* popup = end->findChild<QMenu*>("MNUEND");
+        QVERIFY(popup->isVisible());
+        QTest::mouseRelease(end->windowHandle(), Qt::RightButton, {}, QPoint(30, 30));
+        QAction* exitItem = popup->actions().first();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(exitItem).center());
+    } else {
+        QVERIFY(end->close());
+    }
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(journal.steps, QStringList{"-FRMENDME"});
+    QVERIFY(!nav.endWindow());
+    QCOMPARE(shownWindows(), QStringList());
+    flushDeletes();
+    QVERIFY(!end);
+}
+
+void TestNavigator::converterStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("not a program") << "plain file" << false;
+    QTest::newRow("present") << "program" << true;
+}
+
+void TestNavigator::converterStart() {
+    QFETCH(QString, kind);
+    QFETCH(bool, starts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(ConverterLaunch::fileName());
+    const QString marker = dir.filePath("started");
+    if (kind != "missing") {
+        // A stand-in converter that notes how many arguments it was given.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\n");
+        f.close();
+        if (kind == "program")
+            QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
+    }
+
+    ConverterLaunch launch(dir.path());
+    QCOMPARE(launch.path(), path);
+    QWidget owner;
+    BoxAnswerer answerer;
+    QCOMPARE(launch.start(&owner), starts);
+    if (starts) {
+        QCOMPARE(answerer.boxes.size(), 0);
+        QTRY_VERIFY(QFile::exists(marker) && QFileInfo(marker).size() > 0);
+        QFile m(marker);
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(m.readAll().trimmed(), QByteArray("0")); // no arguments
+    } else {
+        QCOMPARE(answerer.boxes.size(), 1);
+        const BoxAnswerer::Box& box = answerer.boxes.first();
+        QCOMPARE(box.title, QString("ZEPHRAN"));
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.parent, &owner);
+        QVERIFY(!QFile::exists(marker));
+    }
+}
+
+void TestNavigator::converterFromTheMainWindow() {
+    QTemporaryDir dir;
+    Navigator nav;
+    nav.converter().setDirectory(dir.path());
+    nav.start();
+    nav.proceed();
+    FRMSOURCE* main = nav.mainWindow();
+    BoxAnswerer answerer;
+    emit main->converterRequested();
+    QCOMPARE(answerer.boxes.size(), 1);
+    QVERIFY(answerer.boxes.first().text.contains(QDir::toNativeSeparators(dir.filePath("MEZURIX"))));
+    QCOMPARE(answerer.boxes.first().parent, main);
+    // Nothing else changes.
+    QCOMPARE(nav.mainWindow(), main);
+    QVERIFY(main->isVisible());
+    QCOMPARE(shownWindows(), QStringList{"FRMSOURCE"});
+
+    // Asked for again, it is tried again.
+    emit main->converterRequested();
+    QCOMPARE(answerer.boxes.size(), 2);
+}
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"
