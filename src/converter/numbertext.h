@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "units.h"
+
+namespace mezurix {
+
+struct Parsed {
+    Status status = Status::Empty;  // Empty, Ok, NotANumber or OutOfRange
+    double value = 0;
+};
+
+// A typed number: optional blanks, an optional sign (+, - or the minus sign U+2212), digits
+// with at most one decimal separator (the user's regional one, or '.'), an optional exponent
+// (e or E, optional sign, digits), optional blanks. No digit grouping, no "inf" or "nan":
+// with ',' as separator "1,5" and "1.5" are 1.5 and "1.000,5" is not a number.
+Parsed parseNumber(std::string_view text, std::string_view decimalSeparator);
+
+// About 10 significant digits, trailing zeros dropped, the regional decimal separator, no
+// digit grouping; plain notation from 1E-04 up to below 1E+10, else d.dddE+xx.
+// -0 is shown as "0".
+std::string formatNumber(double value, std::string_view decimalSeparator);
+
+} // namespace mezurix

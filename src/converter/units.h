@@ -1,0 +1,74 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace mezurix {
+
+enum class Category {
+    Pressure,     // absolute and gauge forms side by side
+    Temperature,
+    Length,
+    Area,
+    Volume,
+    Mass,
+    MassFlow,
+    VolumeFlow,
+    Density,
+    Energy,
+    Time,
+};
+
+// One unit: a value v of it is the amount v * factor + offset of its category's base unit
+// (Pa absolute, K, m, m², m³, kg, kg/s, m³/s, kg/m³, J, s).
+struct Unit {
+    std::string_view id;      // plain ASCII key, stable: "kgf/cm2g", "degF"
+    std::string_view symbol;  // as shown, UTF-8: "kgf/cm² g", "°F"
+    std::string_view name;    // spelled out: "kilogram-force per square centimetre, gauge"
+    Category category;
+    double factor;            // base units per one of this unit
+    double offset;            // base units at this unit's zero: 101325 Pa for gauge, 273.15 K for °C
+};
+
+// The categories in the order the user is offered them, and their shown names.
+std::span<const Category> categories();
+std::string_view categoryName(Category c);
+
+// Every unit, grouped by category; the units of one category; a unit by its id (null when
+// there is none).
+std::span<const Unit> allUnits();
+std::span<const Unit> unitsOf(Category c);
+const Unit* findUnit(std::string_view id);
+
+// Pressure and temperature have a floor at 0 of the base unit (vacuum, absolute zero).
+bool hasAbsoluteZero(Category c);
+
+// The value in the base unit and back. An offset subtraction that leaves less than 1e-12 of
+// the offset is taken as exactly 0: 32 °F is 0 °C, not a rounding remainder of 6E-14 °C.
+double toBase(double value, const Unit& u);
+double fromBase(double base, const Unit& u);
+double convert(double value, const Unit& from, const Unit& to);
+
+enum class Status {
+    Empty,              // nothing typed
+    Ok,
+    NotANumber,
+    OutOfRange,         // too large (or too small) for a double, typed or after conversion
+    BelowAbsoluteZero,  // a temperature colder than 0 K
+    BelowVacuum,        // an absolute pressure below 0 Pa
+};
+
+// One typed value shown in every unit of its category. `values` follows unitsOf(category)
+// and is filled only when status is Ok; the typed unit's own entry is the typed value.
+struct Conversion {
+    Status status = Status::Empty;
+    std::vector<double> values;
+};
+
+Conversion convertAll(double value, const Unit& from);
+
+// Reads `text` (see parseNumber) and converts it.
+Conversion convertTyped(std::string_view text, std::string_view decimalSeparator, const Unit& from);
+
+} // namespace mezurix
