@@ -125,8 +125,11 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     strips_->setFixedHeight(2 * fontMetrics().lineSpacing() + 10);
 
     auto* table = new ResultTable(0, ColumnCount);
+    QFont bold = font();  // the typed unit's row is bold
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
     for (const Unit& u : allUnits())
-        table->nameWidth = std::max(table->nameWidth, fontMetrics().horizontalAdvance(qs(u.name)) + 16);
+        table->nameWidth = std::max(table->nameWidth, boldMetrics.horizontalAdvance(qs(u.name)) + 16);
     table_ = table;
     table_->setObjectName(QStringLiteral("results"));
     table_->setHorizontalHeaderLabels({tr("Value"), tr("Unit"), tr("Name")});
@@ -259,7 +262,7 @@ QString ConverterWindow::categoryNote() const
 {
     switch (category_) {
     case Category::Pressure:
-        return tr("The gauge units barg, psig and kgf/cm² g count from the standard atmosphere, %1 kPa.")
+        return tr("Gauge units count from the standard atmosphere, %1 kPa.")
             .arg(text(convert(1, *findUnit("atm"), *findUnit("kPa"))));
     case Category::Temperature: {
         QStringList zeros;
