@@ -47,8 +47,10 @@ FRMABOUTME::FRMABOUTME(QWidget* parent)
     setWindowIcon(iconFor("frmaboutme"));
     setFixedSize(px(6930), px(6945));
 
-    // The window's own background: the colour of the active window's border. Qt has no
-    // border role; the active group's Window colour is the face that the frame is drawn in.
+    // The window's own background is the system's colour for the border of the active
+    // window. Qt's palette has no border role; the nearest is the active group's Window
+    // colour, the face colour that the system draws window frames in. Frame1 covers the
+    // whole window, so it shows only while the window paints itself.
     QPalette own = palette();
     own.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Window));
     setPalette(own);
@@ -59,6 +61,7 @@ FRMABOUTME::FRMABOUTME(QWidget* parent)
     Frame1->setGeometry(twipRect(0, 0, 6975, 7095));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setAutoFillBackground(true);
+    // A frame's own face is the button face, as on every other control.
     QPalette framePal = Frame1->palette();
     framePal.setColor(QPalette::Window, palette().color(QPalette::Button));
     Frame1->setPalette(framePal);

@@ -55,7 +55,8 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         p.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
-    const QRect outer = r.adjusted(0, 0, -1, -1);
+    // QRect's right() and bottom() are the last pixels inside: the rings lie on them.
+    const QRect outer = r;
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     if (down) {
         edge(p, outer, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
