@@ -266,7 +266,7 @@ inline void textbookValues(Values& v) {
 inline void unitFactorValues(Values& v) {
     const Case& we = odeCases()[6];
     const Typed in = typedOf(we);
-    const double t = 120; // 2 min, the spec's example
+    const double t = 120; // s: the worked example's elapsed time of 2 min
     v["uf_t_min"] = fix(t / 60, 0);
     const Factors pf = programFactors();
     const Factors ef = exactFactors();
