@@ -1,7 +1,8 @@
-// The literature reference table of docs/validation.md: the textbook choked-flow equation with
-// exact constants, the program's unit factors against exact ones, and the measured nitrogen
-// blowdown of Haque et al. (1992) (docs/validation/data/); and that docs/validation.md is
-// exactly what tools/validation renders, so that every number in it comes from this code.
+// The literature reference table of docs/validation.md (Crowl and Louvar's choked-flow
+// equation, the free batch expansion of Bird, Stewart and Lightfoot, the published choked-tank
+// example), the program's unit factors against exact ones, and the measured nitrogen blowdown
+// of Haque et al. (1992) (docs/validation/data/); and that docs/validation.md is exactly what
+// tools/validation renders, so that every number in it comes from this code.
 
 #include "report.h"
 
@@ -131,29 +132,41 @@ class TestValidationLiterature : public QObject {
         QCOMPARE(v["heat_ratio"], std::string("11"));
     }
 
-    // ---- the textbook equation and the unit factors -----------------------------------------
-    void textbookChokedFlow_data() {
-        QTest::addColumn<int>("index");
-        QTest::newRow("worked example") << 6;
-        QTest::newRow("nitrogen run") << 7;
+    // ---- the reference table from the literature ---------------------------------------------
+    // The rows, each with its source and the reasons for its expected deviation and allowance,
+    // are those of literatureChecks() (tools/validation/reference.h), which docs/validation.md
+    // shows as its reference table: Crowl and Louvar's choked-flow equation, the free batch
+    // expansion of Bird, Stewart and Lightfoot (15.5), and the published choked-tank example.
+    void literatureReferences_data() {
+        QTest::addColumn<double>("program");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("allowance");
+        for (const LiteratureCheck& c : literatureChecks())
+            QTest::newRow(c.name.c_str()) << c.program << c.reference << c.expected << c.allowance;
     }
-    void textbookChokedFlow() {
-        QFETCH(int, index);
-        const Case& c = odeCases()[index];
-        const CALCSTATE s = programState(c);
-        const Typed in = typedOf(c);
-        const double dM = in.diameterIn * 0.0254;
-        const double book =
-            textbookChokedRate(CD, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA, in.k,
-                               in.molwt / 1000, in.tempC + KELVIN0);
-        const double prog = programInitialRate(s);
-        // The program is about 0.1 % high: its unit factors.
-        QVERIFY2(relDev(prog, book) > 0.0009 && relDev(prog, book) < 0.0012,
-                 text("program against textbook", relDev(prog, book)));
-        // With exact factors the model's closed form is the textbook equation.
-        Factors f = exactFactors();
-        f.atmKgfcm2 = 1;
-        QVERIFY(std::fabs(relDev(closedForm(in, f, 0).rate0Kgs, book)) < 1e-13);
+    // The program is as far from each reference as the known differences make it, and no more.
+    void literatureReferences() {
+        QFETCH(double, program);
+        QFETCH(double, reference);
+        QFETCH(double, expected);
+        QFETCH(double, allowance);
+        QVERIFY(program > 0 && reference > 0);
+        const double dev = program / reference - 1;
+        QVERIFY2(std::fabs(dev - expected) <= allowance,
+                 text("deviation", dev) + text(", expected", expected) +
+                     text(", allowed", allowance));
+    }
+
+    // The time constant of the choked-tank example, V / (A c0 C*), reproduces its printed
+    // 31.95 s only with the hole of 3/32 in that the printed 0.0938 in stands for: the printed
+    // hole gives a time constant outside the printed rounding.
+    void chokedTankHoleIsThreeThirtySeconds() {
+        const double rounding = printedRounding(TANK_TAU_PRINTED, 0.01);
+        QVERIFY(std::fabs(timeConstant(chokedTankVessel(TANK_HOLE_IN)) / TANK_TAU_PRINTED - 1) <
+                rounding);
+        QVERIFY(std::fabs(timeConstant(chokedTankVessel(TANK_HOLE_PRINTED_IN)) / TANK_TAU_PRINTED -
+                          1) > 2 * rounding);
     }
 
     void unitFactorsAgainstExact() {

@@ -96,22 +96,55 @@ class TestValidationOde : public QObject {
     }
 
     // The state with another discharge coefficient is the program's state at a scaled time
-    // (used for Cd 0.8 in the nitrogen comparison): checked by integrating with 0.8.
+    // (Cd 0.8 in the nitrogen comparison, Cd 1 in the literature cases): checked by
+    // integrating with that coefficient.
+    void dischargeCoefficientScalesTime_data() {
+        QTest::addColumn<double>("cd");
+        QTest::addColumn<bool>("nitrogen"); // else the choked-tank example
+        QTest::newRow("nitrogen run, Cd 0.8") << Haque{}.cdFit << true;
+        QTest::newRow("choked tank, Cd 1") << chokedTankVessel().cd << false;
+    }
     void dischargeCoefficientScalesTime() {
-        const CALCSTATE s = haqueState();
-        const Haque h;
-        const OdeEnd e = odeTimeTo(odeOf(s, h.cdFit), ENDPRES, ODE_STEPS_PER_TAU);
-        QVERIFY(std::fabs(relDev(s.TDEPRESS * (CD / h.cdFit), e.time)) < 1e-10);
+        QFETCH(double, cd);
+        QFETCH(bool, nitrogen);
+        const CALCSTATE s = nitrogen ? haqueState() : programStateOf(chokedTankVessel());
+        const Ode o = odeOf(s, cd);
+        const OdeEnd e = odeTimeTo(o, ENDPRES, ODE_STEPS_PER_TAU);
+        QVERIFY2(std::fabs(relDev(s.TDEPRESS * (CD / cd), e.time)) < 1e-10,
+                 text("time", relDev(s.TDEPRESS * (CD / cd), e.time)));
         CALCSTATE a = s;
-        const double t = 30;
-        stateWithCd(a, t, h.cdFit);
-        const GasState g = odeAt(odeOf(s, h.cdFit), t, ODE_STEPS);
+        const double t = 0.3 * e.time;
+        stateWithCd(a, t, cd);
+        const GasState g = odeAt(o, t, ODE_STEPS);
         QVERIFY(std::fabs(relDev(a.PRES, g.pres)) < 1e-12);
         QVERIFY(std::fabs(relDev(a.WT, g.wt)) < 1e-12);
     }
 
+    // The reference formulas of the literature cases are the solution of the same mass
+    // balance with exact constants: the time constant V / (Cd A c0 C*) is the initial mass over
+    // the initial mass flow, and the isentropic time to the end of choked flow,
+    // (2 tau / (k-1)) ((p0/p)^((k-1)/(2k)) - 1), is the integrated one.
+    void referenceFormulasAgreeWithIntegration_data() {
+        QTest::addColumn<bool>("bsl"); // else the choked-tank example
+        QTest::newRow("BSL 15.5 free batch expansion") << true;
+        QTest::newRow("choked tank") << false;
+    }
+    void referenceFormulasAgreeWithIntegration() {
+        QFETCH(bool, bsl);
+        const Vessel v = bsl ? bslVessel() : chokedTankVessel();
+        const Ode o = exactOdeOf(v);
+        QVERIFY2(std::fabs(relDev(odeTau(o), timeConstant(v))) < 1e-12,
+                 text("time constant", relDev(odeTau(o), timeConstant(v))));
+        QVERIFY(std::fabs(relDev(o.m0 * LB_KG, initialMass(v))) < 1e-12);
+        const double pChoke = chokedLimitPa(v) / psfPa();
+        QVERIFY(pChoke < o.p0);
+        const OdeEnd e = odeTimeTo(o, pChoke, ODE_STEPS_PER_TAU);
+        const double formula = isentropicTimeTo(v, chokedLimitPa(v));
+        QVERIFY2(std::fabs(relDev(e.time, formula)) < 1e-10, text("time", relDev(e.time, formula)));
+    }
+
     // The closed form of reference.h with the program's unit factors is the program, so that
-    // swapping a factor for its exact value (docs/validation.md, Section 3) shows that factor's
+    // swapping a factor for its exact value (docs/validation.md, Section 4) shows that factor's
     // effect alone; and its initial leak rate is the mass balance's dm/dt at the start.
     void closedFormWithProgramFactorsIsTheProgram_data() { closedFormAgreesWithIntegration_data(); }
     void closedFormWithProgramFactorsIsTheProgram() {

@@ -2,9 +2,10 @@
 
 // Independent references for the validation of the release model (docs/validation.md):
 // a Runge-Kutta integration of the model's differential equation, the closed form with
-// exchangeable unit factors, the textbook choked-flow equation in SI units, the nitrogen
-// blowdown run of Haque et al. (1992) converted to the program's inputs, and small
-// property helpers (Peng-Robinson compressibility, wall heat capacity).
+// exchangeable unit factors, the textbook choked-flow equation in SI units, the choked
+// discharge of a vessel in closed form with the literature cases built on it (the reference
+// table), the nitrogen blowdown run of Haque et al. (1992) converted to the program's inputs,
+// and small property helpers (Peng-Robinson compressibility, wall heat capacity).
 //
 // Header only, standard library and the model's headers: used by tools/validation (which
 // prints every number of the document) and by tests/model/tst_validation_*.cpp.
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -306,6 +308,11 @@ struct Typed {
     double k, diameterIn, volumeM3, gaugeKgfcm2, tempC, molwt;
 };
 
+inline Typed typedOf(const Case& c) {
+    return {std::stod(c.k),        std::stod(c.diameter),    std::stod(c.volume),
+            std::stod(c.pressure), std::stod(c.temperature), std::stod(c.molwt)};
+}
+
 struct ModelOut {
     double wt0Kg;     // initial weight of gas, kg
     double rate0Kgs;  // initial leak rate, kg/s
@@ -355,20 +362,355 @@ inline double textbookChokedRate(double cd, double areaM2, double p0Pa, double k
            std::sqrt(k * molwtKgPerMol / (R_SI * t0K) * std::pow(2 / (k + 1), (k + 1) / (k - 1)));
 }
 
-// The initial leak rate of the program, kg/s: -dWT/dt at t = 0 from STATEAT itself, by a
-// one-sided difference quotient extrapolated (Richardson) over h, h/2, h/4.
-inline double programInitialRate(const CALCSTATE& s0) {
+// The program's state at time t with a discharge coefficient cd in place of 0.72: RELCOEF is
+// proportional to the coefficient and enters STATEAT only as RELCOEF x t, so the state at t
+// with cd is the program's state at t x cd / 0.72.
+inline void stateWithCd(CALCSTATE& s, double t, double cd) {
+    STATEAT(s, t * (cd / CD));
+}
+
+// The initial rate of loss of weight of the program, lb/s, with a discharge coefficient cd:
+// -dWT/dt at t = 0 from STATEAT itself, by a one-sided difference quotient extrapolated
+// (Richardson) over h, h/2, h/4.
+inline double programInitialWeightRate(const CALCSTATE& s0, double cd = CD) {
     CALCSTATE s = s0;
-    const auto quotient = [&s](double h) {
-        STATEAT(s, 0);
+    const auto quotient = [&s, cd](double h) {
+        stateWithCd(s, 0, cd);
         const double w0 = s.WT;
-        STATEAT(s, h);
+        stateWithCd(s, h, cd);
         return (w0 - s.WT) / h;
     };
-    const double h = 1e-3 * s0.TDEPRESS;
+    const double h = 1e-3 * s0.TDEPRESS * (CD / cd);
     const double d1 = quotient(h), d2 = quotient(h / 2), d4 = quotient(h / 4);
     const double r1 = 2 * d2 - d1, r2 = 2 * d4 - d2; // first-order error removed
-    return ((4 * r2 - r1) / 3) * KGPERLB;            // second-order error removed
+    return (4 * r2 - r1) / 3;                        // second-order error removed
+}
+
+// The initial leak rate of the program, kg/s, as it shows weights (0.454 kg/lb).
+inline double programInitialRate(const CALCSTATE& s0) {
+    return programInitialWeightRate(s0) * KGPERLB;
+}
+
+// ---------------------------------------------------------------------------------------
+// Choked discharge of an ideal gas from a rigid vessel, written from the physics in SI units
+// with exact constants, for the reference cases from the literature.
+//
+// While the flow is choked the hole passes dm/dt = -Cd A rho c C*, with rho and c the density
+// and the speed of sound of the gas in the vessel and C* = (2/(k+1))^((k+1)/(2(k-1))) (the
+// throat's density and velocity at Mach 1 relative to the stagnation state), and m = rho V.
+//  - Held at T0 (isothermal, or the linearised start), c = c0 and dm/dt = -m / tau: the
+//    pressure falls as exp(-t / tau) with the time constant tau = V / (Cd A c0 C*),
+//    c0 = sqrt(k R T0 / M).
+//  - Isentropic (the program's model): rho ~ p^(1/k) and c ~ rho^((k-1)/2), so
+//    d(rho/rho0)/dt = -(1/tau) (rho/rho0)^((k+1)/2), whose solution is
+//      p / p0 = (1 + ((k-1)/2) t / tau)^(-2k/(k-1)),
+//    and the pressure falls from p0 to p in
+//      t(p) = (2 tau / (k-1)) ((p0 / p)^((k-1)/(2k)) - 1).
+// Both start with the same mass flow, m0 / tau: the isentropic solution shares the time
+// constant at t = 0. The choked flow ends where p = pamb ((k+1)/2)^(k/(k-1)).
+
+// Critical pressure ratio p / pamb below which the flow through the hole is no longer choked.
+inline double criticalRatio(double k) {
+    return std::pow((k + 1) / 2, k / (k - 1));
+}
+
+inline constexpr double FT2_M2 = FT_M * FT_M;
+inline constexpr double FT3_M3 = FT_M * FT_M * FT_M;
+inline constexpr double IN_M = 0.0254;
+inline constexpr double PSI_PA = LBF_N / (IN_M * IN_M); // 6894.757 Pa per lbf/in2
+inline constexpr double MOLWT_AIR = 28.97;              // R of air 53.34 ft lbf/(lb degR)
+
+struct Vessel {
+    double k;
+    double volumeM3;
+    double areaM2; // hole
+    double p0Pa;   // absolute
+    double t0K;
+    double molwt; // kg/kmol
+    double cd;
+    double ambientPa;
+};
+
+inline double chokeFactor(double k) {
+    return std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
+}
+inline double soundSpeed0(const Vessel& v) { // m/s
+    return std::sqrt(v.k * R_SI * v.t0K / (v.molwt / 1000));
+}
+inline double timeConstant(const Vessel& v) { // s
+    return v.volumeM3 / (v.cd * v.areaM2 * soundSpeed0(v) * chokeFactor(v.k));
+}
+inline double initialMass(const Vessel& v) { // kg
+    return v.p0Pa * v.volumeM3 * (v.molwt / 1000) / (R_SI * v.t0K);
+}
+inline double isentropicTimeTo(const Vessel& v, double pPa) { // s
+    return 2 * timeConstant(v) / (v.k - 1) * (std::pow(v.p0Pa / pPa, (v.k - 1) / (2 * v.k)) - 1);
+}
+inline double chokedLimitPa(const Vessel& v) {
+    return v.ambientPa * criticalRatio(v.k);
+}
+
+// Bird, Stewart and Lightfoot, Transport Phenomena, 2nd ed., section 15.5, free batch
+// expansion of a compressible fluid: 10 ft3 of air (k 1.4) at 300 K and 100 atm through a
+// throat of 0.1 ft2, discharge coefficient 1. The end of choked flow is taken against 1 atm.
+inline Vessel bslVessel() {
+    return {1.4, 10 * FT3_M3, 0.1 * FT2_M2, 100 * ATM_PA, 300, MOLWT_AIR, 1, ATM_PA};
+}
+
+// The published choked-tank example: air (k 1.40) at 70 degF and 50 psia in 1.00 ft3 leaking
+// through a valve-stem hole of 0.0938 in (printed; 3/32 in = 0.09375 in), discharge
+// coefficient 1, ambient 14.7 psia. Printed: time constant 31.95 s, flow choked down to
+// 27.8 psia.
+inline constexpr double TANK_HOLE_PRINTED_IN = 0.0938;
+inline constexpr double TANK_HOLE_IN = 3.0 / 32.0;
+inline constexpr double TANK_TAU_PRINTED = 31.95;  // s
+inline constexpr double TANK_CHOKE_PRINTED = 27.8; // psia
+inline Vessel chokedTankVessel(double holeIn = TANK_HOLE_IN) {
+    const double d = holeIn * IN_M;
+    return {1.4, 1.00 * FT3_M3, PI / 4 * d * d, 50 * PSI_PA, (70 + 459.67) / 1.8, MOLWT_AIR, 1,
+            14.7 * PSI_PA};
+}
+
+// The program's state for a vessel: its conditions converted exactly into the program's
+// internal units (ft2, ft3, lbf/ft2 abs, degR), then CALFUN. The factors of the typed inputs
+// (22/7, 35.3147, 2048.16, 492) are left out here; Section 4's table gives their effect.
+inline CALCSTATE programStateOf(const Vessel& v) {
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    s.KRATIO = v.k;
+    s.HOLEAREA = v.areaM2 / FT2_M2;
+    s.VOLUME = v.volumeM3 / FT3_M3;
+    s.PRES0 = v.p0Pa / psfPa();
+    s.MOLWT = v.molwt;
+    s.TEMP0 = v.t0K * 1.8;
+    CALFUN(s);
+    return s;
+}
+
+// The mass balance of the integration for a vessel, with exact constants in place of the
+// program's R and gc: what the closed forms of the literature cases solve.
+inline Ode exactOdeOf(const Vessel& v) {
+    Ode o = odeOf(programStateOf(v), v.cd);
+    o.r = exactGasConstFps();
+    o.gc = exactGc();
+    o.m0 = o.p0 * o.volume * o.molwt / (o.r * o.t0);
+    return o;
+}
+
+// The program's time constant with the vessel's discharge coefficient: initial weight over the
+// initial rate of STATEAT, s. By the closed form it is (k-1) PRES0^EXPP / (2 RELCOEF).
+inline double programTimeConstant(const CALCSTATE& s, double cd) {
+    return s.WT0 / programInitialWeightRate(s, cd);
+}
+
+// The time at which STATEAT, with discharge coefficient cd, gives the pressure p (lbf/ft2 abs,
+// at most PRES0), s: bisection on STATEAT itself.
+inline double programTimeTo(const CALCSTATE& s0, double p, double cd) {
+    CALCSTATE s = s0;
+    double lo = 0, hi = s0.TDEPRESS * (CD / cd);
+    for (;;) {
+        stateWithCd(s, hi, cd);
+        if (s.PRES <= p)
+            break;
+        lo = hi, hi *= 2;
+    }
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi)
+            break;
+        stateWithCd(s, mid, cd);
+        (s.PRES > p ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// What separates the program's constants from exact ones, as relative effects on results:
+// its gc R = 49702.65 (lb ft2/(s2 lbmol degR)) is below the exact product, so its speed of
+// sound is low and every time long; its R = 1545 is low, so its weights are high.
+inline double gcrEffectOnTimes() {
+    return std::sqrt(exactGc() * exactGasConstFps() / GCR) - 1;
+}
+inline double rEffectOnWeights() {
+    return exactGasConstFps() / GASCONST - 1;
+}
+// On a mass flow, weight over time: sqrt(gc / R) of the program against the exact.
+inline double constantsEffectOnRates() {
+    return (1 + rEffectOnWeights()) / (1 + gcrEffectOnTimes()) - 1;
+}
+
+// Half a unit of the last digit of a printed number, relative to it: how far the value behind
+// it may lie.
+inline double printedRounding(double printed, double lastDigit) {
+    return 0.5 * lastDigit / printed;
+}
+
+// ---------------------------------------------------------------------------------------
+// The reference table from the literature (tst_validation_literature, docs/validation.md).
+//
+// Each row compares a value of the program with a reference value in the same unit. Its
+// deviation, program / reference - 1, is checked against `expected`, the deviation that the
+// known differences alone give (the program's constants or unit factors, a rounded printed
+// input), within `allowance`, what may lie behind the reference besides (the rounding of a
+// printed result, or the difference quotients and double rounding, 1e-6). A fault in the
+// release law (an exponent, a factor of k, the choke factor, the discharge coefficient)
+// moves a result by far more than any allowance here.
+struct LiteratureCheck {
+    std::string name; // the test row
+    std::string source;
+    std::string quantity;
+    std::string unit;
+    std::string referenceIs; // "printed", or how it was computed
+    int digits;              // significant digits shown
+    double program;
+    double reference;
+    double expected;  // relative deviation the known differences give
+    double allowance; // relative
+    std::string expectedWhy;
+    std::string allowanceWhy;
+};
+
+inline double deviation(const LiteratureCheck& c) {
+    return c.program / c.reference - 1;
+}
+
+// Difference quotients of STATEAT, bisection and double rounding.
+inline constexpr double NUMERIC_ALLOWANCE = 1e-6;
+
+inline std::vector<LiteratureCheck> literatureChecks() {
+    std::vector<LiteratureCheck> rows;
+
+    // Crowl and Louvar, Chemical Process Safety, choked flow of gas through a hole:
+    // Qm = Cd A P0 sqrt(k M / (R T0) (2/(k+1))^((k+1)/(k-1))), SI units, exact constants,
+    // at the same absolute state (the gauge pressure plus the program's atmosphere of
+    // 1 kgf/cm2). The program's initial leak rate is the slope of STATEAT at t = 0, shown in
+    // kg with its 0.454 kg/lb. Expected: the effect of all the program's unit factors, the
+    // closed form with them against the closed form with exact ones.
+    for (const auto& [name, index, quantity] :
+         {std::tuple{"Crowl and Louvar: initial leak rate, worked example", 6,
+                     "initial leak rate, worked example, Cd 0.72"},
+          std::tuple{"Crowl and Louvar: initial leak rate, nitrogen run", 7,
+                     "initial leak rate, nitrogen run, Cd 0.72"}}) {
+        const Case& c = odeCases()[static_cast<std::size_t>(index)];
+        const Typed in = typedOf(c);
+        const double dM = in.diameterIn * IN_M;
+        Factors exact = exactFactors();
+        exact.atmKgfcm2 = 1;
+        rows.push_back({
+            .name = name,
+            .source = "Crowl and Louvar, *Chemical Process Safety*, flow of gases through holes",
+            .quantity = quantity,
+            .unit = "kg/s",
+            .referenceIs = "its equation, exact constants",
+            .digits = 6,
+            .program = programInitialRate(programState(c)),
+            .reference = textbookChokedRate(CD, PI / 4 * dM * dM,
+                                            (in.gaugeKgfcm2 + 1) * KGFCM2_PA, in.k,
+                                            in.molwt / 1000, in.tempC + KELVIN0),
+            .expected = closedForm(in, programFactors(), 0).rate0Kgs /
+                            closedForm(in, exact, 0).rate0Kgs -
+                        1,
+            .allowance = NUMERIC_ALLOWANCE,
+            .expectedWhy = "the program's unit factors, Section 4",
+            .allowanceWhy = "numerics",
+        });
+    }
+
+    // Bird, Stewart and Lightfoot, Transport Phenomena, 2nd ed., section 15.5, free batch
+    // expansion of an ideal gas: the closed forms above with Cd 1, evaluated with exact
+    // constants, against the program's release law (CALFUN, STATEAT) with its 0.72 divided
+    // out. Expected: the program's gc R (times) and R (weights), nothing else.
+    {
+        const Vessel v = bslVessel();
+        const CALCSTATE s = programStateOf(v);
+        const auto row = [](const char* name, const char* quantity, const char* unit,
+                            double program, double reference, double expected,
+                            const char* expectedWhy) {
+            return LiteratureCheck{
+                .name = name,
+                .source = "Bird, Stewart and Lightfoot, *Transport Phenomena*, 2nd ed., 15.5",
+                .quantity = quantity,
+                .unit = unit,
+                .referenceIs = "closed form, exact constants",
+                .digits = 6,
+                .program = program,
+                .reference = reference,
+                .expected = expected,
+                .allowance = NUMERIC_ALLOWANCE,
+                .expectedWhy = expectedWhy,
+                .allowanceWhy = "numerics",
+            };
+        };
+        rows.push_back(row("BSL 15.5: time constant", "time constant V / (A c0 C*)", "s",
+                           programTimeConstant(s, v.cd), timeConstant(v), gcrEffectOnTimes(),
+                           "the program's gc R"));
+        rows.push_back(row("BSL 15.5: initial mass flow", "initial mass flow m0 / tau", "kg/s",
+                           programInitialWeightRate(s, v.cd) * LB_KG,
+                           initialMass(v) / timeConstant(v), constantsEffectOnRates(),
+                           "the program's R and gc"));
+        rows.push_back(row("BSL 15.5: time through the choked regime",
+                           "time to fall to the end of choked flow (1 atm ambient)", "s",
+                           programTimeTo(s, chokedLimitPa(v) / psfPa(), v.cd),
+                           isentropicTimeTo(v, chokedLimitPa(v)), gcrEffectOnTimes(),
+                           "the program's gc R"));
+    }
+
+    // The published choked-tank example (valve-stem hole 0.0938 in, air at 70 degF and
+    // 50 psia in 1.00 ft3, k 1.40, Cd 1, ambient 14.7 psia): its printed time constant
+    // 31.95 s is that of the isothermal start, tau = V / (A c0 C*); the program's isentropic
+    // law starts with the same mass flow m0 / tau. Allowance: the printed 31.95 s may lie half
+    // a unit of its last digit from the value behind it. Expected: the program's constants,
+    // and for the hole as printed its area, since 0.0938 in is 3/32 in rounded.
+    {
+        const Vessel v = chokedTankVessel(TANK_HOLE_IN);
+        const Vessel printedHole = chokedTankVessel(TANK_HOLE_PRINTED_IN);
+        const CALCSTATE s = programStateOf(v);
+        const auto row = [](const char* name, const char* quantity, const char* unit,
+                            const char* referenceIs, int digits, double program,
+                            double reference, double expected, double allowance,
+                            const char* expectedWhy, const char* allowanceWhy) {
+            return LiteratureCheck{
+                .name = name,
+                .source = "published choked-tank example",
+                .quantity = quantity,
+                .unit = unit,
+                .referenceIs = referenceIs,
+                .digits = digits,
+                .program = program,
+                .reference = reference,
+                .expected = expected,
+                .allowance = allowance,
+                .expectedWhy = expectedWhy,
+                .allowanceWhy = allowanceWhy,
+            };
+        };
+        const double tauRounding = printedRounding(TANK_TAU_PRINTED, 0.01);
+        const char* tauWhy = "rounding of the printed 31.95 s";
+        rows.push_back(row("choked tank: time constant, hole 3/32 in",
+                           "time constant, hole 3/32 in", "s", "printed", 6,
+                           programTimeConstant(s, v.cd), TANK_TAU_PRINTED, gcrEffectOnTimes(),
+                           tauRounding, "the program's gc R", tauWhy));
+        rows.push_back(row("choked tank: time constant, hole 0.0938 in as printed",
+                           "time constant, hole 0.0938 in as printed", "s", "printed", 6,
+                           programTimeConstant(programStateOf(printedHole), v.cd),
+                           TANK_TAU_PRINTED,
+                           (1 + gcrEffectOnTimes()) * (v.areaM2 / printedHole.areaM2) - 1,
+                           tauRounding, "0.0938 in for 3/32 in, and the program's gc R",
+                           tauWhy));
+        rows.push_back(row("choked tank: initial mass flow is initial mass over time constant",
+                           "initial mass flow = m0 / 31.95 s (m0 of the ideal gas, exact R)",
+                           "lb/s", "m0 / printed time constant", 6,
+                           programInitialWeightRate(s, v.cd),
+                           initialMass(v) / LB_KG / TANK_TAU_PRINTED, constantsEffectOnRates(),
+                           tauRounding, "the program's R and gc", tauWhy));
+        // Not a result of the program: the pressure at which its choked law stops holding.
+        // Allowance: the printed 27.8 psia has three digits.
+        rows.push_back(row("choked tank: choked down to 27.8 psia",
+                           "end of choked flow, 14.7 psia x ((k+1)/2)^(k/(k-1))", "psia",
+                           "printed", 4, chokedLimitPa(v) / PSI_PA, TANK_CHOKE_PRINTED, 0,
+                           printedRounding(TANK_CHOKE_PRINTED, 0.1), "",
+                           "rounding of the printed 27.8 psia"));
+    }
+    return rows;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -471,13 +813,6 @@ inline double interpolate(const std::vector<Point>& pts, double t) {
             return a.value + (b.value - a.value) * (t - a.t) / (b.t - a.t);
         }
     return pts.back().value;
-}
-
-// The program's state at time t with a discharge coefficient cd in place of 0.72: RELCOEF is
-// proportional to the coefficient and enters STATEAT only as RELCOEF x t, so the state at t
-// with cd is the program's state at t x cd / 0.72.
-inline void stateWithCd(CALCSTATE& s, double t, double cd) {
-    STATEAT(s, t * (cd / CD));
 }
 
 // ---------------------------------------------------------------------------------------

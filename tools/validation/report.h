@@ -117,11 +117,6 @@ inline std::string shortName(const Case& c) {
     return comma == std::string::npos ? n : n.substr(comma + 2);
 }
 
-inline Typed typedOf(const Case& c) {
-    return {std::stod(c.k),        std::stod(c.diameter),    std::stod(c.volume),
-            std::stod(c.pressure), std::stod(c.temperature), std::stod(c.molwt)};
-}
-
 // ---- 1. Constants and the derivation ----------------------------------------------------
 inline void constantValues(Values& v) {
     v["cd"] = fix(CD, 2);
@@ -228,9 +223,125 @@ inline void odeValues(Values& v) {
     const Haque h;
     const OdeEnd e8 = odeTimeTo(odeOf(sh, h.cdFit), ENDPRES, ODE_STEPS_PER_TAU);
     v["cd_scaling_dev"] = sci(std::fabs(relDev(sh.TDEPRESS * (CD / h.cdFit), e8.time)), 1);
+    const Vessel tank = chokedTankVessel();
+    const CALCSTATE st = programStateOf(tank);
+    const OdeEnd e1 = odeTimeTo(odeOf(st, tank.cd), ENDPRES, ODE_STEPS_PER_TAU);
+    v["cd1_scaling_dev"] = sci(std::fabs(relDev(st.TDEPRESS * (CD / tank.cd), e1.time)), 1);
 }
 
-// ---- 3. Textbook and unit factors -----------------------------------------------------------
+// ---- 3. The reference table from the literature ------------------------------------------
+inline std::string signedSci(double x, int decimals) {
+    return x == 0 ? "0" : signedText(sci(x, decimals));
+}
+
+inline const LiteratureCheck& checkNamed(const std::vector<LiteratureCheck>& rows,
+                                         const std::string& name) {
+    for (const LiteratureCheck& c : rows)
+        if (c.name == name)
+            return c;
+    throw std::runtime_error("no literature row " + name);
+}
+
+inline void literatureValues(Values& v) {
+    const std::vector<LiteratureCheck> rows = literatureChecks();
+    std::string t = header({"reference", "quantity", "unit", "program", "reference value",
+                            "program / reference - 1", "expected from the known differences",
+                            "left", "allowed", "what the allowance covers"},
+                           "lllrrrrrrl");
+    std::string source;
+    double numericLeft = 0;
+    for (const LiteratureCheck& c : rows) {
+        const double dev = deviation(c);
+        const std::string ref = c.referenceIs == "printed" ? plain(c.reference) + " (printed)"
+                                                           : sig(c.reference, c.digits);
+        const std::string expected =
+            c.expectedWhy.empty() ? "0" : signedSci(c.expected, 2) + " (" + c.expectedWhy + ")";
+        t += row({c.source == source ? "" : c.source, c.quantity, c.unit, sig(c.program, c.digits),
+                  ref, signedSci(dev, 2), expected, signedSci(dev - c.expected, 1),
+                  sci(c.allowance, 1), c.allowanceWhy});
+        source = c.source;
+        if (c.allowance == NUMERIC_ALLOWANCE)
+            numericLeft = std::max(numericLeft, std::fabs(dev - c.expected));
+    }
+    v["lit_table"] = t;
+    v["lit_numeric_left"] = sci(numericLeft, 0);
+    v["lit_numeric_allowance"] = sci(NUMERIC_ALLOWANCE, 0);
+    for (const auto& [key, name] : std::vector<std::pair<std::string, std::string>>{
+             {"cl_we", "Crowl and Louvar: initial leak rate, worked example"},
+             {"cl_n2", "Crowl and Louvar: initial leak rate, nitrogen run"},
+             {"bsl_tau", "BSL 15.5: time constant"},
+             {"bsl_rate", "BSL 15.5: initial mass flow"},
+             {"bsl_tchoke", "BSL 15.5: time through the choked regime"},
+             {"tank_tau", "choked tank: time constant, hole 3/32 in"},
+             {"tank_tau_printed", "choked tank: time constant, hole 0.0938 in as printed"},
+             {"tank_rate", "choked tank: initial mass flow is initial mass over time constant"},
+             {"tank_choke", "choked tank: choked down to 27.8 psia"}}) {
+        const LiteratureCheck& c = checkNamed(rows, name);
+        v[key + "_prog"] = sig(c.program, c.digits);
+        v[key + "_ref"] =
+            c.referenceIs == "printed" ? plain(c.reference) : sig(c.reference, c.digits);
+        v[key + "_dev"] = signedSci(deviation(c), 1);
+        v[key + "_left"] = signedSci(deviation(c) - c.expected, 1);
+        v[key + "_allow"] = sci(c.allowance, 1);
+    }
+    // The closed forms against the integration of the mass balance with exact constants.
+    double odeTauDev = 0, odeChokeDev = 0;
+    for (const Vessel& w : {bslVessel(), chokedTankVessel()}) {
+        const Ode o = exactOdeOf(w);
+        odeTauDev = std::max(odeTauDev, std::fabs(relDev(odeTau(o), timeConstant(w))));
+        const OdeEnd e = odeTimeTo(o, chokedLimitPa(w) / psfPa(), ODE_STEPS_PER_TAU);
+        odeChokeDev = std::max(odeChokeDev,
+                               std::fabs(relDev(e.time, isentropicTimeTo(w, chokedLimitPa(w)))));
+    }
+    v["lit_ode_tau"] = sci(std::max(odeTauDev, 1e-16), 0);
+    v["lit_ode_tchoke"] = sci(std::max(odeChokeDev, 1e-16), 0);
+    v["eff_gcr"] = signedSci(gcrEffectOnTimes(), 2);
+    v["eff_r"] = signedSci(rEffectOnWeights(), 2);
+    v["eff_rate"] = signedSci(constantsEffectOnRates(), 2);
+    v["exact_gcr"] = fix(exactGc() * exactGasConstFps(), 2);
+    v["molwt_air"] = fix(MOLWT_AIR, 2);
+    v["air_r"] = fix(exactGasConstFps() / MOLWT_AIR, 2);
+
+    // Free batch expansion of Bird, Stewart and Lightfoot.
+    {
+        const Vessel b = bslVessel();
+        const CALCSTATE s = programStateOf(b);
+        v["bsl_pres0"] = fix(s.PRES0, 2);
+        v["bsl_temp0"] = fix(s.TEMP0, 0);
+        v["bsl_c0"] = fix(soundSpeed0(b), 2);
+        v["bsl_cstar"] = fix(chokeFactor(b.k), 5);
+        v["bsl_m0"] = fix(initialMass(b), 3);
+        v["bsl_m0_prog"] = fix(s.WT0 * LB_KG, 3);
+        v["bsl_crit"] = fix(criticalRatio(b.k), 4);
+        v["bsl_vol_m3"] = fix(b.volumeM3, 6);
+        v["bsl_area_m2"] = fix(b.areaM2, 7);
+        v["bsl_p0_pa"] = fix(b.p0Pa, 0);
+        v["bsl_p_tau"] = fix(std::pow(1 + (b.k - 1) / 2, -2 * b.k / (b.k - 1)), 4);
+        v["bsl_endpres_atm"] = fix(ENDPRES * psfPa() / ATM_PA, 4);
+    }
+    // The choked-tank example.
+    {
+        const Vessel k = chokedTankVessel();
+        const Vessel kp = chokedTankVessel(TANK_HOLE_PRINTED_IN);
+        const CALCSTATE s = programStateOf(k);
+        v["tank_temp0"] = fix(s.TEMP0, 2);
+        v["tank_pres0"] = fix(s.PRES0, 0);
+        v["tank_c0_fts"] = fix(soundSpeed0(k) / FT_M, 1);
+        v["tank_tau_exact"] = fix(timeConstant(k), 4);
+        v["tank_tau_exact_printed_hole"] = fix(timeConstant(kp), 4);
+        v["tank_area_ratio"] = signedSci(kp.areaM2 / k.areaM2 - 1, 2);
+        v["tank_m0"] = fix(initialMass(k) / LB_KG, 5);
+        v["tank_m0_prog"] = fix(s.WT0, 5);
+        v["tank_tau_rounding"] = sci(printedRounding(TANK_TAU_PRINTED, 0.01), 1);
+        v["tank_pchoke"] = fix(chokedLimitPa(k) / PSI_PA, 3);
+        v["tank_endpres_psia"] = fix(ENDPRES / 144, 2);
+        v["tank_t_choke"] = fix(programTimeTo(s, chokedLimitPa(k) / psfPa(), k.cd), 2);
+        v["tank_t_end"] = fix(s.TDEPRESS * CD / k.cd, 2);
+        v["tank_hole_in"] = fix(TANK_HOLE_IN, 5);
+    }
+}
+
+// ---- 4. The program's unit factors (and the textbook case's details) -----------------------
 struct FactorRow {
     const char* what;
     std::string program, exact;
@@ -388,7 +499,7 @@ inline void unitFactorValues(Values& v) {
     v["cf_selfcheck"] = sci(std::max(maxcf, 1e-16), 0);
 }
 
-// ---- 4. The nitrogen blowdown ----------------------------------------------------------------
+// ---- 5. The nitrogen blowdown ----------------------------------------------------------------
 struct HaqueSeries {
     std::vector<Point> pres, temp;
 };
@@ -396,11 +507,6 @@ struct HaqueSeries {
 inline HaqueSeries haqueData(const Sources& src) {
     return {readCsv(src.dataDir + "/nitrogen-blowdown-pressure.csv"),
             readCsv(src.dataDir + "/nitrogen-blowdown-gas-temperature-low.csv")};
-}
-
-// Critical pressure ratio P / Pamb below which the flow through the hole is no longer choked.
-inline double criticalRatio(double k) {
-    return std::pow((k + 1) / 2, k / (k - 1));
 }
 
 inline void haqueValues(const Sources& src, Values& v) {
@@ -659,6 +765,7 @@ inline Values allValues(const Sources& src) {
     constantValues(v);
     odeValues(v);
     textbookValues(v);
+    literatureValues(v);
     unitFactorValues(v);
     haqueValues(src, v);
     return v;
