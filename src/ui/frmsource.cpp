@@ -1,24 +1,552 @@
 #include "frmsource.h"
 
-// Placeholder body; the real window replaces it.
+#include "frmsourcelabel.h"
+#include "graphicalbutton.h"
+#include "pictures.h"
+#include "twips.h"
+#include "uifonts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
+
 namespace zephran::ui {
-FRMSOURCE::FRMSOURCE(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("ZEPHRAN");
-    state_.INPUTOK = TRUEFLAG;
+
+namespace {
+
+const QColor RED(255, 0, 0);
+const QColor LIGHTGREY(192, 192, 192);
+
+// A straight horizontal or vertical line element. It paints either in its own colour or
+// by inverting whatever lies beneath it, which on the plain window background gives the
+// background's complement, and where it crosses another line restores that line's pixels.
+class LineElement : public QWidget {
+public:
+    enum class Mode { Normal, Invert };
+    enum class Style { Solid, Dash };
+
+    // From (x1, y1) to (x2, y2) in twips, in the coordinates of the parent; one of the two
+    // directions must stay constant. The thickness is in pixels.
+    LineElement(QWidget* parent, const char* name, int x1, int y1, int x2, int y2, int thickness,
+                Mode mode, Style style, const QColor& colour)
+        : QWidget(parent), mode_(mode), style_(style), colour_(colour) {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        vertical_ = (x1 == x2);
+        if (vertical_)
+            setGeometry(px(x1), px(std::min(y1, y2)), thickness, px(std::abs(y2 - y1)));
+        else
+            setGeometry(px(std::min(x1, x2)), px(y1), px(std::abs(x2 - x1)), thickness);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (mode_ == Mode::Invert)
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        const int length = vertical_ ? height() : width();
+        // A dashed pen of the system draws 18 pixels on and 6 off.
+        const int on = style_ == Style::Dash ? 18 : length;
+        const int period = style_ == Style::Dash ? 24 : length;
+        for (int at = 0; at < length; at += period) {
+            const int run = std::min(on, length - at);
+            const QRect piece = vertical_ ? QRect(0, at, width(), run) : QRect(at, 0, run, height());
+            p.fillRect(piece, colour_);
+        }
+    }
+
+private:
+    Mode mode_;
+    Style style_;
+    QColor colour_;
+    bool vertical_ = false;
+};
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+std::string toUtf8(const QString& s) {
+    const QByteArray bytes = s.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QPalette withColour(QPalette palette, QPalette::ColorRole role, const QColor& colour) {
+    palette.setColor(role, colour);
+    return palette;
+}
+
+// The system's text colour, held by the widget itself so that a red frame around it does
+// not pass its red on.
+QPalette ownTextColour(const QPalette& palette) {
+    return withColour(palette, QPalette::WindowText, palette.color(QPalette::WindowText));
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(msSansSerif());
+    // Enter and Esc have no meaning in this window.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+// A display button of the depressurisation frame: disabled, flat face, bold caption.
+GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* b = new GraphicalButton(QString(), parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(msSansSerif(8.25, true));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(false);
+    return b;
+}
+
+} // namespace
+
+FRMSOURCE::FRMSOURCE(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName("FRMSOURCE");
+    setWindowTitle(QString::fromLatin1(APPTITLE));
+    setWindowIcon(iconFor("frmsource"));
+
+    auto* central = new QWidget(this);
+    central->setObjectName("clientArea");
+    canvas_ = new QWidget(central);
+    canvas_->setObjectName("canvas");
+    canvas_->setFixedSize(px(11880), px(8625));
+    canvas_->move(0, 0);
+    canvas_->setFont(msSansSerif());
+    central->setMinimumSize(canvas_->size());
+    setCentralWidget(central);
+
+    buildMenus();
+    buildInputArea();
+    buildResultsFrame();
+    buildCommandFrame();
+    buildDisplayFrame();
+
+    PB1 = new QProgressBar(canvas_);
+    PB1->setObjectName("PB1");
+    PB1->setGeometry(twipRect(120, 7920, 11535, 375));
+    PB1->setOrientation(Qt::Horizontal);
+    PB1->setTextVisible(false);
+    PB1->setFocusPolicy(Qt::NoFocus);
+    PB1->setRange(0, BARSCALE);
+    PB1->setAccessibleName("RATE OF DEPRESSURISATION");
+    showBarPosition();
+
+    buildTabOrder();
+    designSize_ = minimumSizeHint();
+    resize(designSize_);
+
+    // Loading: maximised, and the inputs count as accepted until READINPUTS says otherwise.
+    setWindowState(Qt::WindowMaximized);
+    state_.INPUTOK = TRUEFLAG;
+    box(Box::Text1)->setFocus(Qt::OtherFocusReason);
+}
+
 FRMSOURCE::~FRMSOURCE() = default;
-std::string FRMSOURCE::boxText(Box) const { return {}; }
-void FRMSOURCE::setBoxText(Box, const std::string&) {}
-void FRMSOURCE::focusBox(Box) {}
-void FRMSOURCE::messageBox(const std::string&, const std::string&, MsgIcon) {}
-void FRMSOURCE::setWindowCaption(const std::string&) {}
-void FRMSOURCE::setLabel10Caption(const std::string&) {}
-void FRMSOURCE::setDisplayCaption(Display, const std::string&) {}
-float FRMSOURCE::barMax() const { return 100; }
-float FRMSOURCE::barMin() const { return 0; }
-void FRMSOURCE::setBarMax(float) {}
-void FRMSOURCE::setBarMin(float) {}
-void FRMSOURCE::setBarValue(float) {}
-void FRMSOURCE::redrawNow() {}
-std::string FRMSOURCE::decimalSeparator() const { return "."; }
+
+QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const char* name, const QRect& geometry) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(geometry);
+    e->setFont(msSansSerif());
+    // A single-line box taller than its text shows the text at the top, as typed.
+    e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    e->installEventFilter(this);
+    boxes_[static_cast<std::size_t>(b)] = e;
+    return e;
+}
+
+QLabel* FRMSOURCE::makeLabel(QWidget* parent, const char* name, const QString& caption,
+                             const QRect& geometry) {
+    auto* l = new FrmsourceLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(caption);
+    l->setGeometry(geometry);
+    l->setFont(msSansSerif());
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setWordWrap(true);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    return l;
+}
+
+void FRMSOURCE::buildInputArea() {
+    struct Row {
+        const char* label;
+        const char* caption;
+        QRect labelAt;
+        Box box;
+        const char* boxName;
+        QRect boxAt;
+    };
+    // Screen order from the top: temperature (Text6) stands above molecular weight (Text5).
+    const Row rows[] = {
+        {"Label1", "               K                 (CP/CV)", twipRect(960, 120, 2055, 615),
+         Box::Text1, "Text1", twipRect(3840, 120, 1815, 615)},
+        {"Label2", "DIA OF HOLE/LEAK SOURCE                        (IN.)",
+         twipRect(600, 1080, 2415, 495), Box::Text2, "Text2", twipRect(3840, 960, 1935, 615)},
+        {"Label3", "VOLUME OF THE VESSEL/LINE    OR GAS HOLD UP   (MT3)",
+         twipRect(600, 1920, 2655, 615), Box::Text3, "Text3", twipRect(3840, 1920, 1935, 615)},
+        {"Label4", "     PRESSURE IN THE VESSEL/LINE  (Kgf/Cm2 g)", twipRect(840, 2760, 2175, 615),
+         Box::Text4, "Text4", twipRect(3840, 2880, 2055, 495)},
+        {"Label5", "TEMPERATURE OF THE             GAS (oC)  ", twipRect(1080, 3720, 1935, 615),
+         Box::Text6, "Text6", twipRect(3840, 3720, 2055, 615)},
+        {"Label6", "MOLECULAR WEIGHT OF                   THE GAS ",
+         twipRect(720, 4680, 2295, 495), Box::Text5, "Text5", twipRect(3840, 4680, 2055, 495)},
+        {"Label7", "TIME ELAPSED AFTER LEAK                       (MIN)",
+         twipRect(600, 5520, 2415, 615), Box::Text8, "Text8", twipRect(3840, 5520, 2055, 615)},
+    };
+    for (const Row& r : rows) {
+        QLabel* l = makeLabel(canvas_, r.label, QString::fromLatin1(r.caption), r.labelAt);
+        QLineEdit* e = makeBox(canvas_, r.box, r.boxName, r.boxAt);
+        e->setAccessibleName(l->text().simplified());
+    }
+    findChild<QLabel*>("Label1")->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    // The rectangle round the input area. The top edge is drawn in the line colour, the
+    // other three invert what lies beneath them.
+    const QColor lineColour = canvas_->palette().color(QPalette::WindowText);
+    using M = LineElement::Mode;
+    using S = LineElement::Style;
+    new LineElement(canvas_, "Line2", 120, 0, 6240, 0, 2, M::Normal, S::Solid, lineColour);
+    new LineElement(canvas_, "Line3", 120, 0, 120, 6360, 2, M::Invert, S::Solid, lineColour);
+    new LineElement(canvas_, "Line4", 120, 6360, 6240, 6360, 2, M::Invert, S::Solid, lineColour);
+    new LineElement(canvas_, "Line5", 6240, 0, 6240, 6360, 2, M::Invert, S::Solid, lineColour);
+}
+
+void FRMSOURCE::buildResultsFrame() {
+    const QPalette plain = ownTextColour(canvas_->palette());
+    Frame1 = new QGroupBox("RESULTS", canvas_);
+    Frame1->setObjectName("Frame1");
+    Frame1->setGeometry(twipRect(6600, 120, 5055, 4575));
+    Frame1->setFont(msSansSerif(8.25, true));
+    Frame1->setPalette(withColour(plain, QPalette::WindowText, RED));
+
+    struct Row {
+        const char* label;
+        const char* caption;
+        QRect labelAt;
+        Box box;
+        const char* boxName;
+        QRect boxAt;
+    };
+    const Row rows[] = {
+        {"Label12", "INITIAL WEIGHT OF THE GAS IN VESSEL    (Kg)", twipRect(360, 360, 2175, 495),
+         Box::Text12, "Text12", twipRect(3000, 360, 1335, 495)},
+        {"Label8", "PRESSURE IN THE VESSEL AFTER ELAPSED TIME        (Kgf/Cm2 g)",
+         twipRect(360, 960, 2175, 735), Box::Text9, "Text9", twipRect(3000, 1080, 1335, 615)},
+        {"Label11", "TEMP IN THE VESSEL AFTER ELAPSED TIME(oC)", twipRect(360, 1920, 2175, 615),
+         Box::Text11, "Text11", twipRect(3000, 1920, 1335, 495)},
+        {"Label9", "WEIGHT OF GAS LEFT OVER IN THE VESSEL AFTER ELAPSED TIME (Kg)",
+         twipRect(240, 2760, 2295, 855), Box::Text7, "Text7", twipRect(3000, 2880, 1335, 495)},
+        {"Label10", "   AVERAGE LEAK RATE                       (Kg/Sec)",
+         twipRect(240, 3840, 2295, 615), Box::Text10, "Text10", twipRect(3000, 3840, 1455, 615)},
+    };
+    for (const Row& r : rows) {
+        QLabel* l = makeLabel(Frame1, r.label, QString::fromLatin1(r.caption), r.labelAt);
+        l->setPalette(plain);
+        QLineEdit* e = makeBox(Frame1, r.box, r.boxName, r.boxAt);
+        e->setPalette(plain);
+        // Written by the commands; reached by a click, never by Tab.
+        e->setFocusPolicy(Qt::ClickFocus);
+        e->setAccessibleName(l->text().simplified());
+        if (r.box == Box::Text10)
+            Label10 = l;
+    }
+
+    QLabel* l13 = makeLabel(canvas_, "Label13", "    TIME FOR COMPLETE DEPRESSURISATION( MIN)",
+                            twipRect(7440, 7320, 3015, 495));
+    l13->setFrameStyle(QFrame::NoFrame);
+    l13->setFont(msSansSerif(8.25, true));
+    l13->setPalette(withColour(plain, QPalette::WindowText, RED));
+
+    QLineEdit* t13 = makeBox(canvas_, Box::Text13, "Text13", twipRect(10440, 7320, 1215, 375));
+    QPalette p13 = plain;
+    p13.setColor(QPalette::Base, LIGHTGREY);
+    p13.setColor(QPalette::Text, RED);
+    t13->setPalette(p13);
+    t13->setFocusPolicy(Qt::ClickFocus);
+    t13->setAccessibleName(l13->text().simplified());
+}
+
+void FRMSOURCE::buildCommandFrame() {
+    Frame2 = new QGroupBox(canvas_);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(twipRect(7200, 4800, 4455, 2175));
+
+    CMDRESULTS = makeButton(Frame2, "CMDRESULTS", "&RESULTS", twipRect(240, 240, 1815, 495));
+    CMDGRAPH = makeButton(Frame2, "CMDGRAPH", "&DEPRESS. RATE", twipRect(240, 840, 1815, 495));
+    CMDCLEAR = makeButton(Frame2, "CMDCLEAR", "&CLEAR", twipRect(240, 1440, 1815, 495));
+    CMDDETAIL = makeButton(Frame2, "CMDDETAIL", "DETAILED REPOR&T", twipRect(2400, 360, 1815, 615));
+    CMDEXIT = makeButton(Frame2, "CMDEXIT", "&EXIT", twipRect(2400, 1200, 1815, 495));
+
+    new LineElement(Frame2, "Line6", 2280, 120, 2280, 2160, 1, LineElement::Mode::Normal,
+                    LineElement::Style::Solid, QColor(64, 64, 64));
+
+    connect(CMDRESULTS, &QPushButton::clicked, this, &FRMSOURCE::runResults);
+    connect(CMDGRAPH, &QPushButton::clicked, this, &FRMSOURCE::runDepressRate);
+    connect(CMDCLEAR, &QPushButton::clicked, this, &FRMSOURCE::clearWindow);
+    connect(CMDDETAIL, &QPushButton::clicked, this, &FRMSOURCE::runDetailedReport);
+    connect(CMDEXIT, &QPushButton::clicked, this, &FRMSOURCE::exitRequested);
+}
+
+void FRMSOURCE::buildDisplayFrame() {
+    const QPalette plain = ownTextColour(canvas_->palette());
+    const QPalette red = withColour(plain, QPalette::WindowText, RED);
+    Frame3 = new QGroupBox("RATE OF DEPRESSURISATION", canvas_);
+    Frame3->setObjectName("Frame3");
+    Frame3->setGeometry(twipRect(120, 6480, 6855, 1335));
+    Frame3->setFont(msSansSerif(8.25, true));
+    Frame3->setPalette(red);
+
+    const auto unitLabel = [&](const char* name, const char* caption, const QRect& at) {
+        QLabel* l = makeLabel(Frame3, name, QString::fromLatin1(caption), at);
+        l->setFrameStyle(QFrame::NoFrame);
+        l->setFont(msSansSerif(8.25, true));
+        l->setPalette(red);
+        return l;
+    };
+    unitLabel("Label14", "TIME", twipRect(120, 600, 615, 375));
+    Cmdtime = makeDisplay(Frame3, "Cmdtime", twipRect(720, 480, 1095, 375));
+    Cmdtime->setAccessibleName("TIME");
+    unitLabel("Label16", "SEC", twipRect(1920, 600, 495, 375));
+
+    new LineElement(Frame3, "Line1", 2760, 240, 2760, 1320, 2, LineElement::Mode::Normal,
+                    LineElement::Style::Dash, QColor(128, 128, 128));
+
+    unitLabel("Label15", "PRESSURE", twipRect(2880, 360, 1095, 375));
+    Cmdpressure = makeDisplay(Frame3, "Cmdpressure", twipRect(4080, 240, 1215, 375));
+    Cmdpressure->setFaceColour(LIGHTGREY);
+    Cmdpressure->setAccessibleName("PRESSURE");
+    unitLabel("Label17", "Kgf/Cm2 g", twipRect(5520, 360, 975, 375));
+
+    unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
+    CMDTEMP = makeButton(Frame3, "CMDTEMP", QString(), twipRect(4440, 720, 1455, 375));
+    CMDTEMP->setFont(msSansSerif(8.25, true));
+    CMDTEMP->setAccessibleName("TEMPERATURE");
+    unitLabel("Label19", "DegC", twipRect(6000, 840, 735, 375));
+}
+
+void FRMSOURCE::buildMenus() {
+    MNUSOURCE = menuBar()->addMenu("&SOURCE");
+    MNUSOURCE->setObjectName("MNUSOURCE");
+    MNUSOURCE->menuAction()->setObjectName("MNUSOURCE");
+    MNUZEPHRAN = MNUSOURCE->addAction("&ZEPHRAN");
+    MNUZEPHRAN->setObjectName("MNUZEPHRAN");
+    MNUZEPHRAN->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MNUEXIT = MNUSOURCE->addAction("E&XIT");
+    MNUEXIT->setObjectName("MNUEXIT");
+    MNUEXIT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    MNUUNITS = menuBar()->addMenu("&UNITS ");
+    MNUUNITS->setObjectName("MNUUNITS");
+    MNUUNITS->menuAction()->setObjectName("MNUUNITS");
+    MNUUNITSCONVERSION = MNUUNITS->addAction("UNITS CONVERSION UTILITY");
+    MNUUNITSCONVERSION->setObjectName("MNUUNITSCONVERSION");
+    MNUUNITSCONVERSION->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    // Chosen straight from the menu bar: no drop-down.
+    MNUABOUT = menuBar()->addAction("&ABOUT");
+    MNUABOUT->setObjectName("MNUABOUT");
+
+    connect(MNUZEPHRAN, &QAction::triggered, this, &FRMSOURCE::helpRequested);
+    connect(MNUEXIT, &QAction::triggered, this, &FRMSOURCE::exitRequested);
+    connect(MNUUNITSCONVERSION, &QAction::triggered, this, &FRMSOURCE::converterRequested);
+    connect(MNUABOUT, &QAction::triggered, this, &FRMSOURCE::aboutRequested);
+}
+
+void FRMSOURCE::buildTabOrder() {
+    QWidget* const order[] = {box(Box::Text1), box(Box::Text2), box(Box::Text3), box(Box::Text4),
+                              box(Box::Text6), box(Box::Text5), box(Box::Text8), CMDRESULTS,
+                              CMDGRAPH,        CMDCLEAR,        CMDEXIT,         CMDTEMP,
+                              CMDDETAIL};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    setTabOrder(order[std::size(order) - 1], order[0]);
+}
+
+// ---- commands ----
+
+void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
+
+void FRMSOURCE::runDetailedReport() {
+    ReportEnv env;
+    env.directory = toUtf8(QDir::toNativeSeparators(reportDirectory()));
+    env.nowText = [] {
+        return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    };
+    env.toLocal8Bit = [](const std::string& text) {
+        const QByteArray bytes = fromUtf8(text).toLocal8Bit();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    zephran::DETAILEDREPORT(state_, *this, env);
+}
+
+void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
+
+void FRMSOURCE::clearWindow() {
+    for (Box b : {Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text5, Box::Text6,
+                  Box::Text7, Box::Text8, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
+        box(b)->clear();
+    box(Box::Text1)->setFocus(Qt::OtherFocusReason);
+    box(Box::Text13)->clear();
+    Cmdpressure->setText(QString());
+    CMDTEMP->setText(QString());
+    setLabel10Caption("Avg.LEAK RATE Kg/Sec.");
+}
+
+QString FRMSOURCE::reportDirectory() const {
+    return reportDirectory_.isEmpty() ? QCoreApplication::applicationDirPath() : reportDirectory_;
+}
+
+// ---- events ----
+
+void FRMSOURCE::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        holdDesignSize();
+}
+
+void FRMSOURCE::holdDesignSize() {
+    // The border is fixed: outside the maximised state the window keeps its design size, and
+    // a window manager offers no resizing (and no maximising) for it.
+    const bool free =
+        windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+    const QSize largest = free ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : designSize_;
+    if (minimumSize() != designSize_)
+        setMinimumSize(designSize_);
+    if (maximumSize() != largest)
+        setMaximumSize(largest);
+}
+
+void FRMSOURCE::closeEvent(QCloseEvent* event) {
+    // The title-bar close leaves the way EXIT does, so that the hidden start window does not
+    // keep the program running unseen; the navigator unloads this window.
+    event->ignore();
+    emit exitRequested();
+}
+
+bool FRMSOURCE::eventFilter(QObject* watched, QEvent* event) {
+    // A text box claims Ctrl+C and Ctrl+X for copy and cut. Here the menu shortcuts win:
+    // the box does not get to override them, so they reach the window's actions.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : {MNUZEPHRAN, MNUEXIT, MNUUNITSCONVERSION}) {
+            if (a->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- zephran::MainWindow ----
+
+std::string FRMSOURCE::boxText(Box b) const { return toUtf8(box(b)->text()); }
+
+void FRMSOURCE::setBoxText(Box b, const std::string& text) {
+    QLineEdit* e = box(b);
+    e->setText(fromUtf8(text));
+    // A number longer than the box shows its sign and first digits, not its last ones.
+    e->setCursorPosition(0);
+}
+
+void FRMSOURCE::focusBox(Box b) { box(b)->setFocus(Qt::OtherFocusReason); }
+
+void FRMSOURCE::messageBox(const std::string& text, const std::string& title, MsgIcon icon) {
+    QMessageBox box(icon == MsgIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    fromUtf8(title), fromUtf8(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void FRMSOURCE::setWindowCaption(const std::string& caption) { setWindowTitle(fromUtf8(caption)); }
+
+void FRMSOURCE::setLabel10Caption(const std::string& caption) {
+    Label10->setText(fromUtf8(caption));
+    box(Box::Text10)->setAccessibleName(Label10->text().simplified());
+}
+
+void FRMSOURCE::setDisplayCaption(Display button, const std::string& caption) {
+    QPushButton* b = button == Display::Cmdtime       ? static_cast<QPushButton*>(Cmdtime)
+                     : button == Display::Cmdpressure ? static_cast<QPushButton*>(Cmdpressure)
+                                                      : CMDTEMP;
+    b->setText(fromUtf8(caption));
+}
+
+float FRMSOURCE::barMax() const { return barMax_; }
+float FRMSOURCE::barMin() const { return barMin_; }
+
+void FRMSOURCE::setBarMax(float max) {
+    barMax_ = max;
+    showBarPosition();
+}
+
+void FRMSOURCE::setBarMin(float min) {
+    barMin_ = min;
+    showBarPosition();
+}
+
+void FRMSOURCE::setBarValue(float value) {
+    barValue_ = value;
+    showBarPosition();
+}
+
+void FRMSOURCE::showBarPosition() {
+    // The integer bar spans [Min, Max]; any setting is taken, and one that leaves the range
+    // (or a range with no width) shows as an empty or a full bar.
+    const double span = static_cast<double>(barMax_) - static_cast<double>(barMin_);
+    double fraction = 0;
+    if (span > 0)
+        fraction = (static_cast<double>(barValue_) - static_cast<double>(barMin_)) / span;
+    else if (barValue_ >= barMax_ && barValue_ >= barMin_)
+        fraction = 1;
+    if (!(fraction > 0))
+        fraction = 0;
+    if (fraction > 1)
+        fraction = 1;
+    PB1->setValue(static_cast<int>(std::lround(fraction * BARSCALE)));
+}
+
+void FRMSOURCE::redrawNow() {
+    // Paints at once, without a trip through the event loop, so no user input is handled
+    // while the display runs.
+    for (QWidget* w : {static_cast<QWidget*>(Cmdtime), static_cast<QWidget*>(Cmdpressure),
+                       static_cast<QWidget*>(CMDTEMP), static_cast<QWidget*>(box(Box::Text13)),
+                       static_cast<QWidget*>(PB1)})
+        w->repaint();
+}
+
+std::string FRMSOURCE::decimalSeparator() const {
+    return toUtf8(QLocale::system().decimalPoint());
+}
+
 } // namespace zephran::ui

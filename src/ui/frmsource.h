@@ -5,11 +5,28 @@
 #include "mainwindow.h"
 
 #include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
 
 namespace zephran::ui {
 
+class GraphicalButton;
+
 // The main window: seven input boxes, the results panel, the command buttons, the
 // depressurisation display and the menus. It owns the one CALCSTATE.
+//
+// The controls keep their design size and place in the top-left corner of the client
+// area; they stand on a fixed canvas of 11880 x 8625 twips, and the rest of the maximised
+// window is plain background.
 class FRMSOURCE : public QMainWindow, public zephran::MainWindow {
     Q_OBJECT
 public:
@@ -17,6 +34,20 @@ public:
     ~FRMSOURCE() override;
 
     CALCSTATE& calcState() { return state_; }
+
+    // The progress bar runs on integers: PB1 spans 0..BARSCALE over [barMin(), barMax()].
+    static constexpr int BARSCALE = 1000000;
+    float barValue() const { return barValue_; }
+
+    // Where DETAILED REPORT writes ZEPHRANRESULTS.TXT: the program's own directory unless
+    // set otherwise (an empty text restores that).
+    void setReportDirectory(const QString& directory) { reportDirectory_ = directory; }
+    QString reportDirectory() const;
+
+    // The pace of the DEPRESS. RATE display beyond its busy count; {0, 0} plays at the
+    // speed of the count alone.
+    void setDisplayPace(const DisplayPace& pace) { pace_ = pace; }
+    const DisplayPace& displayPace() const { return pace_; }
 
     // zephran::MainWindow
     std::string boxText(Box box) const override;
@@ -41,8 +72,60 @@ signals:
     void converterRequested(); // UNITS > UNITS CONVERSION UTILITY, Ctrl+C
     void exitRequested();      // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildInputArea();
+    void buildResultsFrame();
+    void buildCommandFrame();
+    void buildDisplayFrame();
+    void buildMenus();
+    void buildTabOrder();
+
+    void runResults();
+    void runDetailedReport();
+    void runDepressRate();
+    void clearWindow();
+
+    QLineEdit* box(Box b) const { return boxes_[static_cast<std::size_t>(b)]; }
+    QLineEdit* makeBox(QWidget* parent, Box b, const char* name, const QRect& geometry);
+    QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption,
+                      const QRect& geometry);
+    void showBarPosition();
+    void holdDesignSize();
+
     CALCSTATE state_;
+    QString reportDirectory_;
+    DisplayPace pace_;
+    float barMax_ = 100;
+    float barMin_ = 0;
+    float barValue_ = 0;
+    QSize designSize_;
+
+    QWidget* canvas_ = nullptr;
+    std::array<QLineEdit*, 14> boxes_{}; // by Box, Text1..Text13; slot 0 unused
+    QLabel* Label10 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QPushButton* CMDRESULTS = nullptr;
+    QPushButton* CMDGRAPH = nullptr;
+    QPushButton* CMDCLEAR = nullptr;
+    QPushButton* CMDDETAIL = nullptr;
+    QPushButton* CMDEXIT = nullptr;
+    GraphicalButton* Cmdtime = nullptr;
+    GraphicalButton* Cmdpressure = nullptr;
+    QPushButton* CMDTEMP = nullptr;
+    QProgressBar* PB1 = nullptr;
+    QMenu* MNUSOURCE = nullptr;
+    QMenu* MNUUNITS = nullptr;
+    QAction* MNUZEPHRAN = nullptr;
+    QAction* MNUEXIT = nullptr;
+    QAction* MNUUNITSCONVERSION = nullptr;
+    QAction* MNUABOUT = nullptr;
 };
 
 } // namespace zephran::ui
