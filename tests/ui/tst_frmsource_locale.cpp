@@ -1,0 +1,108 @@
+// The main window under regional settings with a decimal comma: the plain number forms
+// (the average leak rate, the display's time) take the comma, every other number keeps
+// the point, and typed numbers are read with the point whatever the settings.
+
+#include "frmsource.h"
+#include "modalanswerer.h"
+#include "uifonts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <clocale>
+#include <memory>
+
+using namespace zephran::ui;
+
+class TestFrmsourceLocale : public QObject {
+    Q_OBJECT
+public:
+    // German settings for this whole program, set before the application reads them. Qt
+    // takes its separator from the name alone; the C library follows where the locale is
+    // installed (scripts/install-deps.sh generates it).
+    static void initMain() { qputenv("LC_ALL", "de_DE.UTF-8"); }
+
+private:
+    std::unique_ptr<FRMSOURCE> w;
+    std::unique_ptr<ModalAnswerer> answerer;
+
+    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(name); }
+    QString text(const char* name) const { return box(name)->text(); }
+    QString caption(const char* name) const { return w->findChild<QPushButton*>(name)->text(); }
+    void type(const char* name, const QString& t) {
+        QLineEdit* e = box(name);
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClicks(e, t);
+    }
+    void typeInputs(const QString& k, const QString& volume) {
+        type("Text1", k);
+        type("Text2", "1");
+        type("Text3", volume);
+        type("Text4", "10");
+        type("Text6", "30");
+        type("Text5", "28");
+        type("Text8", "2");
+    }
+    void click(const char* name) {
+        QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        installFontSubstitutes();
+        QCOMPARE(QLocale::system().decimalPoint(), QString(","));
+        qInfo("C library numeric locale: %s", std::setlocale(LC_NUMERIC, nullptr));
+    }
+    void init() {
+        w = std::make_unique<FRMSOURCE>();
+        w->setDisplayPace({0, 0});
+        answerer = std::make_unique<ModalAnswerer>();
+        w->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() {
+        answerer.reset();
+        w.reset();
+    }
+
+    void separatorOfTheSystem() { QCOMPARE(w->decimalSeparator(), std::string(",")); }
+
+    void resultsTakeTheCommaOnlyInTheRate() {
+        typeInputs("1.4", "10");
+        click("CMDRESULTS");
+        QCOMPARE(answerer->texts(), QStringList());
+        QCOMPARE(text("Text10"), QString("0,5623611"));
+        QCOMPARE(text("Text13"), QString(" 4.25"));
+        QCOMPARE(text("Text12"), QString(" 119.896040893555"));
+        QCOMPARE(text("Text9"), QString(" 2.45363944205843"));
+        QCOMPARE(text("Text11"), QString("-55.4756783197615"));
+        QCOMPARE(text("Text7"), QString(" 52.4127035426901"));
+    }
+
+    void displayTakesTheCommaOnlyInTheTime() {
+        // A small vessel empties within 15 s: the display steps by a quarter second.
+        typeInputs("1.4", "0.5");
+        click("CMDGRAPH");
+        QCOMPARE(answerer->texts(), QStringList());
+        QCOMPARE(text("Text13"), QString(" .212"));
+        QCOMPARE(caption("Cmdtime"), QString("12,75"));
+        QVERIFY2(!caption("Cmdpressure").contains(','), qPrintable(caption("Cmdpressure")));
+        QVERIFY2(caption("Cmdpressure").contains('.'), qPrintable(caption("Cmdpressure")));
+        QVERIFY2(!caption("CMDTEMP").contains(','), qPrintable(caption("CMDTEMP")));
+    }
+
+    void typedCommaEndsTheNumber() {
+        // "1,4" reads as 1, which is no ratio of specific heats.
+        typeInputs("1,4", "10");
+        click("CMDRESULTS");
+        QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
+        QCOMPARE(text("Text1"), QString());
+        QCOMPARE(text("Text13"), QString());
+    }
+};
+
+QTEST_MAIN(TestFrmsourceLocale)
+#include "tst_frmsource_locale.moc"
