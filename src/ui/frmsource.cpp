@@ -31,6 +31,7 @@ namespace {
 
 const QColor RED(255, 0, 0);
 const QColor LIGHTGREY(192, 192, 192);
+const QColor GREYTEXT(128, 128, 128);
 
 // A straight horizontal or vertical line element. It paints either in its own colour or
 // by inverting whatever lies beneath it, which on the plain window background gives the
@@ -110,9 +111,36 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-// A display button of the depressurisation frame: disabled, flat face, bold caption.
+// A display button of the depressurisation frame: a graphical button that is always
+// disabled. Its caption is etched into the face the way the system greys text, a light copy
+// one pixel down and to the right under the caption in grey, so that it stays readable on
+// the grey face as well.
+class DisplayButton : public GraphicalButton {
+public:
+    using GraphicalButton::GraphicalButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        // Face and edges; the disabled caption colour is transparent, so no caption yet.
+        GraphicalButton::paintEvent(event);
+        if (isEnabled())
+            return;
+        QPainter p(this);
+        p.setFont(font());
+        const QRect area = rect().adjusted(2, 2, -2, -2);
+        const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        p.setPen(palette().color(QPalette::Light));
+        p.drawText(area.translated(1, 1), flags, text());
+        p.setPen(GREYTEXT);
+        p.drawText(area, flags, text());
+    }
+};
+
 GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* b = new GraphicalButton(QString(), parent);
+    auto* b = new DisplayButton(QString(), parent);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::transparent);
+    b->setPalette(pal);
     b->setObjectName(name);
     b->setGeometry(geometry);
     b->setFont(msSansSerif(8.25, true));

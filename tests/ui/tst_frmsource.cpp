@@ -151,6 +151,7 @@ private slots:
     void wrapNeverBreaksInsideAWord_data();
     void wrapNeverBreaksInsideAWord();
     void coloursFontsAndBorders();
+    void displayCaptionsStayReadable();
     void framingLines_data();
     void framingLines();
     void menus_data();
@@ -477,6 +478,22 @@ void TestFrmsource::coloursFontsAndBorders() {
     QCOMPARE(button("CMDTEMP")->focusPolicy(), Qt::StrongFocus);
     for (const char* b : {"CMDRESULTS", "CMDGRAPH", "CMDCLEAR", "CMDDETAIL", "CMDEXIT"})
         QVERIFY2(!button(b)->font().bold(), b);
+}
+
+void TestFrmsource::displayCaptionsStayReadable() {
+    // Disabled captions on the default face and on the grey face: dark enough to read.
+    for (const char* d : {"Cmdtime", "Cmdpressure"}) {
+        QPushButton* b = button(d);
+        const QImage blank = b->grab().toImage();
+        b->setText(" 8.88");
+        const QImage shown = b->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != blank.pixel(x, y) && qGray(shown.pixel(x, y)) < 150)
+                    ++dark;
+        QVERIFY2(dark >= 10, d);
+    }
 }
 
 void TestFrmsource::framingLines_data() {
