@@ -34,8 +34,8 @@ const QColor LIGHTGREY(192, 192, 192);
 const QColor GREYTEXT(128, 128, 128);
 
 // A straight horizontal or vertical line element. It paints either in its own colour or
-// by inverting whatever lies beneath it, which on the plain window background gives the
-// background's complement, and where it crosses another line restores that line's pixels.
+// by inverting whatever lies beneath it: on the plain window background that gives the
+// background's complement, and where it crosses another line that line's pixels turn over.
 class LineElement : public QWidget {
 public:
     enum class Mode { Normal, Invert };
