@@ -1002,7 +1002,7 @@ void TestFrmsource::enterAndEscapeDoNothing() {
     target->setFocus();
     QTRY_COMPARE(focusName(), focus);
     QTest::keyClick(target, Qt::Key(key));
-    QTest::qWait(50); // room for a click that a key might have started
+    QTest::qWait(300); // longer than the animated click a key can start on a button
     QCOMPARE(text("Text13"), QString());
     QCOMPARE(signalsEmitted(), 0);
     QCOMPARE(answerer->messages().size(), 0);
