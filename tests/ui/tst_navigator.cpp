@@ -211,8 +211,13 @@ void TestNavigator::openingTwiceKeepsOneWindow() {
     QCOMPARE(first->parentWidget(), main); // owned by the main window: no taskbar entry
 
     // Another window comes to the front; opening again brings the same one back.
-    main->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), main);
+    // A window manager may turn down an activation asked for right after another window
+    // appeared (openbox's focus-stealing guard): ask again, as a user clicking would.
+    for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i) {
+        main->activateWindow();
+        QTest::qWait(100);
+    }
+    QCOMPARE(QApplication::activeWindow(), main);
     open();
     QCOMPARE(loaded(), first.data());
     QCOMPARE(windowsNamed(window), 1);
