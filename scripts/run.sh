@@ -7,8 +7,5 @@ scripts/install-deps.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-if [ ! -x build/default/bin/ZEPHRAN ]; then
-  echo "The windows are not built yet: only the calculation core and its tests exist." >&2
-  exit 1
-fi
+# The detailed report, ZEPHRANRESULTS.TXT, is written beside the program: build/default/bin/.
 exec build/default/bin/ZEPHRAN
