@@ -224,15 +224,19 @@ QLabel* FRMSOURCE::makeLabel(QWidget* parent, const char* name, const QString& c
     return l;
 }
 
+namespace {
+// One label with the box beside it.
+struct Row {
+    const char* label;
+    const char* caption;
+    QRect labelAt;
+    Box box;
+    const char* boxName;
+    QRect boxAt;
+};
+} // namespace
+
 void FRMSOURCE::buildInputArea() {
-    struct Row {
-        const char* label;
-        const char* caption;
-        QRect labelAt;
-        Box box;
-        const char* boxName;
-        QRect boxAt;
-    };
     // Screen order from the top: temperature (Text6) stands above molecular weight (Text5).
     const Row rows[] = {
         {"Label1", "               K                 (CP/CV)", twipRect(960, 120, 2055, 615),
@@ -276,14 +280,6 @@ void FRMSOURCE::buildResultsFrame() {
     Frame1->setFont(msSansSerif(8.25, true));
     Frame1->setPalette(withColour(plain, QPalette::WindowText, RED));
 
-    struct Row {
-        const char* label;
-        const char* caption;
-        QRect labelAt;
-        Box box;
-        const char* boxName;
-        QRect boxAt;
-    };
     const Row rows[] = {
         {"Label12", "INITIAL WEIGHT OF THE GAS IN VESSEL    (Kg)", twipRect(360, 360, 2175, 495),
          Box::Text12, "Text12", twipRect(3000, 360, 1335, 495)},
