@@ -7,20 +7,36 @@ cd "$(dirname "$0")/.."
 
 ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
 jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# Runs one ctest preset, keeping its closing line for the summary at the end.
+run_ctest() {
+  ctest --preset "$1" -j "$jobs" 2>&1 | tee -a "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+# One closing line for everything: "summary: N passed, N failed".
+summary() {
+  awk '/tests passed, .* tests failed out of/ { failed += $4; total += $NF }
+       END { printf "summary: %d passed, %d failed\n", total - failed, failed }' "$log"
+}
 
 echo "== normal build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+run_ctest default
 
 if [ "${ZEPHRAN_QUICK:-0}" = 1 ]; then
+  summary
   exit 0
 fi
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+run_ctest asan
 
 echo "== fuzzing"
 scripts/fuzz.sh 30
+summary
