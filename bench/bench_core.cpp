@@ -81,6 +81,7 @@ BENCHMARK(BM_Results);
 // Keeps each benchmark's time per iteration and prints the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {} // no colours: the ratios are grepped
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)

@@ -7,15 +7,16 @@ cd "$(dirname "$0")/.."
 ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZEPHRAN_BUILD_BENCHMARKS=ON -DZEPHRAN_BUILD_TESTS=OFF >/dev/null
+  -DZEPHRAN_BUILD_BENCHMARKS=ON -DZEPHRAN_BUILD_GUI=ON -DZEPHRAN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 echo "== number forms and the results command"
-"$build/bin/bench_core" --benchmark_min_time=0.5 | grep '^ratio'
+"$build/bin/bench_core" --benchmark_min_time=0.5 --benchmark_color=false | grep '^ratio'
 
 echo "== detailed report of about a million rows"
-"$build/bin/bench_report" | sed 's/^/   /'
-"$build/bin/bench_report" | grep '^ratio' | sed 's/^/   /;s/   ratio/ratio/'
+report=$("$build/bin/bench_report")
+echo "$report" | grep -v '^ratio' | sed 's/^/   /'
+echo "$report" | grep '^ratio'
 
 echo "== start-up under Xvfb: launch to window shown"
 display=:$(( 90 + RANDOM % 100 ))
@@ -31,7 +32,12 @@ shown_ms() {
   t0=$(date +%s%N)
   "$1" >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
+  # Polled by hand: xdotool's own --sync waits half a second between looks.
+  local tries=0
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 3000 ]; then echo "no window $2 from $1" >&2; exit 1; fi
+  done
   t1=$(date +%s%N)
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   echo $(( (t1 - t0) / 1000000 ))
