@@ -19,6 +19,13 @@ std::vector<std::string> times(const FakeWindow& w) {
             t.push_back(c.substr(9, c.size() - 10));
     return t;
 }
+// A fresh calculation record, as the main window has it, through one run of the display.
+CALCSTATE play(FakeWindow& w) {
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    DEPRESSRATE(s, w, FAST);
+    return s;
+}
 } // namespace
 
 class TestDisplay : public QObject {
@@ -28,9 +35,7 @@ private slots:
         FakeWindow w;
         w.typeExample("");   // the elapsed time is not needed here
         w.boxes[Box::Text7] = "kept";
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        CALCSTATE s = play(w);
         const std::vector<std::string> head(w.calls.begin(), w.calls.begin() + 11);
         const std::vector<std::string> expected{
             "set Text13 []", "set Text13 [ 4.25]", "max 264.088196", "min 52.194530",
@@ -69,9 +74,7 @@ private slots:
         QFETCH(QString, last);
         FakeWindow w;
         w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        play(w);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), count);
         QCOMPARE(t.front(), std::string("0"));
@@ -85,9 +88,7 @@ private slots:
         FakeWindow w;
         w.separator = ",";
         w.type("1.4", "1", "0.58", "10", "28", "30", "");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        play(w);
         QCOMPARE(times(w).at(1), std::string("0,25"));
         QCOMPARE(w.displays[Display::Cmdpressure].find(','), std::string::npos);
     }
@@ -96,9 +97,7 @@ private slots:
         FakeWindow w;
         w.type("1.4", "1", "0", "10", "28", "30", "");
         w.boxes[Box::Text13] = "old";
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        CALCSTATE s = play(w);
         const std::vector<std::string> expected{
             "set Text13 []", "message ! ZEPHRAN [ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL]",
             "set Text3 []", "focus Text3"};
@@ -110,9 +109,7 @@ private slots:
     void negativeTdepress() {
         FakeWindow w;
         w.type("1.4", "1", "10", "0.1", "28", "30", "-4");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        play(w);
         QVERIFY(times(w).empty());
         QCOMPARE(w.boxes[Box::Text13], std::string("-.051"));
         QVERIFY(!w.rangeRefused);
@@ -123,9 +120,7 @@ private slots:
     void alreadyAtEndPressure() {
         FakeWindow w;
         w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        play(w);
         QCOMPARE(times(w), std::vector<std::string>{"0"});
         QVERIFY(!w.rangeRefused);
         QVERIFY(w.min < w.max);
@@ -135,9 +130,7 @@ private slots:
     void secondRunWithLowerRange() {
         FakeWindow w;
         w.type("1.4", "1", "1000", "10", "28", "30", "");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        CALCSTATE s = play(w);
         const float firstMin = w.min;
         w.type("1.4", "1", "1", "10", "28", "30", "");
         DEPRESSRATE(s, w, FAST);
@@ -150,9 +143,7 @@ private slots:
     void longScheduleSampled() {
         FakeWindow w;
         w.type("1.4", "0.01", "10", "10", "28", "30", "");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        DEPRESSRATE(s, w, FAST);
+        CALCSTATE s = play(w);
         const std::int64_t steps = STEPCOUNT(s.TDEPRESS);
         QVERIFY(steps > 500);
         const std::vector<std::string> t = times(w);

@@ -11,6 +11,13 @@ using zephran::test::FakeWindow;
 namespace {
 const std::string MSG_HEAD = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
 const std::string LABEL10_TAIL = " Min AVERAGE LEAK RATE. Kg/Sec.";
+// A fresh calculation record, as the main window has it, through one RESULTS.
+CALCSTATE results(FakeWindow& w) {
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    RESULTS(s, w);
+    return s;
+}
 } // namespace
 
 class TestResults : public QObject {
@@ -19,9 +26,7 @@ private slots:
     void workedExample() {
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        CALCSTATE s = results(w);
         const std::vector<std::string> expected{
             "set Text13 [ 4.25]",
             "set Text12 [ 119.896040893555]",
@@ -44,9 +49,7 @@ private slots:
     void typedTextHeadsTheRateBox() {
         FakeWindow w;
         w.typeExample("2.0");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        results(w);
         QCOMPARE(w.label10, "2.0" + LABEL10_TAIL);
     }
 
@@ -54,9 +57,7 @@ private slots:
         FakeWindow w;
         w.separator = ",";
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        results(w);
         QCOMPARE(w.boxes[Box::Text10], std::string("0,5623611"));
         QCOMPARE(w.boxes[Box::Text9], std::string(" 2.45363944205843"));
     }
@@ -67,9 +68,7 @@ private slots:
         w.type("1", "0", "10", "10", "28", "30", "2");
         w.boxes[Box::Text13] = "old";
         w.boxes[Box::Text7] = "old";
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        CALCSTATE s = results(w);
         const std::vector<std::string> expected{
             "message ! ZEPHRAN [ENTER CORRECT VALUE FOR K OF THE GAS]", "set Text1 []",
             "focus Text1"};
@@ -102,9 +101,7 @@ private slots:
         for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
             w.boxes[b] = "old";
         const std::string label10 = w.label10;
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        results(w);
         QCOMPARE(QString::fromStdString(w.boxes[Box::Text13]), text13);
         QCOMPARE(w.messages.size(), std::size_t(1));
         QVERIFY2(QString::fromStdString(w.messages[0].text).startsWith(message),
@@ -134,9 +131,7 @@ private slots:
         QFETCH(QString, numberPart);
         FakeWindow w;
         w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "100000");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        CALCSTATE s = results(w);
         QCOMPARE(w.messages.size(), std::size_t(1));
         const QString text = QString::fromStdString(w.messages[0].text);
         QVERIFY2(text.startsWith(QString::fromStdString(MSG_HEAD) + numberPart), qPrintable(text));
@@ -147,9 +142,7 @@ private slots:
     void elapsedEqualToTdepressPasses() {
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        CALCSTATE s = results(w);
         // A typed number of minutes whose seconds equal TDEPRESS exactly.
         double minutes = s.TDEPRESS / 60;
         for (int i = 0; i < 8 && minutes * 60 != s.TDEPRESS; ++i)
@@ -176,9 +169,7 @@ private slots:
         FakeWindow w;
         w.typeExample(elapsed.toStdString());
         const std::string label10 = w.label10;
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        results(w);
         QCOMPARE(w.boxes[Box::Text10], std::string("LEAK TO START"));
         QCOMPARE(w.label10, label10);
         QCOMPARE(w.boxes[Box::Text12], std::string(" 119.896040893555"));
@@ -190,9 +181,7 @@ private slots:
         // A huge vessel: TDEPRESS of many thousand minutes must not lose digits in Text13.
         FakeWindow w;
         w.type("1.4", "1", "100000", "10", "28", "30", "1");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        results(w);
         QCOMPARE(w.boxes[Box::Text13], std::string(" 42561"));
     }
 };
