@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include "rate.h"
 #include "release.h"
 
 #include <charconv>
@@ -8,11 +9,10 @@
 namespace zephran {
 
 void STATEAT(CALCSTATE& s, double t) {
-    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
-    s.PRES = std::pow(sum, 1 / s.EXPP);
-    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
-    s.TEMP = s.TEMP0 * std::pow(s.PRES / s.PRES0, s.EXPT);
-    s.WT = ((s.PRES * s.VOLUME) * s.MOLWT) / (GASCONST * s.TEMP);
+    const StateAt st = stateAt(s, t);
+    s.PRES = st.pressure;
+    s.TEMP = st.temperature;
+    s.WT = st.weight;
 }
 
 float SINGLEOF15DIGITS(double x) {

@@ -1,0 +1,39 @@
+#include "rate.h"
+
+#include "release.h"
+
+#include <cmath>
+
+namespace zephran {
+
+StateAt stateAt(const CALCSTATE& s, double t) {
+    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
+    StateAt st{};
+    st.pressure = std::pow(sum, 1 / s.EXPP);
+    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
+    st.temperature = s.TEMP0 * std::pow(st.pressure / s.PRES0, s.EXPT);
+    st.weight = ((st.pressure * s.VOLUME) * s.MOLWT) / (GASCONST * st.temperature);
+    return st;
+}
+
+double releaseRateAt(const CALCSTATE& s, double t) {
+    const StateAt st = stateAt(s, t);
+    const double k = s.KRATIO;
+    return 2 * RELCOEF(s) * st.weight * std::pow(st.pressure, -s.EXPP) / (k - 1);
+}
+
+double criticalPressure(const CALCSTATE& s) {
+    const double k = s.KRATIO;
+    return ATMOSPHERE / std::pow(2 / (k + 1), k / (k - 1));
+}
+
+ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s) {
+    ChokedFlowEnd end{};
+    end.pressure = criticalPressure(s);
+    end.chokedAtStart = s.PRES0 > end.pressure;
+    if (end.chokedAtStart)
+        end.time = (std::pow(end.pressure, s.EXPP) - std::pow(s.PRES0, s.EXPP)) / RELCOEF(s);
+    return end;
+}
+
+} // namespace zephran

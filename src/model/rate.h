@@ -1,0 +1,43 @@
+#pragma once
+
+#include "calcstate.h"
+
+namespace zephran {
+
+// Instantaneous release rate, -dW/dt in lb/s, at t seconds after the start of the leak, from
+// the same closed form as STATEAT (CALFUN must have run). At t = 0 it is the peak rate.
+//
+// Along the isentropic path TEMP = TEMP0 (PRES/PRES0)^EXPT with EXPT = (k-1)/k, so the weight
+//   W = PRES VOLUME MOLWT / (GASCONST TEMP) = WT0 (PRES/PRES0)^(1/k),
+// and dW/dt = W / (k PRES) dPRES/dt. The release law PRES^EXPP = PRES0^EXPP + RELCOEF t,
+// differentiated, gives EXPP PRES^(EXPP-1) dPRES/dt = RELCOEF. Together
+//   -dW/dt = -W RELCOEF PRES^(-EXPP) / (k EXPP) = 2 RELCOEF W PRES^((k-1)/(2k)) / (k - 1),
+// since -1/(k EXPP) = 2/(k-1). At t = 0 this is the textbook choked mass flow
+//   0.72 HOLEAREA PRES0 sqrt(k MOLWT gc / (GASCONST TEMP0) (2/(k+1))^((k+1)/(k-1))).
+double releaseRateAt(const CALCSTATE& s, double t);
+
+// The state at t without touching the record: the pressure from the release law, then the
+// temperature and weight; STATEAT stores exactly these.
+struct StateAt {
+    double pressure;    // lbf/ft2 absolute
+    double temperature; // degR
+    double weight;      // lb
+};
+StateAt stateAt(const CALCSTATE& s, double t);
+
+// Pressure (lbf/ft2 absolute) below which the flow through the hole is no longer choked,
+// for the atmosphere the program counts gauge pressures from (1 kgf/cm2 = 2048.16 lbf/ft2):
+//   P* = 2048.16 / (2/(k+1))^(k/(k-1)).
+inline constexpr double ATMOSPHERE = 2048.16;
+double criticalPressure(const CALCSTATE& s);
+
+// When the flow stops being choked. After it the program's law goes on as if the flow were
+// still choked: an extrapolation.
+struct ChokedFlowEnd {
+    double time;          // s; 0 when the flow is not choked at the start
+    double pressure;      // lbf/ft2 absolute, the critical pressure
+    bool chokedAtStart;   // false when PRES0 is already at or below the critical pressure
+};
+ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s);
+
+} // namespace zephran
