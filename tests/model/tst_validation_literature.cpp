@@ -134,7 +134,7 @@ class TestValidationLiterature : public QObject {
 
     // ---- the reference table from the literature ---------------------------------------------
     // The rows, each with its source and the reasons for its expected deviation and allowance,
-    // are those of literatureChecks() (tools/validation/reference.h), which docs/validation.md
+    // are those of literatureChecks() (tools/validation/literature.cpp), which docs/validation.md
     // shows as its reference table: Crowl and Louvar's choked-flow equation, the free batch
     // expansion of Bird, Stewart and Lightfoot (15.5), and the published choked-tank example.
     void literatureReferences_data() {
@@ -181,7 +181,7 @@ class TestValidationLiterature : public QObject {
         QCOMPARE(p.pi, 22.0 / 7.0);
         // Each factor alone, worked example: 0.454 puts the weights 0.09 % high; the
         // atmosphere of 1 kgf/cm2 makes the largest difference.
-        const Typed in = typedOf(odeCases()[6]);
+        const Typed in = typedOf(workedExampleCase());
         const ModelOut prog = closedForm(in, p, 120);
         Factors kg = p;
         kg.kgPerLb = LB_KG;
@@ -201,7 +201,7 @@ class TestValidationLiterature : public QObject {
 
     // ---- the document -----------------------------------------------------------------------
     // docs/validation.md is what the committed code renders from its template: every number
-    // in it is produced by tools/validation/report.h.
+    // in it is produced by the report sources of tools/validation.
     void documentIsWhatTheCodeRenders() {
         const std::string rendered = renderDocument(SOURCE);
         const std::string committed = readText(SOURCE + "/docs/validation.md");

@@ -1,6 +1,6 @@
 // The numerical integration table of docs/validation.md: the closed form of STATEAT and
 // TDEPRESS against a fourth-order Runge-Kutta integration of the mass balance it rests on
-// (tools/validation/reference.h), for k 1.05 to 1.67, small and large holes and vessels and
+// (tools/validation/ode.h), for k 1.05 to 1.67, small and large holes and vessels and
 // pressures from just above the end pressure to 200 kgf/cm2 g.
 
 #include "reference.h"
@@ -85,7 +85,7 @@ class TestValidationOde : public QObject {
     // Halving the step divides the deviation from the closed form by about 16: the
     // integration is of fourth order and converges to the closed form, not near it by chance.
     void integrationConvergesWithFourthOrder() {
-        const Case& we = odeCases()[6];
+        const Case& we = workedExampleCase();
         double prev = weightDevWithSteps(we, 10);
         for (int n : {20, 40, 80, 160}) {
             const double dev = weightDevWithSteps(we, n);
@@ -170,8 +170,8 @@ class TestValidationOde : public QObject {
     // The program's initial leak rate, from STATEAT's difference quotients, is the analytic
     // one of the closed form.
     void initialRateFromStateAt() {
-        for (int i : {6, 7}) {
-            const CALCSTATE s = programState(odeCases()[i]);
+        for (const Case* c : {&workedExampleCase(), &nitrogenRunCase()}) {
+            const CALCSTATE s = programState(*c);
             const Ode o = odeOf(s);
             const double exact = -dmdt(o, o.m0) * KGPERLB;
             QVERIFY2(std::fabs(relDev(programInitialRate(s), exact)) < 1e-8,

@@ -1,4 +1,4 @@
-// Prints docs/validation.md: every number of it computed by reference.h and report.h from
+// Prints docs/validation.md: every number of it computed by the validation library from
 // the program's own routines and the measured data in docs/validation/data/.
 //
 //   zephran_validation [--source DIR] [--write] [--plot-data DIR]

@@ -1,0 +1,68 @@
+#pragma once
+
+// What every reference of the validation shares: the program's constants as src/model uses
+// them, exact conversion factors, the six texts a user types and the program's own state for
+// them, and the program's state and initial rate with another discharge coefficient.
+
+#include "calcstate.h"
+#include "release.h"
+#include "state.h" // STATEAT and the display conversions, for every user of the references
+
+namespace zephran::validation {
+
+// The program's constants as src/model uses them (release.h gives GASCONST and ENDPRES).
+inline constexpr double CD = 0.72;            // discharge coefficient, in RELCOEF
+inline constexpr double GCR = 49702.65;       // gc x R = 32.17 x 1545, in GASFACT
+inline constexpr double GC = 32.17;           // lb ft / (lbf s2), gc of the program
+inline constexpr double ODE_TOLERANCE = 1e-6; // relative agreement asked of the closed form
+
+// Exact conversion factors (definitions of the international foot, pound, kilogram-force).
+inline constexpr double FT_M = 0.3048;
+inline constexpr double LB_KG = 0.45359237;
+inline constexpr double LBF_N = 4.4482216152605;
+inline constexpr double G_N = 9.80665;       // m/s2, standard gravity
+inline constexpr double KGFCM2_PA = 98066.5; // 1 kgf/cm2 in Pa
+inline constexpr double ATM_PA = 101325.0;   // standard atmosphere
+inline constexpr double BAR_PA = 1e5;
+inline constexpr double R_SI = 8.314462618; // J/(mol K), CODATA 2018 (exact)
+inline constexpr double KELVIN0 = 273.15;
+inline constexpr double PI = 3.14159265358979323846;
+
+double psfPa();             // 1 lbf/ft2 in Pa
+double exactPsfPerKgfcm2(); // lbf/ft2 per kgf/cm2, 2048.16...
+double exactFt3PerM3();
+double exactGasConstFps(); // R in ft lbf / (lbmol degR)
+double exactGc();          // gc in lb ft / (lbf s2), 32.174...
+double endPresBar();       // ENDPRES of the program in bar absolute (exact conversion)
+
+// The six texts a user types (the elapsed time is given separately).
+struct Case {
+    const char* name;
+    const char* k;
+    const char* diameter;    // in
+    const char* volume;      // m3
+    const char* pressure;    // kgf/cm2 g
+    const char* temperature; // degC
+    const char* molwt;
+};
+
+// The program's state for the typed texts: CONVERTINPUTS, then CALFUN.
+CALCSTATE programState(const Case& c, const char* elapsedMinutes = "0");
+
+// Relative deviation of a from ref.
+double relDev(double a, double ref);
+
+// The program's state at time t with a discharge coefficient cd in place of 0.72: RELCOEF is
+// proportional to the coefficient and enters STATEAT only as RELCOEF x t, so the state at t
+// with cd is the program's state at t x cd / 0.72.
+void stateWithCd(CALCSTATE& s, double t, double cd);
+
+// The initial rate of loss of weight of the program, lb/s, with a discharge coefficient cd:
+// -dWT/dt at t = 0 from STATEAT itself, by a one-sided difference quotient extrapolated
+// (Richardson) over h, h/2, h/4.
+double programInitialWeightRate(const CALCSTATE& s0, double cd = CD);
+
+// The initial leak rate of the program, kg/s, as it shows weights (0.454 kg/lb).
+double programInitialRate(const CALCSTATE& s0);
+
+} // namespace zephran::validation
