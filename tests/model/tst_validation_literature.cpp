@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 using namespace zephran;
@@ -200,6 +201,16 @@ class TestValidationLiterature : public QObject {
     }
 
     // ---- the document -----------------------------------------------------------------------
+    // Marks and values match one to one: a mark without a value and a value that no mark uses
+    // are both errors, so that no number is computed for the document and left out of it.
+    void renderNeedsMarksAndValuesToMatch() {
+        QCOMPARE(render("a {{x}} b\n{{t}}\n", {{"x", "1"}, {"t", "| r |\n"}}),
+                 std::string("a 1 b\n| r |\n"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, render("a {{x}}", {{"x", "1"}, {"y", "2"}}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, render("a {{x}} {{y}}", {{"x", "1"}}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, render("a {{x", {{"x", "1"}}));
+    }
+
     // docs/validation.md is what the committed code renders from its template: every number
     // in it is produced by the report sources of tools/validation.
     void documentIsWhatTheCodeRenders() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -132,6 +133,7 @@ Values allValues(const Sources& src) {
 
 std::string render(const std::string& templ, const Values& v) {
     std::string out;
+    std::set<std::string> used;
     std::size_t pos = 0;
     for (;;) {
         const std::size_t open = templ.find("{{", pos);
@@ -147,12 +149,16 @@ std::string render(const std::string& templ, const Values& v) {
         const auto it = v.find(name);
         if (it == v.end())
             throw std::runtime_error("no value for {{" + name + "}}");
+        used.insert(name);
         std::string value = it->second;
         if (!value.empty() && value.back() == '\n') // a table: its own lines
             value.pop_back();
         out += value;
         pos = close + 2;
     }
+    for (const auto& [name, value] : v)
+        if (!used.contains(name))
+            throw std::runtime_error("the template has no {{" + name + "}} for its value");
     return out;
 }
 

@@ -62,7 +62,8 @@ std::string haqueCurveCsv(double cd, int points = 400);
 std::string isentropicAtMeasuredCsv(const Sources& src);
 std::string markersCsv();
 
-// Replaces every {{name}} of the template; a mark without a value is an error.
+// Replaces every {{name}} of the template. A mark without a value is an error, and so is a
+// value that no mark uses: every value computed is shown.
 std::string render(const std::string& templ, const Values& v);
 
 std::string readText(const std::string& path);
