@@ -22,30 +22,48 @@ double criticalRatio(double k) {
 double chokeFactor(double k) {
     return std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
 }
+
 double soundSpeed0(const Vessel& v) {
     return std::sqrt(v.k * R_SI * v.t0K / (v.molwt / 1000));
 }
+
 double timeConstant(const Vessel& v) {
     return v.volumeM3 / (v.cd * v.areaM2 * soundSpeed0(v) * chokeFactor(v.k));
 }
+
 double initialMass(const Vessel& v) {
     return v.p0Pa * v.volumeM3 * (v.molwt / 1000) / (R_SI * v.t0K);
 }
+
 double isentropicTimeTo(const Vessel& v, double pPa) {
     return 2 * timeConstant(v) / (v.k - 1) * (std::pow(v.p0Pa / pPa, (v.k - 1) / (2 * v.k)) - 1);
 }
+
 double chokedLimitPa(const Vessel& v) {
     return v.ambientPa * criticalRatio(v.k);
 }
 
 Vessel bslVessel() {
-    return {1.4, 10 * FT3_M3, 0.1 * FT2_M2, 100 * ATM_PA, 300, MOLWT_AIR, 1, ATM_PA};
+    return {.k = 1.4,
+            .volumeM3 = 10 * FT3_M3,
+            .areaM2 = 0.1 * FT2_M2,
+            .p0Pa = 100 * ATM_PA,
+            .t0K = 300,
+            .molwt = MOLWT_AIR,
+            .cd = 1,
+            .ambientPa = ATM_PA};
 }
 
 Vessel chokedTankVessel(double holeIn) {
     const double d = holeIn * IN_M;
-    return {1.4, 1.00 * FT3_M3, PI / 4 * d * d, 50 * PSI_PA, (70 + 459.67) / 1.8, MOLWT_AIR,
-            1,   14.7 * PSI_PA};
+    return {.k = 1.4,
+            .volumeM3 = 1.00 * FT3_M3,
+            .areaM2 = PI / 4 * d * d,
+            .p0Pa = 50 * PSI_PA,
+            .t0K = (70 + 459.67) / 1.8,
+            .molwt = MOLWT_AIR,
+            .cd = 1,
+            .ambientPa = 14.7 * PSI_PA};
 }
 
 CALCSTATE programStateOf(const Vessel& v) {
@@ -95,9 +113,11 @@ double programTimeTo(const CALCSTATE& s0, double p, double cd) {
 double gcrEffectOnTimes() {
     return std::sqrt(exactGc() * exactGasConstFps() / GCR) - 1;
 }
+
 double rEffectOnWeights() {
     return exactGasConstFps() / GASCONST - 1;
 }
+
 double constantsEffectOnRates() {
     return (1 + rEffectOnWeights()) / (1 + gcrEffectOnTimes()) - 1;
 }
