@@ -163,7 +163,8 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env) {
     w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIRECTORY AS THIS "
                        "PROGRAM FOR DETAILED RESULTS ");
     const std::string now = env.nowText ? env.nowText() : std::string();
-    const std::string path = joinPath(env.directory, REPORTNAME);
+    const std::string path =
+        joinPath(env.directory, env.fileName.empty() ? std::string(REPORTNAME) : env.fileName);
     std::string error;
     if (!removeOldReport(path, error)) {
         cannotWrite(w, path, error);
