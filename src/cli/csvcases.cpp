@@ -99,7 +99,7 @@ std::string validUtf8(std::string_view s) {
 CaseReader::CaseReader(std::string_view text) : reader_(text) {
     CsvRecord header;
     if (!reader_.next(header)) {
-        headerError_ = lineText(reader_.line()) + "no header row; it must name the columns";
+        headerError_ = lineText(1) + "no header row; it must name the columns";
         for (const char* c : COLUMNS)
             headerError_ += std::string(c == COLUMNS[0] ? " " : ",") + c;
         return;

@@ -226,10 +226,10 @@ void reportWork(ReportJob& j) {
         return;
     ReportEnv env = reportEnv();
     env.directory = ReportJob::directory;
-    env.fileName = ReportJob::fixedName.empty()
-                       ? std::to_string(j.row.number) + "-" + REPORTNAME
-                       : ReportJob::fixedName;
-    j.result = runReport(j.row.inputs, env);
+    j.result = runReport(j.row.inputs, env,
+                         ReportJob::fixedName.empty()
+                             ? std::to_string(j.row.number) + "-" + REPORTNAME
+                             : ReportJob::fixedName);
 }
 
 int report(CaseSource& cases, const QString& target) {

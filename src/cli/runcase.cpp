@@ -50,10 +50,10 @@ CaseResult runResults(const Inputs& inputs, const std::string& separator) {
     return r;
 }
 
-ReportResult runReport(const Inputs& inputs, const ReportEnv& env) {
+ReportResult runReport(const Inputs& inputs, const ReportEnv& env, const std::string& fileName) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    DETAILEDREPORT(s, w, env);
+    DETAILEDREPORT(s, w, env, fileName);
     ReportResult r;
     if (w.refused()) {
         r.outcome = ReportOutcome::Refused;

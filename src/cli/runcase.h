@@ -44,13 +44,13 @@ inline constexpr std::array<const char*, 6> TEXTCOLUMNS{"Text13", "Text12", "Tex
 // RESULTS for one case; `separator` is the decimal separator the rate box uses.
 CaseResult runResults(const Inputs& inputs, const std::string& separator);
 
-// DETAILED REPORT for one case into env.directory / env.fileName.
+// DETAILED REPORT for one case into env.directory / fileName.
 enum class ReportOutcome { Written, Refused, Failed };
 struct ReportResult {
     ReportOutcome outcome = ReportOutcome::Written;
     std::string message; // the refusal or the failure, as the window shows it
 };
-ReportResult runReport(const Inputs& inputs, const ReportEnv& env);
+ReportResult runReport(const Inputs& inputs, const ReportEnv& env, const std::string& fileName);
 
 // One row of the time table.
 struct TableRow {

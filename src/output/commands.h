@@ -17,13 +17,13 @@ struct ReportEnv {
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
-    std::string fileName;                  // the file in `directory`; empty for REPORTNAME
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 
-// DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or env.fileName) into env.directory.
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env);
+// DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or fileName) into env.directory.
+void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                    const std::string& fileName = REPORTNAME);
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds
