@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <functional>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -112,15 +114,6 @@ public:
         }
         return reader_.next(row);
     }
-    // Up to BATCH cases.
-    std::vector<CaseRow> batch() {
-        std::vector<CaseRow> rows;
-        CaseRow row;
-        while (rows.size() < BATCH && next(row))
-            rows.push_back(row);
-        return rows;
-    }
-
 private:
     Inputs one_;
     bool single_ = false, done_ = false;
@@ -135,13 +128,39 @@ std::string caseLabel(const CaseRow& row) {
     return "case " + std::to_string(row.number) + " (line " + std::to_string(row.line) + "): ";
 }
 
-template <typename Job> void runAll(std::vector<Job>& jobs, void (*work)(Job&)) {
-    if (jobs.size() < 64) {
+// Runs `work` on every case, batch by batch on all cores, and hands each batch to `done` in
+// input order. While one batch runs, the next is read; while it is handed on, the next runs.
+template <typename Job>
+void runCases(CaseSource& cases, void (*work)(Job&), const std::function<void(const Job&)>& done) {
+    std::vector<Job> batches[2];
+    const auto fill = [&cases](std::vector<Job>& jobs) {
+        jobs.resize(BATCH); // the strings of the last batch keep their room
+        std::size_t n = 0;
+        while (n < BATCH && cases.next(jobs[n].row))
+            ++n;
+        jobs.resize(n);
+    };
+    const auto start = [work](std::vector<Job>& jobs) {
+        if (jobs.size() >= 64)
+            return QtConcurrent::map(jobs, work);
         for (auto& j : jobs)
             work(j);
-    } else {
-        QtConcurrent::blockingMap(jobs, work);
+        return QFuture<void>();
+    };
+    int current = 0;
+    fill(batches[current]);
+    QFuture<void> running = start(batches[current]);
+    while (!batches[current].empty()) {
+        std::vector<Job>& next = batches[1 - current];
+        fill(next);
+        running.waitForFinished();
+        QFuture<void> following = start(next);
+        for (const Job& j : batches[current])
+            done(j);
+        current = 1 - current;
+        running = following;
     }
+    running.waitForFinished();
 }
 
 // ---- results ----
@@ -171,33 +190,21 @@ int results(CaseSource& cases, bool json, bool texts) {
     Progress progress("cases", stderrIsTerminal());
     std::int64_t done = 0;
     bool first = true, failed = false;
-    for (;;) {
-        std::vector<ResultJob> jobs;
-        for (auto& row : cases.batch())
-            jobs.push_back({std::move(row), {}, false});
-        if (jobs.empty())
-            break;
-        runAll(jobs, resultWork);
-        std::string chunk;
-        for (const auto& j : jobs) {
-            if (!j.row.error.empty()) {
-                out(chunk);
-                chunk.clear();
-                std::fflush(stdout);
-                say(j.row.error);
-                failed = true;
-                continue;
-            }
-            failed = failed || j.refused;
-            if (json)
-                chunk += first ? "\n" : ",\n";
-            first = false;
-            chunk += j.text;
+    runCases<ResultJob>(cases, resultWork, [&](const ResultJob& j) {
+        if (++done % 4096 == 0)
+            progress.update(done);
+        if (!j.row.error.empty()) {
+            std::fflush(stdout);
+            say(j.row.error);
+            failed = true;
+            return;
         }
-        out(chunk);
-        done += std::int64_t(jobs.size());
-        progress.update(done);
-    }
+        failed = failed || j.refused;
+        if (json)
+            out(first ? "\n" : ",\n");
+        first = false;
+        out(j.text);
+    });
     progress.finish();
     out(json ? (first ? "]\n" : "\n]\n") : "");
     return failed ? EXIT_REFUSED : 0;
@@ -250,25 +257,16 @@ int report(CaseSource& cases, const QString& target) {
     Progress progress("reports", stderrIsTerminal());
     std::int64_t done = 0;
     bool failed = false;
-    for (;;) {
-        std::vector<ReportJob> jobs;
-        for (auto& row : cases.batch())
-            jobs.push_back({std::move(row), {}});
-        if (jobs.empty())
-            break;
-        runAll(jobs, reportWork);
-        for (const auto& j : jobs) {
-            if (!j.row.error.empty()) {
-                say(j.row.error);
-                failed = true;
-            } else if (j.result.outcome != ReportOutcome::Written) {
-                say(caseLabel(j.row) + j.result.message);
-                failed = true;
-            }
+    runCases<ReportJob>(cases, reportWork, [&](const ReportJob& j) {
+        progress.update(++done);
+        if (!j.row.error.empty()) {
+            say(j.row.error);
+            failed = true;
+        } else if (j.result.outcome != ReportOutcome::Written) {
+            say(caseLabel(j.row) + j.result.message);
+            failed = true;
         }
-        done += std::int64_t(jobs.size());
-        progress.update(done);
-    }
+    });
     return failed ? EXIT_REFUSED : 0;
 }
 
