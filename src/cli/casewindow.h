@@ -18,7 +18,7 @@ using Inputs = std::array<std::string, INPUTCOUNT>;
 Box boxOf(Input i);
 
 class CaseWindow : public MainWindow {
-public:
+  public:
     explicit CaseWindow(const Inputs& inputs, std::string separator = ".");
 
     std::string boxText(Box box) const override;
@@ -43,7 +43,7 @@ public:
     // Whether a box was given the focus: every check that refuses an input does so.
     bool refused() const { return focused_; }
 
-private:
+  private:
     std::array<std::string, 14> boxes_;
     std::string separator_;
     std::string firstMessage_, lastMessage_;

@@ -82,7 +82,9 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-std::string lineText(std::int64_t line) { return "line " + std::to_string(line) + ": "; }
+std::string lineText(std::int64_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
 
 } // namespace
 
@@ -153,8 +155,8 @@ bool CaseReader::next(CaseRow& row) {
 
 std::string csvField(std::string_view s) {
     const bool quote = s.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!s.empty() && (s.front() == ' ' || s.front() == '\t' ||
-                                       s.back() == ' ' || s.back() == '\t'));
+                       (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' ||
+                                       s.back() == '\t'));
     if (!quote)
         return std::string(s);
     std::string out = "\"";

@@ -29,7 +29,9 @@ std::string numberText(const Number& n) {
 
 namespace {
 
-std::string optionalText(const std::optional<Number>& n) { return n ? numberText(*n) : std::string(); }
+std::string optionalText(const std::optional<Number>& n) {
+    return n ? numberText(*n) : std::string();
+}
 
 } // namespace
 
@@ -105,8 +107,8 @@ std::string tableCsvHeader(bool caseColumn) {
 void appendTableCsvRow(std::string& out, const TableRow& row, std::int64_t caseNumber) {
     if (caseNumber > 0)
         out += std::to_string(caseNumber) + ",";
-    for (double x : {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft,
-                     row.rate})
+    for (double x :
+         {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft, row.rate})
         out += numberText(x) + ",";
     out += numberText(row.stepAverage) + "\n";
 }

@@ -49,7 +49,9 @@ int usage(const std::string& text) {
     return EXIT_USAGE;
 }
 
-void out(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void out(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
 
 const char* DESCRIPTION =
     "Runs the calculations of ZEPHRAN, the release of gas from a leaking vessel, without\n"
@@ -82,8 +84,8 @@ struct Options {
     QCommandLineOption elapsed{"elapsed", "Time elapsed, min (not needed by table).", "text"};
     QCommandLineOption format{"format", "results: csv (the default) or json.", "csv|json", "csv"};
     QCommandLineOption texts{"texts", "results: the texts of the results panel."};
-    QCommandLineOption output{{"o", "output"}, "report: the file, or the folder for a CSV file.",
-                              "path"};
+    QCommandLineOption output{
+        {"o", "output"}, "report: the file, or the folder for a CSV file.", "path"};
     QCommandLineOption step{"step", "table: a row every S seconds.", "S"};
 
     std::vector<const QCommandLineOption*> inputs() const {
@@ -93,7 +95,7 @@ struct Options {
 
 // The cases of a run: one from the options, or those of a CSV text.
 class CaseSource {
-public:
+  public:
     explicit CaseSource(const Inputs& one) : one_(one), single_(true) {}
     explicit CaseSource(std::string text) : text_(std::move(text)), reader_(text_) {}
     bool single() const { return single_; }
@@ -114,7 +116,8 @@ public:
         }
         return reader_.next(row);
     }
-private:
+
+  private:
     Inputs one_;
     bool single_ = false, done_ = false;
     std::string text_;
@@ -233,10 +236,10 @@ void reportWork(ReportJob& j) {
         return;
     ReportEnv env = reportEnv();
     env.directory = ReportJob::directory;
-    j.result = runReport(j.row.inputs, env,
-                         ReportJob::fixedName.empty()
-                             ? std::to_string(j.row.number) + "-" + REPORTNAME
-                             : ReportJob::fixedName);
+    j.result =
+        runReport(j.row.inputs, env,
+                  ReportJob::fixedName.empty() ? std::to_string(j.row.number) + "-" + REPORTNAME
+                                               : ReportJob::fixedName);
 }
 
 int report(CaseSource& cases, const QString& target) {
@@ -376,7 +379,8 @@ int main(int argc, char* argv[]) {
         return usage("name a command: results, report or table");
     const QString command = pos[0];
     if (command != "results" && command != "report" && command != "table")
-        return usage("unknown command " + utf8(command) + "; the commands are results, report "
+        return usage("unknown command " + utf8(command) +
+                     "; the commands are results, report "
                      "and table");
     if (pos.size() > 2)
         return usage("one CSV file at most");
@@ -385,8 +389,8 @@ int main(int argc, char* argv[]) {
     const struct {
         const QCommandLineOption* option;
         const char* command;
-    } owners[] = {{&o.format, "results"}, {&o.texts, "results"}, {&o.output, "report"},
-                  {&o.step, "table"}};
+    } owners[] = {
+        {&o.format, "results"}, {&o.texts, "results"}, {&o.output, "report"}, {&o.step, "table"}};
     for (const auto& owner : owners)
         if (parser.isSet(*owner.option) && command != owner.command)
             return usage("--" + utf8(owner.option->names().last()) + " is an option of " +

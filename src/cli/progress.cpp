@@ -25,7 +25,8 @@ void Progress::update(std::int64_t done, std::int64_t total) {
     if (!enabled_)
         return;
     const auto now = clock::now();
-    if (now - start_ < std::chrono::seconds(1) || (shown_ && now - last_ < std::chrono::milliseconds(200)))
+    if (now - start_ < std::chrono::seconds(1) ||
+        (shown_ && now - last_ < std::chrono::milliseconds(200)))
         return;
     last_ = now;
     shown_ = true;

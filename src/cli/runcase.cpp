@@ -18,7 +18,9 @@ CALCSTATE freshRecord() {
     return s;
 }
 
-Number dbl(double x) { return {x, false}; }
+Number dbl(double x) {
+    return {x, false};
+}
 
 } // namespace
 

@@ -32,12 +32,15 @@ struct CaseResult {
     std::array<std::string, 6> texts;
 };
 
-inline constexpr std::array<const char*, 9> RESULTCOLUMNS{
-    "time_to_depressurise_min",        "initial_weight_kg",
-    "pressure_after_elapsed_kgf_cm2_g", "temperature_after_elapsed_c",
-    "weight_left_kg",                  "average_rate_kg_s",
-    "peak_rate_kg_s",                  "rate_at_elapsed_kg_s",
-    "choked_until_min"};
+inline constexpr std::array<const char*, 9> RESULTCOLUMNS{"time_to_depressurise_min",
+                                                          "initial_weight_kg",
+                                                          "pressure_after_elapsed_kgf_cm2_g",
+                                                          "temperature_after_elapsed_c",
+                                                          "weight_left_kg",
+                                                          "average_rate_kg_s",
+                                                          "peak_rate_kg_s",
+                                                          "rate_at_elapsed_kg_s",
+                                                          "choked_until_min"};
 inline constexpr std::array<const char*, 6> TEXTCOLUMNS{"Text13", "Text12", "Text9",
                                                         "Text11", "Text7",  "Text10"};
 

@@ -106,7 +106,9 @@ QByteArray masked(QByteArray report) {
     return report.replace(date, 19, "2026-12-22 10:00:00");
 }
 
-QByteArray golden() { return readAll(QStringLiteral(ZEPHRAN_TEST_DATA "/report-worked-example.txt")); }
+QByteArray golden() {
+    return readAll(QStringLiteral(ZEPHRAN_TEST_DATA "/report-worked-example.txt"));
+}
 
 const QByteArray HEADER = "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,"
                           "elapsed_min\n";
@@ -127,7 +129,8 @@ private slots:
         QTest::addColumn<QString>("temperature");
         QTest::addColumn<QString>("elapsed");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("worked example") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2" << "C";
+        QTest::newRow("worked example") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
+                                        << "C";
         QTest::newRow("decimal comma") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
                                        << "de_DE.UTF-8";
         QTest::newRow("elapsed 0: LEAK TO START") << "1.4" << "1" << "10" << "10" << "28" << "30"
@@ -272,8 +275,9 @@ private slots:
                  (QStringList{"1-ZEPHRANRESULTS.TXT", "4-ZEPHRANRESULTS.TXT"}));
         QCOMPARE(masked(readAll(out + "/1-ZEPHRANRESULTS.TXT")), golden());
         QCOMPARE(masked(readAll(out + "/4-ZEPHRANRESULTS.TXT")), golden());
-        QCOMPARE(r.err, QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF THE GAS\n"
-                                   "zephran-cli: line 4: 3 fields where the header has 7\n"));
+        QCOMPARE(r.err,
+                 QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF THE GAS\n"
+                            "zephran-cli: line 4: 3 fields where the header has 7\n"));
     }
 
     void reportCannotBeWritten() {
@@ -289,7 +293,8 @@ private slots:
     // cut to the report's widths.
     void tableHasTheReportsRows() {
         QTemporaryDir dir;
-        QCOMPARE(runCli(QStringList{"report"} + exampleArgs() + QStringList{"-o", dir.filePath("r")}).code, 0);
+        const QStringList report = QStringList{"report"} + exampleArgs();
+        QCOMPARE(runCli(report + QStringList{"-o", dir.filePath("r")}).code, 0);
         const QList<QByteArray> lines = readAll(dir.filePath("r")).split('\n');
         const Run t = runCli(QStringList{"table"} + exampleArgs());
         QCOMPARE(t.code, 0);
@@ -302,7 +307,8 @@ private slots:
             const auto& row = recs[i];
             QCOMPARE(number(row[0]), 25.0 * double(i - 1));
             QCOMPARE(number(row[1]), number(row[0]) / 60);
-            const QList<QByteArray> cells = lines[28 + 3 * qsizetype(i - 1)].simplified().split(' ');
+            const qsizetype line = 28 + 3 * qsizetype(i - 1);
+            const QList<QByteArray> cells = lines[line].simplified().split(' ');
             const auto cut = [](const std::string& v, int n) {
                 return QByteArray::fromStdString(NUMCUT(NUMSTR(number(v)), n)).trimmed();
             };
@@ -338,7 +344,8 @@ private slots:
         QCOMPARE(t.code, 1);
         QCOMPARE(column(records(t.out), "case"),
                  (std::vector<std::string>{"1", "1", "1", "3", "3", "3", "3", "3", "3"}));
-        QCOMPARE(t.err, QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF THE GAS\n"));
+        QCOMPARE(t.err, QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF "
+                                   "THE GAS\n"));
     }
 
     // Many cases run in parallel batches; the rows come out in input order, a malformed
@@ -406,21 +413,21 @@ private slots:
         QTest::newRow("options and a file") << QStringList{"results", "-", "--k=1.4"}
                                             << HEADER << 2
                                             << QByteArray("zephran-cli: give a case either");
-        QTest::newRow("option of another command") << QStringList{"report", "--step=5", "-"}
-                                                   << HEADER << 2
-                                                   << QByteArray("zephran-cli: --step is an option of table");
+        QTest::newRow("option of another command")
+            << QStringList{"report", "--step=5", "-"} << HEADER << 2
+            << QByteArray("zephran-cli: --step is an option of table");
         QTest::newRow("format") << QStringList{"results", "--format=xml", "-"} << HEADER << 2
                                 << QByteArray("zephran-cli: --format is csv or json");
         QTest::newRow("step of 0") << QStringList{"table", "--step=0", "-"} << HEADER << 2
                                    << QByteArray("zephran-cli: --step needs");
         QTest::newRow("report without -o") << QStringList{"report", "-"} << HEADER << 2
                                            << QByteArray("zephran-cli: report needs -o DIR");
-        QTest::newRow("missing column") << QStringList{"results", "-"}
-                                        << QByteArray("k,hole_in\n1.4,1\n") << 2
-                                        << QByteArray("zephran-cli: line 1: the header has no column volume_m3");
-        QTest::newRow("file not there") << QStringList{"results", "/nonexistent/c.csv"}
-                                        << QByteArray() << 2
-                                        << QByteArray("zephran-cli: cannot read /nonexistent/c.csv");
+        QTest::newRow("missing column")
+            << QStringList{"results", "-"} << QByteArray("k,hole_in\n1.4,1\n") << 2
+            << QByteArray("zephran-cli: line 1: the header has no column volume_m3");
+        QTest::newRow("file not there")
+            << QStringList{"results", "/nonexistent/c.csv"} << QByteArray() << 2
+            << QByteArray("zephran-cli: cannot read /nonexistent/c.csv");
         QTest::newRow("a refused case") << QStringList{"results", "--k=1"} << QByteArray() << 1
                                         << QByteArray();
         QTest::newRow("every case ran") << QStringList{"results", "-"}
