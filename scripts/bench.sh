@@ -18,6 +18,25 @@ report=$("$build/bin/bench_report")
 echo "$report" | grep -v '^ratio' | sed 's/^/   /'
 echo "$report" | grep '^ratio'
 
+echo "== zephran-cli results: a million cases of a CSV file on all $(nproc) cores"
+cases=$(mktemp -d)
+awk 'BEGIN {
+  srand(1)
+  print "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,elapsed_min"
+  for (i = 0; i < 1000000; i++)
+    printf "%.3g,%.3g,%.4g,%.3g,%.3g,%.3g,%.3g\n", 1.1 + 0.57 * rand(), 0.1 + 3.9 * rand(),
+           1 + 499 * rand(), 1 + 99 * rand(), -20 + 220 * rand(), 2 + 58 * rand(), 3 * rand()
+}' >"$cases/cases.csv"
+t0=$(date +%s%N)
+# Exit status 1: some of the random cases are refused by the elapsed-time check.
+"$build/bin/zephran-cli" results "$cases/cases.csv" >"$cases/results.csv" || [ $? -eq 1 ]
+t1=$(date +%s%N)
+rows=$(($(wc -l <"$cases/results.csv") - 1))
+rm -rf "$cases"
+echo "   $rows cases in $(( (t1 - t0) / 1000000 )) ms"
+awk -v n="$rows" -v ns="$((t1 - t0))" \
+  'BEGIN { printf "ratio zephran-cli results cases per second / 100000 goal   %.2f\n", n / (ns / 1e9) / 1e5 }'
+
 echo "== start-up under Xvfb: launch to window shown"
 display=:$(( 90 + RANDOM % 100 ))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

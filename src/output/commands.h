@@ -21,8 +21,9 @@ struct ReportEnv {
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 
-// DETAILED REPORT: writes ZEPHRANRESULTS.TXT into env.directory.
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env);
+// DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or fileName) into env.directory.
+void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                    const std::string& fileName = REPORTNAME);
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds

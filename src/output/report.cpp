@@ -159,11 +159,12 @@ void cannotWrite(MainWindow& w, const std::string& path, const std::string& why)
 
 } // namespace
 
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env) {
+void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                    const std::string& fileName) {
     w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIRECTORY AS THIS "
                        "PROGRAM FOR DETAILED RESULTS ");
     const std::string now = env.nowText ? env.nowText() : std::string();
-    const std::string path = joinPath(env.directory, REPORTNAME);
+    const std::string path = joinPath(env.directory, fileName);
     std::string error;
     if (!removeOldReport(path, error)) {
         cannotWrite(w, path, error);

@@ -1,0 +1,28 @@
+#pragma once
+
+// The output rows of zephran-cli: CSV (LF line ends, UTF-8) and JSON.
+
+#include "runcase.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zephran::cli {
+
+// Shortest text that reads back to the same number (of its own precision), '.' as the
+// decimal mark; empty for an infinity or NaN.
+std::string numberText(double x);
+std::string numberText(const Number& n);
+
+std::string resultsCsvHeader(bool texts);
+std::string resultsCsvRow(const Inputs& inputs, const CaseResult& r, bool texts);
+std::string resultsJsonObject(const Inputs& inputs, const CaseResult& r, bool texts);
+
+// The time table; `caseColumn` puts the case number in front of every row.
+std::string tableCsvHeader(bool caseColumn);
+void appendTableCsvRow(std::string& out, const TableRow& row, std::int64_t caseNumber);
+
+// A JSON string literal.
+std::string jsonString(std::string_view s);
+
+} // namespace zephran::cli

@@ -1,0 +1,126 @@
+#include "csvcases.h"
+
+#include <QtTest>
+
+using namespace zephran::cli;
+
+namespace {
+
+// Each case as "k|hole|volume|pressure|temperature|molwt|elapsed @line", or the row's error.
+QStringList read(const QByteArray& csv, QString& headerError) {
+    CaseReader reader(std::string_view(csv.constData(), std::size_t(csv.size())));
+    headerError = QString::fromStdString(reader.headerError());
+    QStringList rows;
+    CaseRow row;
+    while (reader.next(row)) {
+        if (!row.error.empty()) {
+            rows << QString::fromStdString(row.error);
+            continue;
+        }
+        QStringList fields;
+        for (const auto& f : row.inputs)
+            fields << QString::fromUtf8(f.data(), qsizetype(f.size()));
+        rows << fields.join('|') + " @" + QString::number(row.line);
+    }
+    return rows;
+}
+
+const QByteArray HEADER = "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,"
+                          "elapsed_min\n";
+
+} // namespace
+
+class TestCsvCases : public QObject {
+    Q_OBJECT
+private slots:
+    void cases_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("headerError");
+        QTest::newRow("plain") << HEADER + "1.4,1,10,10,30,28,2\n"
+                               << QStringList{"1.4|1|10|10|30|28|2 @2"} << "";
+        QTest::newRow("no line end at the end") << HEADER + "1.4,1,10,10,30,28,2"
+                                                << QStringList{"1.4|1|10|10|30|28|2 @2"} << "";
+        QTest::newRow("quotes") << HEADER + "\"1.4\",\"1,5\",\"say \"\"10\"\"\",10,30,28,\"\"\n"
+                                << QStringList{"1.4|1,5|say \"10\"|10|30|28| @2"} << "";
+        QTest::newRow("line end inside quotes")
+            << HEADER + "1.4,\"1\n\",10,10,30,28,2\n1.4,1,10,10,30,28,3\n"
+            << QStringList{"1.4|1\n|10|10|30|28|2 @2", "1.4|1|10|10|30|28|3 @4"} << "";
+        QTest::newRow("blank fields kept as typed, blank lines skipped")
+            << HEADER + "\n1.4,, 1 0 ,,30,28,\n\n,,,,,,\n"
+            << QStringList{"1.4|| 1 0 ||30|28| @3", "|||||| @5"} << "";
+        QTest::newRow("CRLF") << QByteArray(HEADER).replace("\n", "\r\n") +
+                                     "1.4,1,10,10,30,28,2\r\n1.4,1,10,10,30,28,3\r\n"
+                              << QStringList{"1.4|1|10|10|30|28|2 @2", "1.4|1|10|10|30|28|3 @3"}
+                              << "";
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + HEADER + "1.4,1,10,10,30,28,2\n"
+                                         << QStringList{"1.4|1|10|10|30|28|2 @2"} << "";
+        QTest::newRow("other column order, blanks around names, an extra column")
+            << QByteArray("name, elapsed_min ,molecular_weight,temperature_c,pressure_kgf_cm2_g,"
+                          "volume_m3,hole_in,k\nV-101,2,28,30,10,10,1,1.4\n")
+            << QStringList{"1.4|1|10|10|30|28|2 @2"} << "";
+        QTest::newRow("missing column")
+            << QByteArray("k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,elapsed_min\n"
+                          "1.4,1,10,10,30,2\n")
+            << QStringList{} << "line 1: the header has no column molecular_weight";
+        QTest::newRow("column twice")
+            << QByteArray("k,k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,"
+                          "molecular_weight,elapsed_min\n")
+            << QStringList{} << "line 1: the column k stands 2 times in the header";
+        QTest::newRow("empty input")
+            << QByteArray("\n") << QStringList{}
+            << "line 1: no header row; it must name the columns k,hole_in,volume_m3,"
+               "pressure_kgf_cm2_g,temperature_c,molecular_weight,elapsed_min";
+        QTest::newRow("malformed rows name their lines, the others still run")
+            << HEADER + "1.4,1,10\n1.4,1,10,10,30,28,2\n1.4,1,10,10,30,28,2,9\n"
+                        "\"1.4\"x,1,10,10,30,28,2\n1.4,1,10,10,30,28,4\n\"1.4,1,10\n"
+            << QStringList{"line 2: 3 fields where the header has 7", "1.4|1|10|10|30|28|2 @3",
+                           "line 4: 8 fields where the header has 7",
+                           "line 5: text after the closing quote of field 1",
+                           "1.4|1|10|10|30|28|4 @6", "line 7: a quoted field is not closed"}
+            << "";
+        QTest::newRow("non-ASCII text passes as UTF-8")
+            << HEADER + "1.4 \xC2\xB0,1\xE2\x80\xB3,10,10,30,28,2\n"
+            << QStringList{QString::fromUtf8("1.4 °|1″|10|10|30|28|2 @2")} << "";
+        QTest::newRow("bytes that are not UTF-8 as a text box would hold them")
+            << HEADER + "1.4 \xB0,1,10,10,30,28,2\n"
+            << QStringList{QString::fromUtf8("1.4 \xEF\xBF\xBD|1|10|10|30|28|2 @2")} << "";
+    }
+    void cases() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, headerError);
+        QString error;
+        QCOMPARE(read(csv, error), rows);
+        QCOMPARE(error, headerError);
+    }
+
+    // What the reader takes back is what the writer wrote.
+    void fieldsRoundTrip_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << QByteArray("10") << QByteArray("10");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("");
+        QTest::newRow("comma") << QByteArray("1,5") << QByteArray("\"1,5\"");
+        QTest::newRow("quote") << QByteArray("a\"b") << QByteArray("\"a\"\"b\"");
+        QTest::newRow("line ends") << QByteArray("a\r\nb") << QByteArray("\"a\r\nb\"");
+        QTest::newRow("leading blank") << QByteArray(" 4.25") << QByteArray("\" 4.25\"");
+        QTest::newRow("trailing blank") << QByteArray("1 ") << QByteArray("\"1 \"");
+    }
+    void fieldsRoundTrip() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, written);
+        const std::string field = csvField(text.toStdString());
+        QCOMPARE(QByteArray::fromStdString(field), written);
+        const std::string line = field + "," + field + "\n";
+        CsvReader reader(line);
+        CsvRecord r;
+        QVERIFY(reader.next(r));
+        QVERIFY(r.error.empty());
+        QCOMPARE(r.fields, (std::vector<std::string>{text.toStdString(), text.toStdString()}));
+        QVERIFY(!reader.next(r));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCsvCases)
+#include "tst_csvcases.moc"

@@ -1,0 +1,462 @@
+// zephran-cli run as a user runs it: its output set against what the commands put in the
+// fake window and the report's golden file.
+
+#include "commands.h"
+#include "csvcases.h"
+#include "fakewindow.h"
+#include "numforms.h"
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <charconv>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QByteArray out, err;
+};
+
+Run runCli(const QStringList& args, const QByteArray& input = {}, const QString& locale = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty())
+        env.insert("LC_ALL", locale);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// The options of one case; "--name=text" so that any text, "-20" included, is taken as typed.
+QStringList caseArgs(const QString& k, const QString& hole, const QString& volume,
+                     const QString& pressure, const QString& molwt, const QString& temperature,
+                     const QString& elapsed) {
+    return {"--k=" + k, "--hole=" + hole, "--volume=" + volume, "--pressure=" + pressure,
+            "--molecular-weight=" + molwt, "--temperature=" + temperature, "--elapsed=" + elapsed};
+}
+QStringList exampleArgs(const QString& elapsed = "2") {
+    return caseArgs("1.4", "1", "10", "10", "28", "30", elapsed);
+}
+
+// The records of a CSV output: header first.
+std::vector<std::vector<std::string>> records(const QByteArray& csv) {
+    std::vector<std::vector<std::string>> out;
+    cli::CsvReader reader(std::string_view(csv.constData(), std::size_t(csv.size())));
+    cli::CsvRecord r;
+    while (reader.next(r)) {
+        if (!r.error.empty())
+            return {};
+        out.push_back(r.fields);
+    }
+    return out;
+}
+
+// The column of the given name, row by row (header left out).
+std::vector<std::string> column(const std::vector<std::vector<std::string>>& recs,
+                                const std::string& name) {
+    std::vector<std::string> col;
+    if (recs.empty())
+        return col;
+    const auto& h = recs[0];
+    const auto at = std::size_t(std::find(h.begin(), h.end(), name) - h.begin());
+    for (std::size_t i = 1; i < recs.size(); ++i)
+        col.push_back(at < recs[i].size() ? recs[i][at] : std::string("<none>"));
+    return col;
+}
+
+double number(const std::string& s) {
+    double x = std::nan("");
+    std::from_chars(s.data(), s.data() + s.size(), x);
+    return x;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray DATELINE = "       R E S U L T S - Z  E  P  H  R  A  N      ";
+
+// The report with its date replaced by the golden file's, once the date is checked for form.
+QByteArray masked(QByteArray report) {
+    const qsizetype at = report.indexOf(DATELINE);
+    if (at < 0)
+        return "no date line";
+    const qsizetype date = at + DATELINE.size();
+    static const QRegularExpression form("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\r\\n");
+    if (!form.match(QString::fromLatin1(report.mid(date, 21))).hasMatch())
+        return "date not in its form: " + report.mid(date, 21);
+    return report.replace(date, 19, "2026-12-22 10:00:00");
+}
+
+QByteArray golden() {
+    return readAll(QStringLiteral(ZEPHRAN_TEST_DATA "/report-worked-example.txt"));
+}
+
+const QByteArray HEADER = "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,"
+                          "elapsed_min\n";
+
+} // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+private slots:
+    // The --texts columns are the texts the results panel shows for the same typing, and the
+    // numbers are those texts' values in full.
+    void textsAsThePanel_data() {
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("molwt");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("worked example") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
+                                        << "C";
+        QTest::newRow("decimal comma") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
+                                       << "de_DE.UTF-8";
+        QTest::newRow("elapsed 0: LEAK TO START") << "1.4" << "1" << "10" << "10" << "28" << "30"
+                                                  << "0" << "C";
+        QTest::newRow("time 'abc' reads as 0") << "1.4" << "1" << "10" << "10" << "28" << "30"
+                                               << "abc" << "C";
+        QTest::newRow("typed blanks and a minus") << "1.4" << " 0.5 " << "1 0" << "10.0" << "28"
+                                                  << "-20" << "1.5" << "C";
+        QTest::newRow("k of 1") << "1" << "1" << "10" << "10" << "28" << "30" << "2" << "C";
+        QTest::newRow("k with a comma") << "1,4" << "1" << "10" << "10" << "28" << "30" << "2"
+                                        << "C";
+        QTest::newRow("hole 1e-50") << "1.4" << "1e-50" << "10" << "10" << "28" << "30" << "2"
+                                    << "C";
+        QTest::newRow("blank pressure") << "1.4" << "1" << "10" << "" << "28" << "30" << "2" << "C";
+        QTest::newRow("blank time") << "1.4" << "1" << "10" << "10" << "28" << "30" << "" << "C";
+        QTest::newRow("volume beyond the arithmetic") << "1.4" << "1" << "1e306" << "10" << "28"
+                                                      << "30" << "2" << "C";
+        QTest::newRow("elapsed beyond the release, minutes")
+            << "1.4" << "1" << "10" << "10" << "28" << "30" << "9" << "C";
+        QTest::newRow("elapsed beyond the release, seconds")
+            << "1.4" << "1" << "0.58" << "10" << "28" << "30" << "1" << "C";
+        QTest::newRow("non-ASCII after the number") << "1.4 \u00b0" << "1\u2033" << "10" << "10"
+                                                    << "28" << "30 \u00b0C" << "2" << "C";
+    }
+    void textsAsThePanel() {
+        QFETCH(QString, k);
+        QFETCH(QString, hole);
+        QFETCH(QString, volume);
+        QFETCH(QString, pressure);
+        QFETCH(QString, molwt);
+        QFETCH(QString, temperature);
+        QFETCH(QString, elapsed);
+        QFETCH(QString, locale);
+
+        FakeWindow w;
+        w.separator = locale.startsWith("de") ? "," : ".";
+        w.type(k.toStdString(), hole.toStdString(), volume.toStdString(), pressure.toStdString(),
+               molwt.toStdString(), temperature.toStdString(), elapsed.toStdString());
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        RESULTS(s, w);
+        const std::string status = w.messages.empty() ? "ok" : w.messages.front().text;
+
+        const QStringList args = caseArgs(k, hole, volume, pressure, molwt, temperature, elapsed);
+        const Run texts = runCli(QStringList{"results", "--texts"} + args, {}, locale);
+        QCOMPARE(texts.code, w.messages.empty() ? 0 : 1);
+        QCOMPARE(texts.err, QByteArray());
+        const auto recs = records(texts.out);
+        QCOMPARE(recs.size(), std::size_t(2));
+        const std::vector<std::string> inputs{k.toStdString(),           hole.toStdString(),
+                                              volume.toStdString(),      pressure.toStdString(),
+                                              temperature.toStdString(), molwt.toStdString(),
+                                              elapsed.toStdString()};
+        QCOMPARE(std::vector<std::string>(recs[1].begin(), recs[1].begin() + 7), inputs);
+        QCOMPARE(recs[1][7], status);
+        const Box boxes[] = {Box::Text13, Box::Text12, Box::Text9, Box::Text11, Box::Text7,
+                             Box::Text10};
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            QCOMPARE(recs[0][8 + i], std::string(test::boxName(boxes[i])));
+            QCOMPARE(recs[1][8 + i], w.boxText(boxes[i]));
+        }
+
+        // The same case in numbers: each is the full value behind the panel's text.
+        const Run numbers = runCli(QStringList{"results"} + args, {}, locale);
+        QCOMPARE(numbers.code, texts.code);
+        const auto n = records(numbers.out);
+        QCOMPARE(n.size(), std::size_t(2));
+        const auto value = [&n](const char* name) { return column(n, name).at(0); };
+        QCOMPARE(value("status"), status);
+        const std::string tdepress = value("time_to_depressurise_min");
+        if (w.boxText(Box::Text13).empty())
+            QCOMPARE(tdepress, std::string());
+        else
+            QCOMPARE(NUMCUT(NUMSTR(number(tdepress)), 5), w.boxText(Box::Text13));
+        const char* names[] = {"initial_weight_kg", "pressure_after_elapsed_kgf_cm2_g",
+                               "temperature_after_elapsed_c", "weight_left_kg"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            const std::string v = value(names[i]);
+            const std::string text = w.boxText(boxes[i + 1]);
+            // The panel empties the initial weight when it refuses the elapsed time; the
+            // number stays, as the time to depressurise does.
+            if (i == 0 && text.empty())
+                QCOMPARE(v.empty(), tdepress.empty());
+            else
+                QCOMPARE(v.empty() ? std::string() : NUMSTR(number(v)), text);
+        }
+        const std::string avg = value("average_rate_kg_s");
+        const std::string rateText = w.boxText(Box::Text10);
+        if (rateText.empty() || rateText == "LEAK TO START") {
+            QCOMPARE(avg, std::string());
+        } else {
+            float f = 0;
+            std::from_chars(avg.data(), avg.data() + avg.size(), f);
+            QCOMPARE(NUMPLAIN(f, w.separator), rateText);
+        }
+        // The rates and the end of choked flow exist wherever the release constants do.
+        QCOMPARE(value("peak_rate_kg_s").empty(), tdepress.empty());
+        QCOMPARE(value("choked_until_min").empty(), tdepress.empty());
+        QCOMPARE(value("rate_at_elapsed_kg_s").empty(), status != "ok");
+    }
+
+    void workedExampleRates() {
+        const auto n = records(runCli(QStringList{"results"} + exampleArgs()).out);
+        const double peak = number(column(n, "peak_rate_kg_s").at(0));
+        const double at2 = number(column(n, "rate_at_elapsed_kg_s").at(0));
+        const double avg = number(column(n, "average_rate_kg_s").at(0));
+        const double choked = number(column(n, "choked_until_min").at(0));
+        // The rate falls as the vessel empties: the average over 0..2 min lies between the
+        // rates at the ends; choked flow ends before the release does.
+        QVERIFY2(peak > avg && avg > at2 && at2 > 0, n[1][0].c_str());
+        QVERIFY(choked > 0 && choked < number(column(n, "time_to_depressurise_min").at(0)));
+    }
+
+    // Byte for byte the file DETAILED REPORT writes; an earlier file there is replaced and no
+    // temporary file is left behind.
+    void reportOneCase() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("study-ä.txt");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier report");
+        }
+        const Run r = runCli(QStringList{"report"} + exampleArgs() + QStringList{"-o", path});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(masked(readAll(path)), golden());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"study-ä.txt"});
+    }
+
+    void reportPerRow() {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("reports/new");
+        const QByteArray csv = HEADER + "1.4,1,10,10,30,28,2\n"
+                                        "1,1,10,10,30,28,2\n"
+                                        "1.4,1,10\n"
+                                        "1.4,1,10,10,30,28,2\n";
+        const Run r = runCli({"report", "-", "-o", out}, csv);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(QDir(out).entryList(QDir::Files),
+                 (QStringList{"1-ZEPHRANRESULTS.TXT", "4-ZEPHRANRESULTS.TXT"}));
+        QCOMPARE(masked(readAll(out + "/1-ZEPHRANRESULTS.TXT")), golden());
+        QCOMPARE(masked(readAll(out + "/4-ZEPHRANRESULTS.TXT")), golden());
+        QCOMPARE(r.err,
+                 QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF THE GAS\n"
+                            "zephran-cli: line 4: 3 fields where the header has 7\n"));
+    }
+
+    void reportCannotBeWritten() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("no such folder/r.txt");
+        const Run r = runCli(QStringList{"report"} + exampleArgs() + QStringList{"-o", path});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("zephran-cli: THE DETAILED REPORT COULD NOT BE WRITTEN TO "),
+                 r.err.constData());
+    }
+
+    // The default table has the report's rows: the same times, and the same values once
+    // cut to the report's widths.
+    void tableHasTheReportsRows() {
+        QTemporaryDir dir;
+        const QStringList report = QStringList{"report"} + exampleArgs();
+        QCOMPARE(runCli(report + QStringList{"-o", dir.filePath("r")}).code, 0);
+        const QList<QByteArray> lines = readAll(dir.filePath("r")).split('\n');
+        const Run t = runCli(QStringList{"table"} + exampleArgs());
+        QCOMPARE(t.code, 0);
+        const auto recs = records(t.out);
+        QCOMPARE(recs.size(), std::size_t(12)); // 0, 25 ... 250 s
+        QCOMPARE(recs[0], (std::vector<std::string>{"time_s", "time_min", "pressure_kgf_cm2_g",
+                                                    "temperature_c", "weight_left_kg", "rate_kg_s",
+                                                    "step_average_rate_kg_s"}));
+        for (std::size_t i = 1; i < recs.size(); ++i) {
+            const auto& row = recs[i];
+            QCOMPARE(number(row[0]), 25.0 * double(i - 1));
+            QCOMPARE(number(row[1]), number(row[0]) / 60);
+            const qsizetype line = 28 + 3 * qsizetype(i - 1);
+            const QList<QByteArray> cells = lines[line].simplified().split(' ');
+            const auto cut = [](const std::string& v, int n) {
+                return QByteArray::fromStdString(NUMCUT(NUMSTR(number(v)), n)).trimmed();
+            };
+            QCOMPARE(cells[1], cut(row[2], 5));
+            QCOMPARE(cells[2], cut(row[3], 5));
+            QCOMPARE(cells[3], cut(row[4], 6));
+            QCOMPARE(cells[4], cut(row[6], 5));
+        }
+    }
+
+    // A fixed step: every S seconds up to the end of the release; the instantaneous rate
+    // starts at the peak rate and each step average lies between the rates at its ends.
+    void tableFixedStep() {
+        const Run t = runCli(QStringList{"table", "--step", "60"} +
+                          caseArgs("1.4", "1", "10", "10", "28", "30", ""));
+        QCOMPARE(t.code, 0); // the table needs no elapsed time
+        const auto recs = records(t.out);
+        QCOMPARE(recs.size(), std::size_t(6)); // 0 .. 240 s of a 255 s release
+        const auto peak = column(records(runCli(QStringList{"results"} + exampleArgs()).out),
+                                 "peak_rate_kg_s");
+        QCOMPARE(recs[1][5], peak.at(0));
+        for (std::size_t i = 2; i < recs.size(); ++i) {
+            QCOMPARE(number(recs[i][0]), 60.0 * double(i - 1));
+            const double avg = number(recs[i][6]);
+            QVERIFY(number(recs[i - 1][5]) > avg && avg > number(recs[i][5]));
+        }
+    }
+
+    void tableOfACsv() {
+        const QByteArray csv = HEADER + "1.4,1,10,10,30,28,\n1,1,10,10,30,28,\n"
+                                        "1.4,1,20,10,30,28,\n";
+        const Run t = runCli({"table", "-", "--step", "100"}, csv);
+        QCOMPARE(t.code, 1);
+        QCOMPARE(column(records(t.out), "case"),
+                 (std::vector<std::string>{"1", "1", "1", "3", "3", "3", "3", "3", "3"}));
+        QCOMPARE(t.err, QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF "
+                                   "THE GAS\n"));
+    }
+
+    // Many cases run in parallel batches; the rows come out in input order, a malformed
+    // row is named and the others still run.
+    void manyCasesInOrder() {
+        QByteArray csv = HEADER;
+        std::vector<std::string> expected;
+        const int n = 40000;
+        for (int i = 0; i < n; ++i) {
+            if (i == 20000) {
+                csv += "1.4,1\n";
+                continue;
+            }
+            const std::string e = std::to_string(i % 4000) + "e-3";
+            csv += "1.4,1,10,10,30,28," + QByteArray::fromStdString(e) + "\n";
+            expected.push_back(e);
+        }
+        const Run r = runCli({"results", "-"}, csv);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QByteArray("zephran-cli: line 20002: 2 fields where the header has 7\n"));
+        const auto recs = records(r.out);
+        QCOMPARE(column(recs, "elapsed_min"), expected);
+        const auto status = column(recs, "status");
+        QCOMPARE(std::count(status.begin(), status.end(), "ok"), qsizetype(n - 1));
+    }
+
+    void json() {
+        const QByteArray csv = HEADER + "\"1.4\"\"\\\",1,10,10,30,28,2\n"
+                                        "1,1,10,10,30,28,2\n"
+                                        "1.4,1,10,10,30,28,0\n";
+        const Run r = runCli({"results", "--format", "json", "-"}, csv);
+        QCOMPARE(r.code, 1);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray rows = doc.array();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]["k"].toString(), QString("1.4\"\\"));
+        QCOMPARE(rows[0]["status"].toString(), QString("ok"));
+        const auto csvPeak = column(records(runCli(QStringList{"results"} + exampleArgs()).out),
+                                    "peak_rate_kg_s");
+        QCOMPARE(rows[0]["peak_rate_kg_s"].toDouble(), number(csvPeak.at(0)));
+        QCOMPARE(rows[1]["status"].toString(), QString("ENTER CORRECT VALUE FOR K OF THE GAS"));
+        QVERIFY(rows[1]["time_to_depressurise_min"].isNull());
+        QVERIFY(rows[2]["average_rate_kg_s"].isNull());
+        QVERIFY(rows[2]["peak_rate_kg_s"].isDouble());
+        QCOMPARE(runCli({"results", "--format", "json", "-"}, HEADER).out, QByteArray("[]\n"));
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("err"); // the start of standard error
+        QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << QByteArray() << 0 << QByteArray();
+        QTest::newRow("no command") << QStringList{} << QByteArray() << 2
+                                    << QByteArray("zephran-cli: name a command");
+        QTest::newRow("unknown command") << QStringList{"graph"} << QByteArray() << 2
+                                         << QByteArray("zephran-cli: unknown command graph");
+        QTest::newRow("unknown option") << QStringList{"results", "--kk=1"} << QByteArray() << 2
+                                        << QByteArray("zephran-cli: Unknown option 'kk'");
+        QTest::newRow("no case") << QStringList{"results"} << QByteArray() << 2
+                                 << QByteArray("zephran-cli: give a case");
+        QTest::newRow("options and a file") << QStringList{"results", "-", "--k=1.4"}
+                                            << HEADER << 2
+                                            << QByteArray("zephran-cli: give a case either");
+        QTest::newRow("option of another command")
+            << QStringList{"report", "--step=5", "-"} << HEADER << 2
+            << QByteArray("zephran-cli: --step is an option of table");
+        QTest::newRow("format") << QStringList{"results", "--format=xml", "-"} << HEADER << 2
+                                << QByteArray("zephran-cli: --format is csv or json");
+        QTest::newRow("step of 0") << QStringList{"table", "--step=0", "-"} << HEADER << 2
+                                   << QByteArray("zephran-cli: --step needs");
+        QTest::newRow("report without -o") << QStringList{"report", "-"} << HEADER << 2
+                                           << QByteArray("zephran-cli: report needs -o DIR");
+        QTest::newRow("missing column")
+            << QStringList{"results", "-"} << QByteArray("k,hole_in\n1.4,1\n") << 2
+            << QByteArray("zephran-cli: line 1: the header has no column volume_m3");
+        QTest::newRow("file not there")
+            << QStringList{"results", "/nonexistent/c.csv"} << QByteArray() << 2
+            << QByteArray("zephran-cli: cannot read /nonexistent/c.csv");
+        QTest::newRow("a refused case") << QStringList{"results", "--k=1"} << QByteArray() << 1
+                                        << QByteArray();
+        QTest::newRow("every case ran") << QStringList{"results", "-"}
+                                        << HEADER + "1.4,1,10,10,30,28,2\n" << 0 << QByteArray();
+    }
+    void exitStatus() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QByteArray, err);
+        const Run r = runCli(args, input);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+        if (err.isEmpty())
+            QCOMPARE(r.err, QByteArray()); // no progress line when standard error is no terminal
+        if (code == 2)
+            QVERIFY(r.err.endsWith("Try 'zephran-cli --help' for more information.\n"));
+    }
+
+    void helpNamesTheProgram() {
+        const Run r = runCli({"--help"});
+        QVERIFY(r.out.startsWith("Usage: zephran-cli [options] command [file]\n"));
+        for (const char* option : {"--hole", "--volume", "--pressure", "--temperature",
+                                   "--molecular-weight", "--elapsed", "--format", "--texts",
+                                   "--output", "--step"})
+            QVERIFY2(r.out.contains(option), option);
+        QCOMPARE(runCli({"--version"}).out, QByteArray("zephran-cli 1.0.0\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMain)
+#include "tst_main.moc"
