@@ -357,8 +357,8 @@ void ConverterWindow::fillUnitBox()
     unitBox_->clear();
     for (const Unit* u : units) {
         QString shown = qs(u->symbol);
-        if (filtered)
-            shown += QStringLiteral(" — ") + qs(categoryName(u->category));
+        if (filtered)  // which category, in short: "kg — Gas amount", "kg — Mass"
+            shown += QStringLiteral(" — ") + qs(categoryName(u->category)).section(QStringLiteral(" ("), 0, 0);
         unitBox_->addItem(shown, static_cast<int>(u - allUnits().data()));
         unitBox_->setItemData(unitBox_->count() - 1, qs(u->name), Qt::ToolTipRole);
         if (u == unit_)
