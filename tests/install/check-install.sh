@@ -37,7 +37,7 @@ expect "share/applications/$id.desktop"
 if [ -e "$desktop" ]; then
   desktop-file-validate "$desktop" || fail=1
   grep -qx "Exec=\"$prefix/bin/ZEPHRAN\"" "$desktop" || { echo "Exec does not name the installed program"; fail=1; }
-  # One main category of the desktop menu specification.
+  # Exactly one of the freedesktop main categories.
   mains=$(grep '^Categories=' "$desktop" | tr ';=' '\n\n' |
           grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)
   [ "$mains" = 1 ] || { echo "main categories: $mains"; fail=1; }
