@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev help2man
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
+  desktop-file-utils appstream
 )
 # Extra tools for the sanitizer and fuzzing builds and the benchmarks.
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then

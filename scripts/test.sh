@@ -5,7 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
+# The quick run needs only what the normal suite needs; clang, valgrind and Google
+# Benchmark serve the sanitizer, fuzzing and benchmark runs.
+if [ "${ZEPHRAN_QUICK:-0}" = 1 ]; then
+  scripts/install-deps.sh
+else
+  ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
+fi
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

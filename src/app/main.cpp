@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZEPHRAN");
-    QApplication::setDesktopFileName("zephran");
+    QApplication::setDesktopFileName(ZEPHRAN_APP_ID);
     zephran::ui::installFontSubstitutes();
 
     // The start window stays loaded but hidden behind the main window, and the closing

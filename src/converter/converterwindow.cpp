@@ -10,14 +10,18 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "mezurixicon.h"
 #include "numbertext.h"
@@ -29,6 +33,19 @@ namespace {
 enum Column { ValueColumn, SymbolColumn, NameColumn, ColumnCount };
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Where the window keeps what it remembers.
+QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")); }
+
+// A symbol as it is typed on a plain keyboard: "°F" -> "F", "m²" -> "m2", "inH₂O" -> "inH2O".
+QString typable(QString symbol)
+{
+    symbol.remove(QChar(0x00B0));
+    symbol.replace(QChar(0x00B2), QLatin1Char('2'));
+    symbol.replace(QChar(0x00B3), QLatin1Char('3'));
+    symbol.replace(QChar(0x2082), QLatin1Char('2'));
+    return symbol;
+}
 
 // A table that asks for room to show the longest category and the longest unit name whole.
 class ResultTable : public QTableWidget {
@@ -59,6 +76,14 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     setWindowTitle(QStringLiteral("MEZURIX - UNITS CONVERSION UTILITY"));
     setWindowIcon(mezurixIcon());
 
+    filterEdit_ = new QLineEdit;
+    filterEdit_->setObjectName(QStringLiteral("filter"));
+    filterEdit_->setClearButtonEnabled(true);
+    filterEdit_->setPlaceholderText(tr("Type part of a unit: psig, kgf, F, Nm3"));
+    filterEdit_->setToolTip(tr("Narrows the unit list to the units that match, in every category; "
+                               "Up and Down choose among them, Enter goes to the value"));
+    filterEdit_->installEventFilter(this);
+
     categoryBox_ = new QComboBox;
     categoryBox_->setObjectName(QStringLiteral("category"));
     for (Category c : categories())
@@ -76,6 +101,18 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     unitBox_->setObjectName(QStringLiteral("unit"));
     unitBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
+    molecularWeightEdit_ = new QLineEdit;
+    molecularWeightEdit_->setObjectName(QStringLiteral("molecularWeight"));
+    molecularWeightEdit_->setMaxLength(32);
+    molecularWeightEdit_->setPlaceholderText(tr("kg/kmol, for example 16.043 for methane")
+                                                 .replace(QLatin1Char('.'), locale_.decimalPoint()));
+    molecularWeightEdit_->setToolTip(tr("The gas's molecular weight: converts the standard volumes "
+                                        "to and from mass"));
+
+    auto* filterLabel = new QLabel(tr("&Find unit:"));
+    filterLabel->setBuddy(filterEdit_);
+    auto* molecularWeightLabel = new QLabel(tr("&Molecular weight:"));
+    molecularWeightLabel->setBuddy(molecularWeightEdit_);
     auto* categoryLabel = new QLabel(tr("&Category:"));
     categoryLabel->setBuddy(categoryBox_);
     auto* valueLabel = new QLabel(tr("&Value:"));
@@ -90,9 +127,12 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     valueRow->addWidget(unitBox_);
 
     auto* form = new QFormLayout;
+    form_ = form;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(filterLabel, filterEdit_);
     form->addRow(categoryLabel, categoryBox_);
     form->addRow(valueLabel, valueRow);
+    form->addRow(molecularWeightLabel, molecularWeightEdit_);
 
     // Below the value, in one place: a note on the category, or instead of it the reason the
     // typed text shows no values. Both have room for two lines, so the table never moves.
@@ -143,8 +183,7 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     table_->horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(SymbolColumn, QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    // Wide enough for the longest number text, "-1,234567891E-100", and for "kgf/cm² g".
-    table_->setColumnWidth(ValueColumn, fontMetrics().horizontalAdvance(QStringLiteral("-8,888888888E-888")) + 24);
+    fitValueColumn();
     table_->setColumnWidth(SymbolColumn, fontMetrics().horizontalAdvance(QStringLiteral("kgf/cm² g")) + 24);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -168,6 +207,13 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     auto* hint = new QLabel(tr("Select a row and press %1 to copy its value.")
                                 .arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
     hint->setForegroundRole(QPalette::PlaceholderText);
+    digitsBox_ = new QSpinBox;
+    digitsBox_->setObjectName(QStringLiteral("digits"));
+    digitsBox_->setRange(kMinDigits, kMaxDigits);
+    digitsBox_->setValue(digits_);
+    digitsBox_->setToolTip(tr("Significant digits of the values shown"));
+    auto* digitsLabel = new QLabel(tr("&Digits:"));
+    digitsLabel->setBuddy(digitsBox_);
     copyButton_ = new QPushButton(tr("Cop&y value"));
     copyButton_->setObjectName(QStringLiteral("copy"));
     copyButton_->setAutoDefault(false);
@@ -177,6 +223,8 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);
+    buttons->addWidget(digitsLabel);
+    buttons->addWidget(digitsBox_);
     buttons->addWidget(copyButton_);
     buttons->addWidget(closeButton);
 
@@ -186,57 +234,173 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
 
+    setTabOrder(filterEdit_, categoryBox_);
     setTabOrder(categoryBox_, valueEdit_);
     setTabOrder(valueEdit_, unitBox_);
-    setTabOrder(unitBox_, table_);
-    setTabOrder(table_, copyButton_);
+    setTabOrder(unitBox_, molecularWeightEdit_);
+    setTabOrder(molecularWeightEdit_, table_);
+    setTabOrder(table_, digitsBox_);
+    setTabOrder(digitsBox_, copyButton_);
     setTabOrder(copyButton_, closeButton);
 
+    restore();
+    digitsBox_->setValue(digits_);
+    fitValueColumn();
+
     connect(categoryBox_, &QComboBox::currentIndexChanged, this, [this] {
-        category_ = static_cast<Category>(categoryBox_->currentData().toInt());
-        showCategory();
+        const auto c = static_cast<Category>(categoryBox_->currentData().toInt());
+        if (c == category_)
+            return;
+        {
+            const QSignalBlocker block(filterEdit_);  // a category chosen by hand ends the search
+            filterEdit_->clear();
+        }
+        filterMatches_ = true;
+        chooseUnit(unitsOf(c).front());
+        remember();
     });
-    connect(unitBox_, &QComboBox::currentIndexChanged, this, &ConverterWindow::showValues);
-    connect(valueEdit_, &QLineEdit::textChanged, this, &ConverterWindow::showValues);
+    connect(unitBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        chooseUnit(allUnits()[static_cast<std::size_t>(unitBox_->itemData(index).toInt())]);
+        remember();
+    });
+    connect(filterEdit_, &QLineEdit::textChanged, this, [this] {
+        applyFilter();
+        remember();
+    });
+    connect(filterEdit_, &QLineEdit::returnPressed, this, [this] {
+        valueEdit_->setFocus(Qt::ShortcutFocusReason);
+        valueEdit_->selectAll();
+    });
+    connect(valueEdit_, &QLineEdit::textChanged, this, [this] {
+        showValues();
+        remember();
+    });
+    connect(molecularWeightEdit_, &QLineEdit::textChanged, this, [this] {
+        showValues();
+        remember();
+    });
+    connect(digitsBox_, &QSpinBox::valueChanged, this, [this](int digits) {
+        digits_ = digits;
+        fitValueColumn();
+        noteText_->setText(categoryNote());
+        showValues();
+        remember();
+    });
     connect(copyValue_, &QAction::triggered, this, [this] { copyRow(false); });
     connect(copyWithUnit_, &QAction::triggered, this, [this] { copyRow(true); });
     connect(copyButton_, &QPushButton::clicked, this, [this] { copyRow(false); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* closeByKey = new QAction(this);
-    closeByKey->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(closeByKey);
-    connect(closeByKey, &QAction::triggered, this, &QWidget::close);
+    // Esc empties the value first, and closes the window only when it is empty already.
+    auto* escapeKey = new QAction(this);
+    escapeKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(escapeKey);
+    connect(escapeKey, &QAction::triggered, this, &ConverterWindow::escape);
     connect(table_, &QTableWidget::currentCellChanged, this, [this] {
         copyButton_->setEnabled(valuesShown_ && table_->currentRow() >= 0);
     });
 
-    showCategory();
+    const Unit& start = *unit_;
+    unit_ = nullptr;
+    chooseUnit(start);
     valueEdit_->selectAll();
     valueEdit_->setFocus();
 }
 
-const Unit& ConverterWindow::typedUnit() const
+const Unit& ConverterWindow::typedUnit() const { return *unit_; }
+
+QString ConverterWindow::text(double v) const { return qs(formatNumber(v, separator_, digits_)); }
+
+QString ConverterWindow::exact(double v) const { return qs(formatNumber(v, separator_, kMaxDigits)); }
+
+std::vector<const Unit*> ConverterWindow::matchingUnits(const QString& filter)
 {
-    const auto units = unitsOf(category_);
-    const int i = std::clamp(unitBox_->currentIndex(), 0, static_cast<int>(units.size()) - 1);
-    return units[static_cast<std::size_t>(i)];
+    const QString f = filter.trimmed();
+    std::vector<std::pair<int, const Unit*>> ranked;
+    if (f.isEmpty())
+        return {};
+    for (const Unit& u : allUnits()) {
+        const QString keys[] = {qs(u.id), qs(u.symbol), typable(qs(u.symbol))};
+        int rank = 4;
+        for (const QString& k : keys) {
+            if (k.compare(f, Qt::CaseInsensitive) == 0)
+                rank = std::min(rank, 0);
+            else if (k.startsWith(f, Qt::CaseInsensitive))
+                rank = std::min(rank, 1);
+            else if (k.contains(f, Qt::CaseInsensitive))
+                rank = std::min(rank, 2);
+        }
+        if (rank == 4 && qs(u.name).contains(f, Qt::CaseInsensitive))
+            rank = 3;
+        if (rank < 4)
+            ranked.emplace_back(rank, &u);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const Unit*> out;
+    for (const auto& r : ranked)
+        out.push_back(r.second);
+    return out;
 }
 
-QString ConverterWindow::text(double v) const { return qs(formatNumber(v, separator_)); }
+// The unit chooser: the units that match the filter in any category, or with no filter the
+// units of the category; the typed value's unit current.
+void ConverterWindow::fillUnitBox()
+{
+    std::vector<const Unit*> units = matchingUnits(filterEdit_->text());
+    const bool filtered = !units.empty();
+    if (!filtered)
+        for (const Unit& u : unitsOf(category_))
+            units.push_back(&u);
+    const QSignalBlocker block(unitBox_);
+    unitBox_->clear();
+    for (const Unit* u : units) {
+        QString shown = qs(u->symbol);
+        if (filtered)  // which category, in short: "kg — Gas amount", "kg — Mass"
+            shown += QStringLiteral(" — ") + qs(categoryName(u->category)).section(QStringLiteral(" ("), 0, 0);
+        unitBox_->addItem(shown, static_cast<int>(u - allUnits().data()));
+        unitBox_->setItemData(unitBox_->count() - 1, qs(u->name), Qt::ToolTipRole);
+        if (u == unit_)
+            unitBox_->setCurrentIndex(unitBox_->count() - 1);
+    }
+}
 
-// Fills the unit chooser and the rows for the chosen category; the typed text stays.
-void ConverterWindow::showCategory()
+// Makes `u` the typed value's unit, and its category the one shown.
+void ConverterWindow::chooseUnit(const Unit& u)
+{
+    if (&u == unit_)
+        return;
+    const bool newCategory = !unit_ || u.category != category_;
+    unit_ = &u;
+    category_ = u.category;
+    {
+        const QSignalBlocker block(categoryBox_);
+        categoryBox_->setCurrentIndex(categoryBox_->findData(static_cast<int>(category_)));
+    }
+    fillUnitBox();
+    if (newCategory)
+        fillTable();
+    else
+        showValues();
+}
+
+void ConverterWindow::applyFilter()
+{
+    const std::vector<const Unit*> found = matchingUnits(filterEdit_->text());
+    filterMatches_ = filterEdit_->text().trimmed().isEmpty() || !found.empty();
+    if (!found.empty() && found.front() != unit_)
+        chooseUnit(*found.front());
+    else
+        fillUnitBox();
+    showValues();
+}
+
+// The rows for the chosen category; the typed text stays.
+void ConverterWindow::fillTable()
 {
     const auto units = unitsOf(category_);
-    {
-        const QSignalBlocker block(unitBox_);
-        unitBox_->clear();
-        for (const Unit& u : units) {
-            unitBox_->addItem(qs(u.symbol));
-            unitBox_->setItemData(unitBox_->count() - 1, qs(u.name), Qt::ToolTipRole);
-        }
-        unitBox_->setCurrentIndex(0);
-    }
+    form_->setRowVisible(molecularWeightEdit_, needsMolecularWeight(category_));
     table_->clearContents();
     table_->setRowCount(static_cast<int>(units.size()));
     const QColor nameColour = palette().color(QPalette::PlaceholderText);
@@ -262,16 +426,24 @@ QString ConverterWindow::categoryNote() const
 {
     switch (category_) {
     case Category::Pressure:
-        return tr("Gauge units count from the standard atmosphere, %1 kPa.")
-            .arg(text(convert(1, *findUnit("atm"), *findUnit("kPa"))));
+        return tr("Gauge units here count from the standard atmosphere, %1 kPa; ZEPHRAN's gauge "
+                  "pressure counts from 1 kgf/cm², %2 kPa.")
+            .arg(exact(convert(1, *findUnit("atm"), *findUnit("kPa"))),
+                 exact(convert(1, *findUnit("kgf/cm2"), *findUnit("kPa"))));
     case Category::Temperature: {
         QStringList zeros;
         for (const Unit& u : unitsOf(category_))
             zeros << text(fromBase(0, u)) + QLatin1Char(' ') + qs(u.symbol);
         return tr("Absolute zero: %1.").arg(zeros.join(QStringLiteral(" = ")));
     }
+    case Category::GasAmount:
+    case Category::GasFlow:
+        return tr("Ideal gas, R = %1 J/(mol K): Nm³ at 0 °C and Sm³ at 15 °C, %2 kPa; scf at 60 °F, "
+                  "%3 psia. Masses need the molecular weight.")
+            .arg(exact(kGasConstant / 1000), exact(101.325), exact(14.696));
     default:
-        return tr("Every factor is its exact definition; values are shown to 10 significant digits.");
+        return tr("Every factor is its exact definition; values are shown to %1 significant digits.")
+            .arg(digits_);
     }
 }
 
@@ -279,13 +451,22 @@ QString ConverterWindow::categoryNote() const
 void ConverterWindow::showValues()
 {
     const Unit& from = typedUnit();
-    const Conversion c = convertTyped(valueEdit_->text().toStdString(), separator_, from);
+    // The molecular weight counts only where the category has masses of gas.
+    const bool gas = needsMolecularWeight(category_);
+    const Parsed weight = gas ? parseNumber(molecularWeightEdit_->text().toStdString(), separator_)
+                              : Parsed{};
+    const bool badWeight = gas && (weight.status == Status::NotANumber
+                                   || weight.status == Status::OutOfRange
+                                   || (weight.status == Status::Ok && !usableMolecularWeight(weight.value)));
+    const double molecularWeight = weight.status == Status::Ok ? weight.value : kNoMolecularWeight;
+    const Conversion c = convertTyped(valueEdit_->text().toStdString(), separator_, from, molecularWeight);
     valuesShown_ = c.status == Status::Ok;
 
     const auto units = unitsOf(category_);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const bool typed = &units[static_cast<std::size_t>(row)] == &from;
-        const QString shown = valuesShown_ ? text(c.values[static_cast<std::size_t>(row)]) : QString();
+        const double v = valuesShown_ ? c.values[static_cast<std::size_t>(row)] : 0.0;
+        const QString shown = valuesShown_ && !std::isnan(v) ? text(v) : QString();
         for (int col = 0; col < ColumnCount; ++col) {
             QTableWidgetItem* item = table_->item(row, col);
             QFont f = item->font();
@@ -300,7 +481,18 @@ void ConverterWindow::showValues()
     switch (c.status) {
     case Status::Empty:
     case Status::Ok:
-        showMessage({});
+        if (!filterMatches_)
+            showMessage(tr("No unit matches “%1”.").arg(filterEdit_->text().trimmed()));
+        else if (badWeight)
+            showMessage(tr("The molecular weight is not a number above 0. Type it in kg/kmol, for "
+                           "example 28%1 for nitrogen.").arg(sep + QStringLiteral("0134")));
+        else
+            showMessage({});
+        break;
+    case Status::NoMolecularWeight:
+        showMessage(badWeight ? tr("The molecular weight is not a number above 0. Type it in kg/kmol, for "
+                                   "example 28%1 for nitrogen.").arg(sep + QStringLiteral("0134"))
+                              : tr("Type the molecular weight of the gas to convert a mass of gas."));
         break;
     case Status::NotANumber:
         showMessage(sep == QLatin1String(".")
@@ -325,6 +517,70 @@ void ConverterWindow::showValues()
     copyButton_->setEnabled(valuesShown_ && table_->currentRow() >= 0);
     copyValue_->setEnabled(valuesShown_);
     copyWithUnit_->setEnabled(valuesShown_);
+}
+
+void ConverterWindow::escape()
+{
+    if (valueEdit_->text().isEmpty()) {
+        close();
+        return;
+    }
+    valueEdit_->clear();
+    valueEdit_->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Up and Down in the filter choose among the matching units without leaving it.
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == filterEdit_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const int step = key == Qt::Key_Down ? 1 : -1;
+            const int next = std::clamp(unitBox_->currentIndex() + step, 0, unitBox_->count() - 1);
+            unitBox_->setCurrentIndex(next);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// What the last session left: unit (and with it the category), value, molecular weight and
+// digits. Anything unknown or out of range is left at its default.
+void ConverterWindow::restore()
+{
+    const QSettings s = settings();
+    const QByteArray id = s.value(QStringLiteral("unit")).toString().toUtf8();
+    const Unit* u = findUnit(std::string_view(id.constData(), static_cast<std::size_t>(id.size())));
+    unit_ = u ? u : &unitsOf(category_).front();
+    category_ = unit_->category;
+    if (s.contains(QStringLiteral("value")))
+        valueEdit_->setText(s.value(QStringLiteral("value")).toString());
+    molecularWeightEdit_->setText(s.value(QStringLiteral("molecularWeight")).toString());
+    bool ok = false;
+    const int digits = s.value(QStringLiteral("digits")).toInt(&ok);
+    if (ok && digits >= kMinDigits && digits <= kMaxDigits)
+        digits_ = digits;
+}
+
+void ConverterWindow::remember() const
+{
+    if (!unit_)
+        return;
+    QSettings s = settings();
+    s.setValue(QStringLiteral("category"), qs(categoryName(category_)));
+    s.setValue(QStringLiteral("unit"), qs(unit_->id));
+    s.setValue(QStringLiteral("value"), valueEdit_->text());
+    s.setValue(QStringLiteral("molecularWeight"), molecularWeightEdit_->text());
+    s.setValue(QStringLiteral("digits"), digits_);
+}
+
+// Wide enough for the longest number text at the digits shown ("-1,234567891E-100" at 10).
+void ConverterWindow::fitValueColumn()
+{
+    const QString widest = QStringLiteral("-8,") + QString(digits_ - 1, QLatin1Char('8'))
+                           + QStringLiteral("E-888");
+    table_->setColumnWidth(ValueColumn, fontMetrics().horizontalAdvance(widest) + 24);
+    table_->updateGeometry();
 }
 
 void ConverterWindow::showMessage(const QString& text)

@@ -4,44 +4,75 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "units.h"
 
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 
 namespace mezurix {
 
-// The converter's one window: category, typed value and its unit at the top, the value in
-// every unit of the category below, converted on each keystroke. Numbers are read and shown
-// with `locale`'s decimal separator (a point is read too).
+// The converter's one window: a filter that finds a unit in any category by typing, category,
+// typed value and its unit at the top (and the gas's molecular weight for standard gas
+// volumes), the value in every unit of the category below, converted on each keystroke.
+// Numbers are read and shown with `locale`'s decimal separator (a point is read too).
+//
+// The last category, unit, value, molecular weight and the number of significant digits are
+// kept in the user's settings (QSettings, organisation "ZEPHRAN", application "MEZURIX")
+// and come back at the next start.
 class ConverterWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ConverterWindow(const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
 
+    // Units whose id, symbol or name holds `filter` (any case; "m2" finds "m²"), best first:
+    // a whole symbol or id, then one that starts with it, then one that holds it, then a
+    // name that holds it; table order within each.
+    static std::vector<const Unit*> matchingUnits(const QString& filter);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void showCategory();
+    void fillUnitBox();
+    void fillTable();
+    void chooseUnit(const Unit& u);
+    void applyFilter();
     void showValues();
     void showMessage(const QString& text);
     void copyRow(bool withUnit);
+    void escape();
+    void restore();
+    void remember() const;
+    void fitValueColumn();
     const Unit& typedUnit() const;
     QString text(double v) const;
+    QString exact(double v) const;  // to the most digits shown: for the fixed numbers of notes
     QString categoryNote() const;
 
     QLocale locale_;
     std::string separator_;  // the regional decimal separator, UTF-8
     Category category_ = Category::Pressure;
+    const Unit* unit_ = nullptr;  // the typed value's unit
+    int digits_ = 10;             // significant digits shown
+    bool filterMatches_ = true;
 
+    QLineEdit* filterEdit_ = nullptr;
     QComboBox* categoryBox_ = nullptr;
     QLineEdit* valueEdit_ = nullptr;
     QComboBox* unitBox_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QLineEdit* molecularWeightEdit_ = nullptr;
+    QSpinBox* digitsBox_ = nullptr;
     QStackedWidget* strips_ = nullptr;
     QLabel* noteText_ = nullptr;
     QWidget* messageStrip_ = nullptr;

@@ -1,5 +1,5 @@
-// MEZURIX: the units converter the main window starts. It reads no arguments, settings or
-// files, and keeps nothing when it closes.
+// MEZURIX: the units converter the main window starts. It reads no arguments; the window
+// keeps its last category, unit, value and digits in the user's settings.
 #include <QApplication>
 
 #include "converterwindow.h"

@@ -1,5 +1,6 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -83,12 +84,13 @@ Parsed parseNumber(std::string_view text, std::string_view decimalSeparator)
     return {Status::Ok, value};
 }
 
-std::string formatNumber(double value, std::string_view decimalSeparator)
+std::string formatNumber(double value, std::string_view decimalSeparator, int significantDigits)
 {
     if (value == 0)
         return "0";  // no "-0"
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 10);
+    const int digits = std::clamp(significantDigits, kMinDigits, kMaxDigits);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     if (ec != std::errc())
         return {};
     std::string out;

@@ -18,9 +18,11 @@ struct Parsed {
 // with ',' as separator "1,5" and "1.5" are 1.5 and "1.000,5" is not a number.
 Parsed parseNumber(std::string_view text, std::string_view decimalSeparator);
 
-// About 10 significant digits, trailing zeros dropped, the regional decimal separator, no
-// digit grouping; plain notation from 1E-04 up to below 1E+10, else d.dddE+xx.
-// -0 is shown as "0".
-std::string formatNumber(double value, std::string_view decimalSeparator);
+// `significantDigits` (3 to 15; 10 unless told) significant digits, trailing zeros dropped,
+// the regional decimal separator, no digit grouping; plain notation from 1E-04 up to below
+// 10 to the power of the digits, else d.dddE+xx. -0 is shown as "0".
+inline constexpr int kMinDigits = 3, kMaxDigits = 15, kDefaultDigits = 10;
+std::string formatNumber(double value, std::string_view decimalSeparator,
+                         int significantDigits = kDefaultDigits);
 
 } // namespace mezurix

@@ -23,12 +23,25 @@ constexpr double kRankine = 5.0 / 9.0;   // 1 °R = 1 °F step = 5/9 K
 constexpr double kMinute = 60;
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
+constexpr double kPsi = kPoundForce / (kInch * kInch);  // 6894.757293168… Pa
+
+// Kilomoles of an ideal gas in 1 m³ at the pressure p (Pa) and temperature t (K): p / (R t).
+constexpr double kmolPerCubicMetre(double p, double t) { return p / (kGasConstant * t); }
+
+// The reference conditions of the standard gas volumes.
+// normal cubic metre: 0 °C, 101.325 kPa; 1 Nm³ = 0.044615033406… kmol
+constexpr double kNormalCubicMetre = kmolPerCubicMetre(kAtmosphere, 273.15);
+// standard cubic metre: 15 °C, 101.325 kPa; 1 Sm³ = 0.042292543379… kmol
+constexpr double kStandardCubicMetre = kmolPerCubicMetre(kAtmosphere, 288.15);
+// standard cubic foot: 60 °F (288.705… K), 14.696 psia (101325.35… Pa); 1 scf = 0.0011952911061… kmol
+constexpr double kStandardCubicFoot =
+    kFoot * kFoot * kFoot * kmolPerCubicMetre(14.696 * kPsi, (60 + 459.67) * kRankine);
 
 using C = Category;
 
 constexpr std::array kCategories = {
-    C::Pressure, C::Temperature, C::Length,  C::Area,   C::Volume, C::Mass,
-    C::MassFlow, C::VolumeFlow,  C::Density, C::Energy, C::Time,
+    C::Pressure, C::Temperature, C::Length,  C::Area,   C::Volume,    C::Mass,
+    C::MassFlow, C::VolumeFlow,  C::GasAmount, C::GasFlow, C::Density, C::Energy, C::Time,
 };
 
 // Every unit, grouped by category, each category's base unit first.
@@ -114,6 +127,32 @@ constexpr std::array kUnits = {
     // 231 in³ / 60 s
     Unit{"USgpm", "US gpm", "US gallon per minute", C::VolumeFlow, kUsGallon / kMinute, 0},
 
+    // Gas amount; base kmol. Standard volumes of an ideal gas at their reference conditions;
+    // a mass of gas is its kg divided by the molecular weight (kg/kmol).
+    Unit{"kmol", "kmol", "kilomole", C::GasAmount, 1, 0},
+    Unit{"Nm3", "Nm³", "normal cubic metre (0 °C, 101.325 kPa)", C::GasAmount, kNormalCubicMetre, 0},
+    Unit{"Sm3", "Sm³", "standard cubic metre (15 °C, 101.325 kPa)", C::GasAmount,
+         kStandardCubicMetre, 0},
+    Unit{"scf", "scf", "standard cubic foot (60 °F, 14.696 psia)", C::GasAmount, kStandardCubicFoot, 0},
+    Unit{"MMscf", "MMscf", "million standard cubic feet", C::GasAmount, 1e6 * kStandardCubicFoot, 0},
+    Unit{"gas:kg", "kg", "kilogram of gas", C::GasAmount, 1, 0, true},
+    Unit{"gas:lb", "lb", "pound of gas", C::GasAmount, kPound, 0, true},      // 0.45359237 kg
+    Unit{"gas:t", "t", "tonne of gas", C::GasAmount, 1000, 0, true},          // 1000 kg
+
+    // Gas flow; base kmol/s.
+    Unit{"kmol/h", "kmol/h", "kilomole per hour", C::GasFlow, 1 / kHour, 0},
+    Unit{"Nm3/h", "Nm³/h", "normal cubic metre per hour", C::GasFlow, kNormalCubicMetre / kHour, 0},
+    Unit{"Sm3/h", "Sm³/h", "standard cubic metre per hour", C::GasFlow, kStandardCubicMetre / kHour, 0},
+    Unit{"Sm3/d", "Sm³/d", "standard cubic metre per day", C::GasFlow, kStandardCubicMetre / kDay, 0},
+    Unit{"scf/h", "scf/h", "standard cubic foot per hour", C::GasFlow, kStandardCubicFoot / kHour, 0},
+    // 10⁶ scf per day
+    Unit{"MMSCFD", "MMSCFD", "million standard cubic feet per day", C::GasFlow,
+         1e6 * kStandardCubicFoot / kDay, 0},
+    Unit{"gas:kg/s", "kg/s", "kilogram of gas per second", C::GasFlow, 1, 0, true},
+    Unit{"gas:kg/h", "kg/h", "kilogram of gas per hour", C::GasFlow, 1 / kHour, 0, true},
+    Unit{"gas:lb/h", "lb/h", "pound of gas per hour", C::GasFlow, kPound / kHour, 0, true},
+    Unit{"gas:t/d", "t/d", "tonne of gas per day", C::GasFlow, 1000 / kDay, 0, true},
+
     // Density; base kg/m³.
     Unit{"kg/m3", "kg/m³", "kilogram per cubic metre", C::Density, 1, 0},
     // 0.45359237 kg / 0.028316846592 m³ = 16.018463373… kg/m³
@@ -173,6 +212,8 @@ std::string_view categoryName(Category c)
     case C::Density: return "Density";
     case C::Energy: return "Energy";
     case C::Time: return "Time";
+    case C::GasAmount: return "Gas amount (standard volume and mass)";
+    case C::GasFlow: return "Gas flow (standard volume and mass)";
     }
     return {};
 }
@@ -198,31 +239,48 @@ const Unit* findUnit(std::string_view id)
 
 bool hasAbsoluteZero(Category c) { return c == C::Pressure || c == C::Temperature; }
 
-double toBase(double value, const Unit& u)
+bool needsMolecularWeight(Category c) { return c == C::GasAmount || c == C::GasFlow; }
+
+bool usableMolecularWeight(double molecularWeight)
 {
+    return std::isfinite(molecularWeight) && molecularWeight > 0;
+}
+
+double toBase(double value, const Unit& u, double molecularWeight)
+{
+    if (u.byMolecularWeight)
+        return usableMolecularWeight(molecularWeight) ? value * u.factor / molecularWeight
+                                                      : std::nan("");
     if (u.offset == 0)
         return value * u.factor;
     return snapToZero(value * u.factor + u.offset, u.offset);
 }
 
-double fromBase(double base, const Unit& u)
+double fromBase(double base, const Unit& u, double molecularWeight)
 {
+    if (u.byMolecularWeight)
+        return usableMolecularWeight(molecularWeight) ? base * molecularWeight / u.factor
+                                                      : std::nan("");
     if (u.offset == 0)
         return base / u.factor;
     return snapToZero(base - u.offset, u.offset) / u.factor;
 }
 
-double convert(double value, const Unit& from, const Unit& to)
+double convert(double value, const Unit& from, const Unit& to, double molecularWeight)
 {
     if (&from == &to)
         return value;
-    return fromBase(toBase(value, from), to);
+    return fromBase(toBase(value, from, molecularWeight), to, molecularWeight);
 }
 
-Conversion convertAll(double value, const Unit& from)
+Conversion convertAll(double value, const Unit& from, double molecularWeight)
 {
     Conversion out;
-    const double base = toBase(value, from);
+    if (from.byMolecularWeight && !usableMolecularWeight(molecularWeight)) {
+        out.status = Status::NoMolecularWeight;
+        return out;
+    }
+    const double base = toBase(value, from, molecularWeight);
     if (!representable(base, value)) {
         out.status = Status::OutOfRange;
         return out;
@@ -232,7 +290,11 @@ Conversion convertAll(double value, const Unit& from)
         return out;
     }
     for (const Unit& u : unitsOf(from.category)) {
-        const double v = &u == &from ? value : fromBase(base, u);
+        if (u.byMolecularWeight && !usableMolecularWeight(molecularWeight)) {
+            out.values.push_back(std::nan(""));  // not known without the molecular weight
+            continue;
+        }
+        const double v = &u == &from ? value : fromBase(base, u, molecularWeight);
         if (!representable(v, base)) {
             out.status = Status::OutOfRange;
             out.values.clear();
@@ -244,12 +306,13 @@ Conversion convertAll(double value, const Unit& from)
     return out;
 }
 
-Conversion convertTyped(std::string_view text, std::string_view decimalSeparator, const Unit& from)
+Conversion convertTyped(std::string_view text, std::string_view decimalSeparator, const Unit& from,
+                        double molecularWeight)
 {
     const Parsed p = parseNumber(text, decimalSeparator);
     if (p.status != Status::Ok)
         return {p.status, {}};
-    return convertAll(p.value, from);
+    return convertAll(p.value, from, molecularWeight);
 }
 
 } // namespace mezurix

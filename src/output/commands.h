@@ -17,6 +17,10 @@ struct ReportEnv {
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
+    // Set when the program's own directory could not be written and directory is another
+    // folder (the user's documents): the closing message and the caption then name the
+    // report's full path, and a failure names both places. Empty: directory is the program's.
+    std::string refusedDirectory = {};
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";

@@ -152,22 +152,31 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-void cannotWrite(MainWindow& w, const std::string& path, const std::string& why) {
-    w.messageBox("THE DETAILED REPORT COULD NOT BE WRITTEN TO " + path + " (" + why + ")",
-                 APPTITLE, MsgIcon::None);
+void cannotWrite(MainWindow& w, const ReportEnv& env, const std::string& path,
+                 const std::string& why) {
+    std::string text = "THE DETAILED REPORT COULD NOT BE WRITTEN TO ";
+    if (!env.refusedDirectory.empty())
+        text += joinPath(env.refusedDirectory, REPORTNAME) +
+                " (the folder cannot be written) NOR TO ";
+    w.messageBox(text + path + " (" + why + ")", APPTITLE, MsgIcon::None);
+}
+
+// Where the caption and the closing message say the report is.
+std::string reportPlace(const ReportEnv& env, const std::string& path) {
+    return env.refusedDirectory.empty() ? "IN THE SAME DIRECTORY AS THIS PROGRAM" : "AT " + path;
 }
 
 } // namespace
 
 void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
                     const std::string& fileName) {
-    w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIRECTORY AS THIS "
-                       "PROGRAM FOR DETAILED RESULTS ");
-    const std::string now = env.nowText ? env.nowText() : std::string();
     const std::string path = joinPath(env.directory, fileName);
+    w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE " + reportPlace(env, path) +
+                       " FOR DETAILED RESULTS ");
+    const std::string now = env.nowText ? env.nowText() : std::string();
     std::string error;
     if (!removeOldReport(path, error)) {
-        cannotWrite(w, path, error);
+        cannotWrite(w, env, path, error);
         return;
     }
 
@@ -190,7 +199,7 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
         std::filesystem::path(std::u8string(env.directory.begin(), env.directory.end())), ec);
     if (!ec && (static_cast<std::uintmax_t>(rows) > (space.available / ROWBYTES) ||
                 static_cast<std::uintmax_t>(rows) * ROWBYTES + FIXEDBYTES > space.available)) {
-        cannotWrite(w, path,
+        cannotWrite(w, env, path,
                     "its " + std::to_string(rows) + " table rows need more room than the disk has");
         return;
     }
@@ -211,11 +220,11 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
     });
     ok = ok && file.write(chunk) && file.write(encode(tail(s, w) + "\"" + CRLF)) && file.commit();
     if (!ok) {
-        cannotWrite(w, path, file.error());
+        cannotWrite(w, env, path, file.error());
         return;
     }
-    w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS THIS "
-                 "PROGRAM FOR DETAILED RESULTS ",
+    w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE " + reportPlace(env, path) +
+                     " FOR DETAILED RESULTS ",
                  APPTITLE, MsgIcon::None);
 }
 

@@ -3,6 +3,7 @@
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
 #include "pictures.h"
+#include "reportplace.h"
 #include "twips.h"
 #include "uifonts.h"
 
@@ -421,7 +422,10 @@ void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
 
 void FRMSOURCE::runDetailedReport() {
     ReportEnv env;
-    env.directory = toUtf8(QDir::toNativeSeparators(reportDirectory()));
+    const ReportFolder folder = chooseReportFolder(reportDirectory());
+    env.directory = toUtf8(QDir::toNativeSeparators(folder.directory));
+    if (!folder.refusedDirectory.isEmpty())
+        env.refusedDirectory = toUtf8(QDir::toNativeSeparators(folder.refusedDirectory));
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };

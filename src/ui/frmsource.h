@@ -40,7 +40,8 @@ public:
     float barValue() const { return barValue_; }
 
     // Where DETAILED REPORT writes ZEPHRANRESULTS.TXT: the program's own directory unless
-    // set otherwise (an empty text restores that).
+    // set otherwise (an empty text restores that). When no file can be made there, the
+    // report goes to the user's documents folder instead (see reportplace.h).
     void setReportDirectory(const QString& directory) { reportDirectory_ = directory; }
     QString reportDirectory() const;
 

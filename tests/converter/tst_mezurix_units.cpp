@@ -71,6 +71,27 @@ constexpr Definition kDefinitions[] = {
     {"ft3/min", "ft³/min", Category::VolumeFlow, 4.719474432e-4, 0},
     {"L/min", "L/min", Category::VolumeFlow, 1.666666666666666666667e-5, 0},
     {"USgpm", "US gpm", Category::VolumeFlow, 6.30901964e-5, 0},
+    // Standard gas volumes in kmol: p / (R T) with R = 8314.462618 J/(kmol K), worked out in
+    // 30-digit decimals; masses of gas at a molecular weight of 1 kg/kmol, where kg are kmol.
+    {"kmol", "kmol", Category::GasAmount, 1, 0},
+    {"Nm3", "Nm³", Category::GasAmount, 0.0446150334062925925228956, 0},    // 101325 / (R 273.15)
+    {"Sm3", "Sm³", Category::GasAmount, 0.0422925433799369135784451, 0},    // 101325 / (R 288.15)
+    // 0.028316846592 m³ × 14.696 × 6894.757293168… Pa / (R × 519.67 × 5/9 K)
+    {"scf", "scf", Category::GasAmount, 0.00119529110619944636139813, 0},
+    {"MMscf", "MMscf", Category::GasAmount, 1195.29110619944636139813, 0},
+    {"gas:kg", "kg", Category::GasAmount, 1, 0},
+    {"gas:lb", "lb", Category::GasAmount, 0.45359237, 0},
+    {"gas:t", "t", Category::GasAmount, 1000, 0},
+    {"kmol/h", "kmol/h", Category::GasFlow, 2.777777777777777777778e-4, 0},
+    {"Nm3/h", "Nm³/h", Category::GasFlow, 1.23930648350812757008043e-5, 0},
+    {"Sm3/h", "Sm³/h", Category::GasFlow, 1.17479287166491426606792e-5, 0},
+    {"Sm3/d", "Sm³/d", Category::GasFlow, 4.89497029860380944194966e-7, 0},
+    {"scf/h", "scf/h", Category::GasFlow, 3.32025307277623989277258e-7, 0},
+    {"MMSCFD", "MMSCFD", Category::GasFlow, 0.0138343878032343328865524, 0},
+    {"gas:kg/s", "kg/s", Category::GasFlow, 1, 0},
+    {"gas:kg/h", "kg/h", Category::GasFlow, 2.777777777777777777778e-4, 0},
+    {"gas:lb/h", "lb/h", Category::GasFlow, 1.259978805555555555556e-4, 0},
+    {"gas:t/d", "t/d", Category::GasFlow, 0.01157407407407407407407, 0},
     {"kg/m3", "kg/m³", Category::Density, 1, 0},
     {"lb/ft3", "lb/ft³", Category::Density, 16.01846337396013957966, 0},
     {"g/cm3", "g/cm³", Category::Density, 1000, 0},
@@ -87,6 +108,11 @@ constexpr Definition kDefinitions[] = {
 };
 
 constexpr double kRelative = 1e-12;
+
+// The molecular weight the table's definitions of masses of gas are worked at, kg/kmol, and
+// that of the round trips (nitrogen).
+constexpr double kUnitMolecularWeight = 1;
+constexpr double kNitrogen = 28.0134;
 
 // Within 1e-12 of `expected` relative to `scale` (by default the expected value itself);
 // an expected 0 with no other scale must come out as exactly 0.
@@ -134,7 +160,12 @@ private slots:
     void parseNumber();
     void formatNumber_data();
     void formatNumber();
+    void formatNumberDigits_data();
+    void formatNumberDigits();
     void typedTextToEveryUnit();
+    void gasConversion_data();
+    void gasConversion();
+    void gasWithoutMolecularWeight();
 };
 
 // Every unit the table offers has a definition above, in its category, and every
@@ -181,14 +212,15 @@ void TestMezurixUnits::unitMatchesItsDefinition()
     const Unit& u = unit(id.constData());
     QCOMPARE(QString::fromUtf8(u.symbol.data(), u.symbol.size()), symbol);
 
-    const double atZero = toBase(0, u);
+    const double m = kUnitMolecularWeight;
+    const double atZero = toBase(0, u, m);
     QVERIFY2(near(atZero, zero), describe(atZero, zero));
-    const double oneStep = toBase(1, u) - atZero;
+    const double oneStep = toBase(1, u, m) - atZero;
     QVERIFY2(near(oneStep, step), describe(oneStep, step));
     // and back: the base amount of one unit reads as 1 of it
-    const double one = fromBase(zero + step, u);
+    const double one = fromBase(zero + step, u, m);
     QVERIFY2(near(one, 1, zero / step), describe(one, 1));
-    QCOMPARE(fromBase(zero, u), 0.0);
+    QCOMPARE(fromBase(zero, u, m), 0.0);
 }
 
 // Every ordered pair of units of each category, there and back, for values of several sizes.
@@ -219,7 +251,7 @@ void TestMezurixUnits::roundTrip()
     QFETCH(double, value);
     const Unit& a = unit(from.constData());
     const Unit& b = unit(to.constData());
-    const double back = convert(convert(value, a, b), b, a);
+    const double back = convert(convert(value, a, b, kNitrogen), b, a, kNitrogen);
     const double offsets = std::max(a.offset, b.offset) / a.factor;
     QVERIFY2(near(back, value, offsets), describe(back, value));
 }
@@ -472,6 +504,87 @@ void TestMezurixUnits::typedTextToEveryUnit()
     QCOMPARE(convertTyped("25 °C", ",", degC).status, Status::NotANumber);
     QCOMPARE(convertTyped("", ",", degC).status, Status::Empty);
     QVERIFY(convertTyped("x", ",", degC).values.empty());
+}
+
+void TestMezurixUnits::formatNumberDigits_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3 digits") << 6894.757293168361 << 3 << "6.89E+03";
+    QTest::newRow("3 digits, small") << 0.012345 << 3 << "0.0123";
+    QTest::newRow("6 digits") << 2.0 / 3.0 << 6 << "0.666667";
+    QTest::newRow("15 digits") << 6894.757293168361 << 15 << "6894.75729316836";
+    QTest::newRow("15 digits, noise of 0.1 + 0.2 still hidden") << 0.1 + 0.2 << 15 << "0.3";
+    QTest::newRow("15 digits in plain form") << 123456789012345.0 << 15 << "123456789012345";
+    QTest::newRow("below 3 is 3") << 2.0 / 3.0 << 1 << "0.667";
+    QTest::newRow("above 15 is 15") << 2.0 / 3.0 << 17 << "0.666666666666667";
+}
+
+void TestMezurixUnits::formatNumberDigits()
+{
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(mezurix::formatNumber(value, ".", digits)), text);
+}
+
+// Standard volumes to mass and back through the molecular weight, worked out by hand as
+// m = V p M / (R T) in 30-digit decimals.
+void TestMezurixUnits::gasConversion_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<double>("molecularWeight");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("1 Nm3 of M 28 is 1.2492 kg") << QByteArray("Nm3") << 1.0 << QByteArray("gas:kg") << 28.0
+                                                << 1.24922093537619259064108;
+    QTest::newRow("1 kg of M 28 is 0.80050 Nm3") << QByteArray("gas:kg") << 1.0 << QByteArray("Nm3") << 28.0
+                                                 << 0.800498912307179866765359;
+    QTest::newRow("1 Sm3 of methane is 0.67849 kg") << QByteArray("Sm3") << 1.0 << QByteArray("gas:kg")
+                                                    << 16.043 << 0.678499273444327904538994;
+    QTest::newRow("1 MMscf of M 16.043 is 19.176 t") << QByteArray("MMscf") << 1.0 << QByteArray("gas:t")
+                                                    << 16.043 << 19.1760552167577179759102;
+    QTest::newRow("1 Nm3 is 37.3257 scf, any gas") << QByteArray("Nm3") << 1.0 << QByteArray("scf") << 5.0
+                                                   << 37.3256633257740686190619;
+    QTest::newRow("1 MMSCFD of M 16.043 is 799.00 kg/h")
+        << QByteArray("MMSCFD") << 1.0 << QByteArray("gas:kg/h") << 16.043 << 799.002300698238248996257;
+    QTest::newRow("1000 kg/h of M 44.01 is 509.29 Nm3/h")
+        << QByteArray("gas:kg/h") << 1000.0 << QByteArray("Nm3/h") << 44.01 << 509.292650411293712097933;
+    QTest::newRow("1 lb/h of M 28 is 0.000325 MMSCFD")
+        << QByteArray("gas:lb/h") << 1.0 << QByteArray("MMSCFD") << 28.0 << 0.000325270938588516440304;
+}
+
+void TestMezurixUnits::gasConversion()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(double, value);
+    QFETCH(QByteArray, to);
+    QFETCH(double, molecularWeight);
+    QFETCH(double, expected);
+    const double got = convert(value, unit(from.constData()), unit(to.constData()), molecularWeight);
+    QVERIFY2(near(got, expected), describe(got, expected));
+}
+
+// Without a usable molecular weight the standard volumes still convert among themselves;
+// the masses of gas are not known, and a typed mass says why nothing is shown.
+void TestMezurixUnits::gasWithoutMolecularWeight()
+{
+    for (double m : {kNoMolecularWeight, 0.0, -28.0, std::nan(""), HUGE_VAL}) {
+        const Conversion c = convertAll(1, unit("Nm3"), m);
+        QCOMPARE(c.status, Status::Ok);
+        const auto units = unitsOf(Category::GasAmount);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            QCOMPARE(std::isnan(c.values.at(i)), units[i].byMolecularWeight);
+        QCOMPARE(convertAll(1, unit("gas:kg"), m).status, Status::NoMolecularWeight);
+        QCOMPARE(convertAll(1, unit("gas:kg/h"), m).status, Status::NoMolecularWeight);
+    }
+    QVERIFY(needsMolecularWeight(Category::GasAmount));
+    QVERIFY(needsMolecularWeight(Category::GasFlow));
+    QVERIFY(!needsMolecularWeight(Category::Mass));
+    // and the mass in the mass category needs none
+    QCOMPARE(convertAll(1, unit("kg")).status, Status::Ok);
 }
 
 QTEST_APPLESS_MAIN(TestMezurixUnits)

@@ -1,12 +1,20 @@
 // The converter window as a user drives it: values typed into the real window, the
-// converted values read back from its table, the inline messages and the copy commands.
+// converted values read back from its table, the inline messages and the copy commands, the
+// unit filter, the standard gas volumes, and what the window remembers between starts.
+// The settings live in a temporary folder, never in the user's own.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -43,6 +51,7 @@ class TestMezurixWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void typedValueInEveryUnit_data();
@@ -52,6 +61,17 @@ private slots:
     void badInputShowsMessageAndNoNumber();
     void keyboardOnly();
     void copyButtonAndContextCommands();
+    void escapeClearsThenCloses();
+    void filterFindsUnits_data();
+    void filterFindsUnits();
+    void filterFromTheKeyboard();
+    void gaugeNote();
+    void standardGasVolumes();
+    void molecularWeightMessages_data();
+    void molecularWeightMessages();
+    void significantDigits();
+    void remembersBetweenStarts();
+    void forgetsWhatItCannotUse();
 
 private:
     void open(const QLocale& locale);
@@ -65,9 +85,26 @@ private:
     QTableWidget* table_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* copy_ = nullptr;
+    QLineEdit* filter_ = nullptr;
+    QLineEdit* weight_ = nullptr;
+    QSpinBox* digits_ = nullptr;
+    QLabel* note_ = nullptr;
+    QTemporaryDir settingsDir_;
 };
 
-void TestMezurixWindow::init() { QApplication::clipboard()->clear(); }
+void TestMezurixWindow::initTestCase()
+{
+    // Nothing of the user's own configuration is read or written.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void TestMezurixWindow::init()
+{
+    QApplication::clipboard()->clear();
+    QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")).clear();
+}
 
 void TestMezurixWindow::cleanup() { window_.reset(); }
 
@@ -83,7 +120,12 @@ void TestMezurixWindow::open(const QLocale& locale)
     table_ = window_->findChild<QTableWidget*>(QStringLiteral("results"));
     message_ = window_->findChild<QLabel*>(QStringLiteral("message"));
     copy_ = window_->findChild<QPushButton*>(QStringLiteral("copy"));
-    QVERIFY(category_ && value_ && unit_ && table_ && message_ && copy_);
+    filter_ = window_->findChild<QLineEdit*>(QStringLiteral("filter"));
+    weight_ = window_->findChild<QLineEdit*>(QStringLiteral("molecularWeight"));
+    digits_ = window_->findChild<QSpinBox*>(QStringLiteral("digits"));
+    note_ = window_->findChild<QLabel*>(QStringLiteral("note"));
+    QVERIFY(category_ && value_ && unit_ && table_ && message_ && copy_ && filter_ && weight_ && digits_
+            && note_);
 }
 
 void TestMezurixWindow::choose(const QString& category, const QString& unit)
@@ -267,8 +309,11 @@ void TestMezurixWindow::keyboardOnly()
     QTest::keyClick(table_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("212 °F"));
 
-    // Esc closes the window
+    // Esc empties the value, a second Esc closes the window
     QTest::keyClick(table_, Qt::Key_Escape);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(value_->text(), QString());
+    QTest::keyClick(value_, Qt::Key_Escape);
     QVERIFY(!window_->isVisible());
 }
 
@@ -292,6 +337,232 @@ void TestMezurixWindow::copyButtonAndContextCommands()
     // another category leaves nothing chosen
     choose(QStringLiteral("Time"), QStringLiteral("h"));
     QVERIFY(!copy_->isEnabled());
+}
+
+void TestMezurixWindow::escapeClearsThenCloses()
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    typeValue(QStringLiteral("25"));
+    table_->setFocus();
+    QTest::keyClick(table_, Qt::Key_Escape);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(value_->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), value_);  // ready for the next number
+    for (const QString& v : shownValues(table_))
+        QVERIFY(v.isEmpty());
+    QTest::keyClick(value_, Qt::Key_Escape);
+    QVERIFY(!window_->isVisible());
+}
+
+// Typed into the filter, the unit list holds the matching units of every category, the best
+// first and current; its category is shown.
+void TestMezurixWindow::filterFindsUnits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("units");  // the list, best first
+
+    const QString temperature = QStringLiteral("Temperature");
+    const QString pressure = QStringLiteral("Pressure (absolute and gauge)");
+    QTest::newRow("F reaches degF first") << "F" << temperature << QStringList{"°F"};
+    QTest::newRow("kgf reaches both kgf/cm2 forms")
+        << "kgf" << pressure << QStringList{"kgf/cm²", "kgf/cm² g"};
+    QTest::newRow("psig reaches the gauge psi") << "psig" << pressure << QStringList{"psig"};
+    QTest::newRow("typed without superscript") << "m3/h" << "Volumetric flow" << QStringList{"m³/h"};
+    QTest::newRow("any case") << "mmscfd" << "Gas flow (standard volume and mass)" << QStringList{"MMSCFD"};
+    QTest::newRow("by name") << "Fahrenheit" << temperature << QStringList{"°F"};
+}
+
+void TestMezurixWindow::filterFindsUnits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, category);
+    QFETCH(QStringList, units);
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    filter_->setFocus();
+    QTest::keyClicks(filter_, typed);
+
+    QCOMPARE(category_->currentText(), category);
+    QStringList listed;
+    for (int i = 0; i < unit_->count(); ++i)
+        listed << unit_->itemText(i).section(QStringLiteral(" — "), 0, 0);
+    QCOMPARE(listed.mid(0, units.size()), units);
+    QCOMPARE(unit_->currentIndex(), 0);
+    // the table shows the found unit's category, its row bold
+    QVERIFY(rowOf(table_, units.first()) >= 0);
+    QVERIFY(table_->item(rowOf(table_, units.first()), 0)->font().bold());
+    QVERIFY(message_->text().isEmpty());
+
+    // emptied, the list is the category's again, the unit stays
+    filter_->clear();
+    QCOMPARE(unit_->currentText(), units.first());
+    QCOMPARE(unit_->count(), table_->rowCount());
+}
+
+void TestMezurixWindow::filterFromTheKeyboard()
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), filter_);
+    QTest::keyClicks(filter_, QStringLiteral("kgf"));
+    QCOMPARE(unit_->currentText().section(QStringLiteral(" — "), 0, 0), QStringLiteral("kgf/cm²"));
+    QTest::keyClick(filter_, Qt::Key_Down);  // the next match, the focus stays
+    QCOMPARE(QApplication::focusWidget(), filter_);
+    QCOMPARE(unit_->currentText().section(QStringLiteral(" — "), 0, 0), QStringLiteral("kgf/cm² g"));
+    QTest::keyClick(filter_, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), value_);
+    QTest::keyClicks(value_, QStringLiteral("1"));
+    QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("199391.5"));
+
+    // nothing matches: said so, and the unit stays
+    filter_->setText(QStringLiteral("furlong"));
+    QVERIFY2(message_->text().contains(QStringLiteral("No unit matches “furlong”")), qPrintable(message_->text()));
+    QCOMPARE(unit_->currentText(), QStringLiteral("kgf/cm² g"));
+    QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("199391.5"));
+
+    // a category chosen by hand ends the search
+    filter_->setText(QStringLiteral("psi"));
+    category_->setCurrentIndex(category_->findText(QStringLiteral("Length")));
+    QCOMPARE(filter_->text(), QString());
+    QCOMPARE(unit_->currentText(), QStringLiteral("m"));
+}
+
+void TestMezurixWindow::gaugeNote()
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    choose(QStringLiteral("Pressure (absolute and gauge)"), QStringLiteral("barg"));
+    QCOMPARE(note_->text(), QStringLiteral("Gauge units here count from the standard atmosphere, 101.325 kPa; "
+                                           "ZEPHRAN's gauge pressure counts from 1 kgf/cm², 98.0665 kPa."));
+    QVERIFY(note_->isVisible());
+}
+
+void TestMezurixWindow::standardGasVolumes()
+{
+    open(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(!weight_->isVisible());  // pressure: no molecular weight
+    choose(QStringLiteral("Gas amount (standard volume and mass)"), QStringLiteral("Nm³"));
+    QVERIFY(weight_->isVisible());
+    QVERIFY(note_->text().contains(QStringLiteral("R = 8,314462618 J/(mol K)")));
+    typeValue(QStringLiteral("1"));
+
+    // without the molecular weight the volumes convert, the masses are blank
+    Values shown = shownValues(table_);
+    QCOMPARE(shown.value("scf"), QStringLiteral("37,32566333"));
+    QCOMPARE(shown.value("kmol"), QStringLiteral("0,04461503341"));
+    QCOMPARE(shown.value("kg"), QString());
+    QVERIFY(message_->text().isEmpty());
+
+    weight_->setText(QStringLiteral("28"));
+    shown = shownValues(table_);
+    QCOMPARE(shown.value("kg"), QStringLiteral("1,249220935"));
+    QCOMPARE(shown.value("scf"), QStringLiteral("37,32566333"));
+
+    // a flow, mass in: 1 MMSCFD of methane in kg/h, and back
+    choose(QStringLiteral("Gas flow (standard volume and mass)"), QStringLiteral("MMSCFD"));
+    weight_->setText(QStringLiteral("16,043"));
+    QCOMPARE(shownValues(table_).value("kg/h"), QStringLiteral("799,0023007"));
+    unit_->setCurrentIndex(unit_->findText(QStringLiteral("kg/h")));
+    typeValue(QStringLiteral("799,0023007"));
+    QCOMPARE(shownValues(table_).value("MMSCFD"), QStringLiteral("1"));
+
+    // other categories hide the field again
+    choose(QStringLiteral("Mass"), QStringLiteral("kg"));
+    QVERIFY(!weight_->isVisible());
+    QCOMPARE(shownValues(table_).value("lb"), QStringLiteral("1761,498547"));
+}
+
+void TestMezurixWindow::molecularWeightMessages_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("messagePart");
+    QTest::addColumn<bool>("volumesShown");
+    QTest::newRow("mass typed, no molecular weight") << "kg" << "" << "Type the molecular weight" << false;
+    QTest::newRow("mass typed, weight not a number") << "kg" << "abc" << "not a number above 0" << false;
+    QTest::newRow("mass typed, weight 0") << "kg" << "0" << "not a number above 0" << false;
+    QTest::newRow("volume typed, weight negative") << "Sm³" << "-16" << "not a number above 0" << true;
+}
+
+void TestMezurixWindow::molecularWeightMessages()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, weight);
+    QFETCH(QString, messagePart);
+    QFETCH(bool, volumesShown);
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    choose(QStringLiteral("Gas amount (standard volume and mass)"), unit);
+    typeValue(QStringLiteral("10"));
+    weight_->setText(weight);
+    QVERIFY2(message_->text().contains(messagePart), qPrintable(message_->text()));
+    QVERIFY(message_->isVisible());
+    const Values shown = shownValues(table_);
+    QCOMPARE(shown.value("t"), QString());  // no mass without a molecular weight
+    QCOMPARE(!shown.value("Nm³").isEmpty(), volumesShown);
+
+    weight_->setText(QStringLiteral("28"));
+    QVERIFY(message_->text().isEmpty());
+    QVERIFY(!shownValues(table_).value("t").isEmpty());
+}
+
+void TestMezurixWindow::significantDigits()
+{
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(digits_->value(), 10);
+    QCOMPARE(digits_->minimum(), 3);
+    QCOMPARE(digits_->maximum(), 15);
+    choose(QStringLiteral("Pressure (absolute and gauge)"), QStringLiteral("psi"));
+    typeValue(QStringLiteral("1"));
+    QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("6894.757293"));
+    digits_->setValue(15);
+    QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("6894.75729316836"));
+    digits_->setValue(3);
+    QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("6.89E+03"));
+    choose(QStringLiteral("Length"), QStringLiteral("m"));
+    QVERIFY(note_->text().contains(QStringLiteral("3 significant digits")));
+    // the longest number text at 15 digits fits its column
+    digits_->setValue(15);
+    typeValue(QStringLiteral("-1.23456789012345e-100"));
+    const QString longest = shownValues(table_).value("m");
+    QCOMPARE(longest, QStringLiteral("-1.23456789012345E-100"));
+    QVERIFY(table_->fontMetrics().horizontalAdvance(longest) < table_->columnWidth(0));
+}
+
+// Closed and opened again, the window comes back as it was left.
+void TestMezurixWindow::remembersBetweenStarts()
+{
+    open(QLocale(QLocale::German, QLocale::Germany));
+    choose(QStringLiteral("Gas flow (standard volume and mass)"), QStringLiteral("MMSCFD"));
+    typeValue(QStringLiteral("2,5"));
+    weight_->setText(QStringLiteral("16,043"));
+    digits_->setValue(6);
+    window_->close();
+    window_.reset();
+
+    // the settings went to the test's folder
+    QVERIFY(QFileInfo::exists(settingsDir_.filePath(QStringLiteral("ZEPHRAN/MEZURIX.conf"))));
+
+    open(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(category_->currentText(), QStringLiteral("Gas flow (standard volume and mass)"));
+    QCOMPARE(unit_->currentText(), QStringLiteral("MMSCFD"));
+    QCOMPARE(value_->text(), QStringLiteral("2,5"));
+    QCOMPARE(weight_->text(), QStringLiteral("16,043"));
+    QCOMPARE(digits_->value(), 6);
+    QCOMPARE(shownValues(table_).value("kg/h"), QStringLiteral("1997,51"));
+    QCOMPARE(QApplication::focusWidget(), value_);
+}
+
+void TestMezurixWindow::forgetsWhatItCannotUse()
+{
+    {
+        QSettings s(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX"));
+        s.setValue(QStringLiteral("unit"), QStringLiteral("furlong"));
+        s.setValue(QStringLiteral("digits"), 99);
+    }
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(category_->currentIndex(), 0);
+    QCOMPARE(unit_->currentIndex(), 0);
+    QCOMPARE(digits_->value(), 10);
+    QCOMPARE(value_->text(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestMezurixWindow)

@@ -1,0 +1,54 @@
+# The installed layout (cmake --install <build> --prefix <dir>, --strip for stripped
+# programs):
+#   <dir>/bin/ZEPHRAN, <dir>/bin/MEZURIX side by side (the main window starts the converter
+#     from its own directory), and zephran-cli once it is built;
+#   <dir>/share/applications/<app id>.desktop, pointing at <dir>/bin/ZEPHRAN;
+#   <dir>/share/metainfo/<app id>.metainfo.xml;
+#   <dir>/share/icons/hicolor/<size>/apps/zephran.png and scalable/apps/zephran.svg;
+#   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1;
+#   <dir>/share/doc/ZEPHRAN/README.md and LICENSE.
+# The detailed report is written beside the program when that directory can be written,
+# else into the user's documents folder.
+include(GNUInstallDirs)
+
+if(TARGET zephran_app)
+  install(TARGETS zephran_app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/ZEPHRAN.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+if(TARGET mezurix)
+  install(TARGETS mezurix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/MEZURIX.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# zephran-cli, the command-line program, is installed by src/cli/CMakeLists.txt with its man
+# page, which help2man makes from its --help (the two windowed programs take no arguments and
+# have hand-written ones in docs/man/).
+
+if(TARGET zephran_app)
+  foreach(size 16 32 48 64 128)
+    install(FILES ${CMAKE_SOURCE_DIR}/resources/app/zephran-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME zephran.png)
+  endforeach()
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/app/zephran.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+  configure_file(${CMAKE_SOURCE_DIR}/resources/zephran.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/${ZEPHRAN_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${ZEPHRAN_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The desktop entry needs the absolute path of the installed program, which is known only
+  # at install time (--prefix may differ from the configured prefix).
+  set(ZEPHRAN_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/zephran.desktop.in)
+  set(ZEPHRAN_DESKTOP_FILE ${CMAKE_BINARY_DIR}/${ZEPHRAN_APP_ID}.desktop)
+  install(CODE "
+    set(ZEPHRAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ZEPHRAN${CMAKE_EXECUTABLE_SUFFIX}\")
+    configure_file(\"${ZEPHRAN_DESKTOP_TEMPLATE}\" \"${ZEPHRAN_DESKTOP_FILE}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+         TYPE FILE FILES \"${ZEPHRAN_DESKTOP_FILE}\")
+  ")
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,185 @@
+// DETAILED REPORT from an installed program whose folder cannot be written: the report goes
+// to the user's documents folder and the messages name its full path; only when that fails
+// too does the command refuse, naming both places. The read-only folders are made so that
+// even root cannot write them (chattr +i), as the report fault tests do.
+
+#include "frmsource.h"
+#include "modalanswerer.h"
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using zephran::Box;
+using zephran::ui::FRMSOURCE;
+
+namespace {
+
+bool chattr(const QString& flag, const QString& path) {
+    return QProcess::execute("chattr", {flag, path}) == 0;
+}
+
+// A folder nobody can create files in while it lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path) {
+        QDir().mkpath(path);
+        ok_ = geteuid() == 0 ? chattr("+i", path)
+                             : QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder() {
+        if (geteuid() == 0)
+            chattr("-i", path_);
+        else
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    bool ok_ = false;
+};
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TestReportPlace : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString program, home;
+
+    // Runs DETAILED REPORT on the worked example; returns the messages shown.
+    QStringList report(const QString& programDir) {
+        FRMSOURCE w;
+        w.setReportDirectory(programDir);
+        w.show();
+        for (auto [b, t] : {std::pair{Box::Text1, "1.4"}, {Box::Text2, "1"}, {Box::Text3, "10"},
+                            {Box::Text4, "10"}, {Box::Text6, "30"}, {Box::Text5, "28"},
+                            {Box::Text8, "2"}})
+            w.setBoxText(b, t);
+        ModalAnswerer answerer;
+        QTest::mouseClick(w.findChild<QPushButton*>("CMDDETAIL"), Qt::LeftButton);
+        caption = w.windowTitle();
+        return answerer.texts();
+    }
+    QString caption;
+
+private slots:
+    void init() {
+        QVERIFY(tmp.isValid());
+        program = tmp.filePath("prefix/bin");
+        home = tmp.filePath("home");
+        QVERIFY(QDir().mkpath(program));
+        QVERIFY(QDir().mkpath(home));
+        // The user's folders as QStandardPaths finds them: $HOME, and no user-dirs file.
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toLocal8Bit());
+    }
+
+    void cleanup() {
+        QDir(tmp.filePath("prefix")).removeRecursively();
+        QDir(home).removeRecursively();
+        QDir(tmp.filePath("config")).removeRecursively();
+    }
+
+    void writableProgramFolderKeepsTheReport() {
+        QCOMPARE(report(program),
+                 QStringList{"PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS "
+                             "THIS PROGRAM FOR DETAILED RESULTS "});
+        QCOMPARE(filesIn(program), QStringList{"ZEPHRANRESULTS.TXT"});
+        QVERIFY(!QFileInfo::exists(QDir(home).filePath("Documents")));
+    }
+
+    void readOnlyProgramFolderWritesToDocuments() {
+        const QString documents = QDir(home).filePath("Documents");
+        const QString path = QDir(documents).filePath("ZEPHRANRESULTS.TXT");
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+        QStringList messages;
+        {
+            ReadOnlyFolder locked(program);
+            if (!locked.ok())
+                QSKIP("this file system has no immutable flag");
+            messages = report(program);
+        }
+        // The documents folder did not exist: it is made.
+        QCOMPARE(messages, QStringList{"PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE AT " + path +
+                                       " FOR DETAILED RESULTS "});
+        QCOMPARE(caption, "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE AT " + path +
+                              " FOR DETAILED RESULTS ");
+        QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
+        QCOMPARE(filesIn(program), QStringList());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(" (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = 10\r\n"));
+
+        // Once the folder can be written again, the report is beside the program once more.
+        QCOMPARE(report(program).value(0).contains("IN THE SAME DIRECTORY AS THIS PROGRAM"), true);
+        QCOMPARE(filesIn(program), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // The documents folder the user's desktop names (user-dirs.dirs), not a fixed one.
+    void documentsFolderOfTheDesktop() {
+        const QString documents = QDir(home).filePath("Dokumente");
+        QVERIFY(QDir().mkpath(tmp.filePath("config")));
+        QFile dirs(tmp.filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+        dirs.close();
+        QStringList messages;
+        {
+            ReadOnlyFolder locked(program);
+            if (!locked.ok())
+                QSKIP("this file system has no immutable flag");
+            messages = report(program);
+        }
+        QCOMPARE(messages.value(0), "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE AT " +
+                                        QDir(documents).filePath("ZEPHRANRESULTS.TXT") +
+                                        " FOR DETAILED RESULTS ");
+        QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    void bothFoldersReadOnlyNamesBoth_data() {
+        QTest::addColumn<bool>("documentsExists");
+        QTest::newRow("no documents folder, home read-only") << false;
+        QTest::newRow("documents folder read-only") << true;
+    }
+    void bothFoldersReadOnlyNamesBoth() {
+        QFETCH(bool, documentsExists);
+        const QString documents = QDir(home).filePath("Documents");
+        if (documentsExists)
+            QVERIFY(QDir().mkpath(documents));
+        QStringList messages;
+        {
+            ReadOnlyFolder locked(program);
+            ReadOnlyFolder lockedToo(documentsExists ? documents : home);
+            if (!locked.ok() || !lockedToo.ok())
+                QSKIP("this file system has no immutable flag");
+            messages = report(program);
+            QCOMPARE(filesIn(program), QStringList());
+            QCOMPARE(QFileInfo::exists(documents), documentsExists);
+            if (documentsExists)
+                QCOMPARE(filesIn(documents), QStringList());
+        }
+        QCOMPARE(messages.size(), 1);
+        const QString text = messages.first();
+        const QString start = "THE DETAILED REPORT COULD NOT BE WRITTEN TO " +
+                              QDir(program).filePath("ZEPHRANRESULTS.TXT") +
+                              " (the folder cannot be written) NOR TO " +
+                              QDir(documents).filePath("ZEPHRANRESULTS.TXT") + " (";
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY2(text.contains("cannot create the file"), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestReportPlace)
+#include "tst_reportplace.moc"
