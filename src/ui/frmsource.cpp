@@ -356,24 +356,28 @@ void FRMSOURCE::buildDisplayFrame() {
         l->setPalette(red);
         return l;
     };
-    unitLabel("Label14", "TIME", twipRect(120, 600, 615, 375));
+    // Each display is named by the caption it shows, so that assistive technology reads
+    // (and announces every change of) the value; the label beside it is tied to it as its
+    // label, and names it while it shows nothing.
+    QLabel* timeLabel = unitLabel("Label14", "TIME", twipRect(120, 600, 615, 375));
     Cmdtime = makeDisplay(Frame3, "Cmdtime", twipRect(720, 480, 1095, 375));
-    Cmdtime->setAccessibleName("TIME");
+    timeLabel->setBuddy(Cmdtime);
     unitLabel("Label16", "SEC", twipRect(1920, 600, 495, 375));
 
     new LineElement(Frame3, "Line1", 2760, 240, 2760, 1320, 2, LineElement::Mode::Normal,
                     LineElement::Style::Dash, QColor(128, 128, 128));
 
-    unitLabel("Label15", "PRESSURE", twipRect(2880, 360, 1095, 375));
+    QLabel* pressureLabel = unitLabel("Label15", "PRESSURE", twipRect(2880, 360, 1095, 375));
     Cmdpressure = makeDisplay(Frame3, "Cmdpressure", twipRect(4080, 240, 1215, 375));
     Cmdpressure->setFaceColour(LIGHTGREY);
-    Cmdpressure->setAccessibleName("PRESSURE");
+    pressureLabel->setBuddy(Cmdpressure);
     unitLabel("Label17", "Kgf/Cm2 g", twipRect(5520, 360, 975, 375));
 
-    unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
+    QLabel* temperatureLabel =
+        unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
     CMDTEMP = makeButton(Frame3, "CMDTEMP", QString(), twipRect(4440, 720, 1455, 375));
     CMDTEMP->setFont(msSansSerif(8.25, true));
-    CMDTEMP->setAccessibleName("TEMPERATURE");
+    temperatureLabel->setBuddy(CMDTEMP);
     unitLabel("Label19", "DegC", twipRect(6000, 840, 735, 375));
 }
 

@@ -8,6 +8,7 @@
 #include "twips.h"
 #include "uifonts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -158,6 +159,8 @@ private slots:
     void menus();
     void accessibleNames_data();
     void accessibleNames();
+    void displayNamesFollowTheirCaptions_data();
+    void displayNamesFollowTheirCaptions();
 
     void resultsOfTheWorkedExample();
     void resultsTwiceGiveTheSameTexts();
@@ -597,7 +600,50 @@ void TestFrmsource::accessibleNames_data() {
 void TestFrmsource::accessibleNames() {
     QFETCH(QString, name);
     QFETCH(QString, accessible);
-    QCOMPARE(child(name.toLatin1().constData())->accessibleName(), accessible);
+    // As assistive technology reads it: the displays show nothing yet and are named by the
+    // label beside them.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child(name.toLatin1().constData()));
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), accessible);
+}
+
+void TestFrmsource::displayNamesFollowTheirCaptions_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption"); // after DEPRESS. RATE of the worked example
+    QTest::newRow("Cmdtime") << "Cmdtime" << "Label14" << "250";
+    QTest::newRow("Cmdpressure") << "Cmdpressure" << "Label15" << " .184";
+    QTest::newRow("CMDTEMP") << "CMDTEMP" << "Label18" << "-112.";
+}
+
+void TestFrmsource::displayNamesFollowTheirCaptions() {
+    QFETCH(QString, display);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QPushButton* b = button(display.toLatin1().constData());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a);
+
+    // The label beside the display is its label for assistive technology.
+    QAccessibleInterface* l = QAccessible::queryAccessibleInterface(child(label.toLatin1().constData()));
+    bool labelled = false;
+    for (const auto& relation : a->relations(QAccessible::Label))
+        labelled = labelled || relation.first == l;
+    QVERIFY(labelled);
+
+    // The name is the caption shown, after each step and at the end of the display.
+    typeExample();
+    w->setDisplayCaption(Display::Cmdtime, "25");
+    w->setDisplayCaption(Display::Cmdpressure, " 8.47");
+    w->setDisplayCaption(Display::CMDTEMP, " 7.50");
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), b->text().trimmed());
+    click("CMDGRAPH");
+    QCOMPARE(b->text(), caption);
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), caption.trimmed());
+    // CLEAR empties the pressure and temperature: the label names them again.
+    click("CMDCLEAR");
+    const QString cleared = display == "Cmdtime" ? caption : child<QLabel>(label.toLatin1().constData())->text();
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), cleared.trimmed());
 }
 
 // ---- the commands on the window ----
