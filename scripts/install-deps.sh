@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev libxcb1-dev
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
 )
