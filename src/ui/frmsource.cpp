@@ -99,9 +99,28 @@ QPalette ownTextColour(const QPalette& palette) {
     return withColour(palette, QPalette::WindowText, palette.color(QPalette::WindowText));
 }
 
+// A command button that Enter presses while it has the focus, as Space does. It is never a
+// default button: Enter elsewhere in the window means nothing.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new CommandButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(geometry);
     b->setFont(msSansSerif());

@@ -182,6 +182,8 @@ private slots:
     void menuShortcutsInsideABox();
     void accessKeys_data();
     void accessKeys();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void enterAndEscapeDoNothing_data();
     void enterAndEscapeDoNothing();
     void titleBarCloseLeavesLikeExit();
@@ -1025,13 +1027,59 @@ void TestFrmsource::accessKeys() {
     QCOMPARE(text("Text1").isEmpty(), key == Qt::Key_C);
 }
 
+void TestFrmsource::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Check>("check");
+    const Check results = [](TestFrmsource& t) {
+        QCOMPARE(t.text("Text12"), QString(" 119.896040893555"));
+    };
+    QTest::newRow("Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Return) << results;
+    QTest::newRow("keypad Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Enter) << results;
+    QTest::newRow("Space on CMDRESULTS still") << "CMDRESULTS" << int(Qt::Key_Space) << results;
+    QTest::newRow("Enter on CMDGRAPH") << "CMDGRAPH" << int(Qt::Key_Return)
+                                       << Check([](TestFrmsource& t) {
+                                              QCOMPARE(t.button("Cmdtime")->text(), QString("250"));
+                                          });
+    QTest::newRow("Enter on CMDDETAIL") << "CMDDETAIL" << int(Qt::Key_Return)
+                                        << Check([](TestFrmsource& t) {
+                                               QCOMPARE(t.answerer->texts(), QStringList{REPORT_MESSAGE});
+                                               QVERIFY(QFile::exists(t.reportPath()));
+                                           });
+    QTest::newRow("Enter on CMDCLEAR") << "CMDCLEAR" << int(Qt::Key_Return)
+                                       << Check([](TestFrmsource& t) {
+                                              QCOMPARE(t.text("Text3"), QString());
+                                              QTRY_COMPARE(focusName(), QString("Text1"));
+                                          });
+    QTest::newRow("Enter on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Return)
+                                      << Check([](TestFrmsource& t) { QCOMPARE(t.exit->count(), 1); });
+}
+
+void TestFrmsource::enterPressesTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Check, check);
+    typeExample();
+    QWidget* target = child(focus.toLatin1().constData());
+    target->setFocus();
+    QTRY_COMPARE(focusName(), focus);
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    check(*this);
+    if (QTest::currentTestFailed())
+        return;
+    // Only the pressed button's own command ran.
+    if (focus != "CMDEXIT")
+        QCOMPARE(signalsEmitted(), 0);
+    QCOMPARE(answerer->messages().size(), focus == "CMDDETAIL" ? 1 : 0);
+}
+
 void TestFrmsource::enterAndEscapeDoNothing_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::newRow("Enter in Text8") << "Text8" << int(Qt::Key_Return);
     QTest::newRow("keypad Enter in Text1") << "Text1" << int(Qt::Key_Enter);
     QTest::newRow("Esc in Text8") << "Text8" << int(Qt::Key_Escape);
-    QTest::newRow("Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Return);
+    QTest::newRow("Esc on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Escape);
     QTest::newRow("Esc on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Escape);
     QTest::newRow("Enter on CMDTEMP") << "CMDTEMP" << int(Qt::Key_Return);
 }
