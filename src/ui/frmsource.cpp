@@ -316,6 +316,7 @@ void FRMSOURCE::buildResultsFrame() {
         l->setPalette(plain);
         QLineEdit* e = makeBox(Frame1, r.box, r.boxName, r.boxAt);
         e->setPalette(plain);
+        e->setFont(narrowSansSerif()); // room for all 15 digits at the box's size
         // Written by the commands; reached by a click, never by Tab.
         e->setFocusPolicy(Qt::ClickFocus);
         e->setAccessibleName(l->text().simplified());

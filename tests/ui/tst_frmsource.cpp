@@ -152,6 +152,8 @@ private slots:
     void wrapNeverBreaksInsideAWord_data();
     void wrapNeverBreaksInsideAWord();
     void coloursFontsAndBorders();
+    void resultBoxesShowTheWholeNumber_data();
+    void resultBoxesShowTheWholeNumber();
     void displayCaptionsStayReadable();
     void framingLines_data();
     void framingLines();
@@ -483,6 +485,46 @@ void TestFrmsource::coloursFontsAndBorders() {
     QCOMPARE(button("CMDTEMP")->focusPolicy(), Qt::StrongFocus);
     for (const char* b : {"CMDRESULTS", "CMDGRAPH", "CMDCLEAR", "CMDDETAIL", "CMDEXIT"})
         QVERIFY2(!button(b)->font().bold(), b);
+}
+
+void TestFrmsource::resultBoxesShowTheWholeNumber_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("whole"); // false: too long for any box, its start shows
+    const auto row = [](const char* tag, const char* name, Box b, const char* text, bool whole) {
+        QTest::newRow(tag) << QString(name) << int(b) << QString(text) << whole;
+    };
+    // Digits are equally wide: eights, the minus sign and the point make the widest text.
+    row("Text12, worked example", "Text12", Box::Text12, " 119.896040893555", true);
+    row("Text12, widest", "Text12", Box::Text12, "-888.888888888888", true);
+    row("Text9, widest", "Text9", Box::Text9, "-888.888888888888", true);
+    row("Text11, worked example", "Text11", Box::Text11, "-55.4756783197615", true);
+    row("Text11, widest", "Text11", Box::Text11, "-888.888888888888", true);
+    row("Text7, widest", "Text7", Box::Text7, "-888.888888888888", true);
+    row("Text10, widest", "Text10", Box::Text10, "-888.888888888888", true);
+    row("Text7, with an exponent", "Text7", Box::Text7, " 8.88888888888888E-05", false);
+    row("Text9, small with leading zeros", "Text9", Box::Text9, " .000888888888888888", false);
+}
+
+void TestFrmsource::resultBoxesShowTheWholeNumber() {
+    QFETCH(QString, name);
+    QFETCH(int, box);
+    QFETCH(QString, shown);
+    QFETCH(bool, whole);
+    w->setBoxText(Box(box), shown.toStdString());
+    QLineEdit* e = this->box(name.toLatin1().constData());
+    QCOMPARE(e->text(), shown);
+    const int middle = e->height() / 2;
+    // The sign and the first digit show at the left edge ...
+    QCOMPARE(e->cursorPositionAt(QPoint(3, middle)), 0);
+    if (!whole)
+        return;
+    // ... and the last digit at the right, and the box need not scroll to show it.
+    QCOMPARE(e->cursorPositionAt(QPoint(e->width() - 3, middle)), int(shown.size()));
+    const QImage fromStart = e->grab().toImage();
+    e->setCursorPosition(int(shown.size()));
+    QCOMPARE(e->grab().toImage(), fromStart);
 }
 
 void TestFrmsource::displayCaptionsStayReadable() {
