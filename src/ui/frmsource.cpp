@@ -31,7 +31,6 @@ namespace {
 
 const QColor RED(255, 0, 0);
 const QColor LIGHTGREY(192, 192, 192);
-const QColor GREYTEXT(128, 128, 128);
 
 // A straight horizontal or vertical line element. It paints either in its own colour or
 // by inverting whatever lies beneath it: on the plain window background that gives the
@@ -130,10 +129,35 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// Relative luminance of a colour and the contrast ratio of two, as the accessibility
+// guidelines for text define them.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lightest grey, from the system's disabled grey down, that reads at 4.5:1 against the
+// face (with a little to spare), so that a greyed caption stays grey but readable.
+QColor readableGrey(const QColor& face) {
+    for (int v = 128; v > 0; --v) {
+        const QColor grey(v, v, v);
+        if (contrastRatio(grey, face) >= 4.6)
+            return grey;
+    }
+    return QColor(0, 0, 0);
+}
+
 // A display button of the depressurisation frame: a graphical button that is always
 // disabled. Its caption is etched into the face the way the system greys text, a light copy
-// one pixel down and to the right under the caption in grey, so that it stays readable on
-// the grey face as well.
+// one pixel down and to the right under the caption in grey; the grey is dark enough to read
+// at 4.5:1 on the face it stands on, the default face or the grey one.
 class DisplayButton : public GraphicalButton {
 public:
     using GraphicalButton::GraphicalButton;
@@ -150,7 +174,7 @@ protected:
         const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
         p.setPen(palette().color(QPalette::Light));
         p.drawText(area.translated(1, 1), flags, text());
-        p.setPen(GREYTEXT);
+        p.setPen(readableGrey(faceColour()));
         p.drawText(area, flags, text());
     }
 };

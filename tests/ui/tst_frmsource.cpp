@@ -154,6 +154,7 @@ private slots:
     void coloursFontsAndBorders();
     void resultBoxesShowTheWholeNumber_data();
     void resultBoxesShowTheWholeNumber();
+    void displayCaptionsStayReadable_data();
     void displayCaptionsStayReadable();
     void framingLines_data();
     void framingLines();
@@ -527,20 +528,48 @@ void TestFrmsource::resultBoxesShowTheWholeNumber() {
     QCOMPARE(e->grab().toImage(), fromStart);
 }
 
+namespace {
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+void TestFrmsource::displayCaptionsStayReadable_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Cmdtime, default face") << "Cmdtime" << "250";
+    QTest::newRow("Cmdpressure, grey face") << "Cmdpressure" << " 8.88";
+}
+
 void TestFrmsource::displayCaptionsStayReadable() {
-    // Disabled captions on the default face and on the grey face: dark enough to read.
-    for (const char* d : {"Cmdtime", "Cmdpressure"}) {
-        QPushButton* b = button(d);
-        const QImage blank = b->grab().toImage();
-        b->setText(" 8.88");
-        const QImage shown = b->grab().toImage();
-        int dark = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != blank.pixel(x, y) && qGray(shown.pixel(x, y)) < 150)
-                    ++dark;
-        QVERIFY2(dark >= 10, d);
-    }
+    QFETCH(QString, display);
+    QFETCH(QString, caption);
+    // The disabled caption against its face: at least 4.5:1, yet greyed, not the black of an
+    // enabled caption, and still etched with its light copy.
+    auto* b = child<GraphicalButton>(display.toLatin1().constData());
+    QVERIFY(!b->isEnabled());
+    b->setText(caption);
+    const QImage shown = b->grab().toImage();
+    const QColor face = b->faceColour();
+    QColor darkest = face, lightest = face;
+    // Inside the two rings of the button's edge.
+    for (int y = 2; y < shown.height() - 2; ++y)
+        for (int x = 2; x < shown.width() - 2; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (luminance(c) < luminance(darkest))
+                darkest = c;
+            if (luminance(c) > luminance(lightest))
+                lightest = c;
+        }
+    const double ratio = (luminance(face) + 0.05) / (luminance(darkest) + 0.05);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString("%1:1 for %2 on %3")
+                                          .arg(ratio, 0, 'f', 2)
+                                          .arg(darkest.name(), face.name())));
+    QVERIFY2(luminance(darkest) > luminance(QColor(0, 0, 0)) + 0.02, qPrintable(darkest.name()));
+    QVERIFY(luminance(lightest) > luminance(face));
 }
 
 void TestFrmsource::framingLines_data() {
