@@ -66,7 +66,9 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
 
     valueEdit_ = new QLineEdit(QStringLiteral("1"));
     valueEdit_->setObjectName(QStringLiteral("value"));
-    valueEdit_->setMaxLength(64);
+    // The box takes as long a text as a line edit can hold; a paste longer than that would
+    // be cut, so a text that fills the box is refused rather than converted (showValues).
+    valueEdit_->setMaxLength(32767);
     valueEdit_->setClearButtonEnabled(true);
     valueEdit_->setPlaceholderText(tr("Type a number"));
     valueEdit_->setToolTip(tr("The value to convert; %1 or . before the decimals, E for a power of ten")
@@ -279,7 +281,10 @@ QString ConverterWindow::categoryNote() const
 void ConverterWindow::showValues()
 {
     const Unit& from = typedUnit();
-    const Conversion c = convertTyped(valueEdit_->text().toStdString(), separator_, from);
+    // A text as long as the box takes may be the cut front of a longer one: never converted.
+    const bool overLong = valueEdit_->text().size() >= valueEdit_->maxLength();
+    const Conversion c = overLong ? Conversion{Status::NotANumber, {}}
+                                  : convertTyped(valueEdit_->text().toStdString(), separator_, from);
     valuesShown_ = c.status == Status::Ok;
 
     const auto units = unitsOf(category_);
@@ -303,6 +308,11 @@ void ConverterWindow::showValues()
         showMessage({});
         break;
     case Status::NotANumber:
+        if (overLong) {
+            showMessage(tr("Too long to be read: a number of at most %1 characters is converted.")
+                            .arg(valueEdit_->maxLength() - 1));
+            break;
+        }
         showMessage(sep == QLatin1String(".")
                         ? tr("Not a number. Type digits with “.” before the decimals and no digit "
                              "grouping, for example 1013.25 or 2.5E-3.")
