@@ -78,6 +78,47 @@ private:
     bool vertical_ = false;
 };
 
+// A frame drawn on the rectangle the layout gives it: an etched border, a dark line with a
+// light one beside it inside and below, whose top line runs through the middle of the
+// caption's height, and the caption standing across that line near the left, on the
+// background. Without a caption the top line stays at the same height.
+class CaptionFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2 - 1;
+        const QString caption = title();
+        QRect captionArea;
+        if (!caption.isEmpty()) {
+            captionArea = QRect(CAPTIONLEFT, 0, fm.horizontalAdvance(caption) + 2 * CAPTIONPAD,
+                                fm.height());
+            p.setClipRegion(QRegion(rect()).subtracted(captionArea));
+        }
+        // QPainter's rectangles cover their right and bottom edges: these end at the last
+        // column and row but one, and at the last.
+        const int w = width() - 2, h = height() - 2 - top;
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(QRect(1, top + 1, w, h));
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(QRect(0, top, w, h));
+        if (caption.isEmpty())
+            return;
+        p.setClipping(false);
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(captionArea, int(Qt::AlignCenter | Qt::TextSingleLine), caption);
+    }
+
+private:
+    static constexpr int CAPTIONLEFT = 6;
+    static constexpr int CAPTIONPAD = 2;
+};
+
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -317,7 +358,7 @@ void FRMSOURCE::buildInputArea() {
 
 void FRMSOURCE::buildResultsFrame() {
     const QPalette plain = ownTextColour(canvas_->palette());
-    Frame1 = new QGroupBox("RESULTS", canvas_);
+    Frame1 = new CaptionFrame("RESULTS", canvas_);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(twipRect(6600, 120, 5055, 4575));
     Frame1->setFont(msSansSerif(8.25, true));
@@ -364,7 +405,7 @@ void FRMSOURCE::buildResultsFrame() {
 }
 
 void FRMSOURCE::buildCommandFrame() {
-    Frame2 = new QGroupBox(canvas_);
+    Frame2 = new CaptionFrame(canvas_);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(twipRect(7200, 4800, 4455, 2175));
 
@@ -387,7 +428,7 @@ void FRMSOURCE::buildCommandFrame() {
 void FRMSOURCE::buildDisplayFrame() {
     const QPalette plain = ownTextColour(canvas_->palette());
     const QPalette red = withColour(plain, QPalette::WindowText, RED);
-    Frame3 = new QGroupBox("RATE OF DEPRESSURISATION", canvas_);
+    Frame3 = new CaptionFrame("RATE OF DEPRESSURISATION", canvas_);
     Frame3->setObjectName("Frame3");
     Frame3->setGeometry(twipRect(120, 6480, 6855, 1335));
     Frame3->setFont(msSansSerif(8.25, true));

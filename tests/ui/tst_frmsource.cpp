@@ -156,6 +156,8 @@ private slots:
     void resultBoxesShowTheWholeNumber();
     void displayCaptionsStayReadable_data();
     void displayCaptionsStayReadable();
+    void framesDrawnWhereTheLayoutPutsThem_data();
+    void framesDrawnWhereTheLayoutPutsThem();
     void framingLines_data();
     void framingLines();
     void menus_data();
@@ -570,6 +572,65 @@ void TestFrmsource::displayCaptionsStayReadable() {
                                           .arg(darkest.name(), face.name())));
     QVERIFY2(luminance(darkest) > luminance(QColor(0, 0, 0)) + 0.02, qPrintable(darkest.name()));
     QVERIFY(luminance(lightest) > luminance(face));
+}
+
+void TestFrmsource::framesDrawnWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("Frame1, RESULTS") << "Frame1";
+    QTest::newRow("Frame2, no caption") << "Frame2";
+    QTest::newRow("Frame3, RATE OF DEPRESSURISATION") << "Frame3";
+}
+
+void TestFrmsource::framesDrawnWhereTheLayoutPutsThem() {
+    QFETCH(QString, frame);
+    auto* g = child<QGroupBox>(frame.toLatin1().constData());
+    // The frame alone, without its controls, on the window's background.
+    const QColor background = g->palette().color(QPalette::Window);
+    QImage image(g->size(), QImage::Format_RGB32);
+    image.fill(background);
+    g->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto drawn = [&](int x, int y) { return image.pixelColor(x, y) != background; };
+
+    // The outermost line of the border on each side, found from the edge inwards: at a
+    // column right of any caption, and at the middle row.
+    const int column = g->width() - 12, row = g->height() / 2;
+    int top = 0, bottom = g->height() - 1, left = 0, right = g->width() - 1;
+    while (top < g->height() && !drawn(column, top))
+        ++top;
+    while (bottom > top && !drawn(column, bottom))
+        --bottom;
+    while (left < g->width() && !drawn(left, row))
+        ++left;
+    while (right > left && !drawn(right, row))
+        --right;
+    // The border lies on the rectangle the layout gives; the top line runs through the
+    // caption's height, so the caption stands across it.
+    QCOMPARE(left, 0);
+    QCOMPARE(right, g->width() - 1);
+    QCOMPARE(bottom, g->height() - 1);
+    const QFontMetrics fm(g->font());
+    QVERIFY2(top > 0 && top < fm.height() / 2 + 1, qPrintable(QString::number(top)));
+    if (!g->title().isEmpty()) {
+        int above = 0, below = 0;
+        const QColor caption = g->palette().color(QPalette::WindowText);
+        for (int y = 0; y < fm.height(); ++y)
+            for (int x = 0; x < fm.horizontalAdvance(g->title()) + 16; ++x)
+                if (image.pixelColor(x, y) == caption)
+                    (y < top ? above : below) += y != top;
+        QVERIFY2(above > 0 && below > 0, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
+    }
+
+    // Every control of the frame lies inside the line as drawn.
+    const QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
+    const QList<QWidget*> controls = g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(!controls.isEmpty());
+    for (QWidget* c : controls)
+        QVERIFY2(inside.contains(c->geometry()),
+                 qPrintable(QString("%1 at %2,%3 %4x%5, inside %6,%7 to %8,%9")
+                                .arg(c->objectName())
+                                .arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                .arg(inside.left()).arg(inside.top())
+                                .arg(inside.right()).arg(inside.bottom())));
 }
 
 void TestFrmsource::framingLines_data() {
