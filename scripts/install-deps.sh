@@ -3,9 +3,11 @@
 # not there yet. Safe to run again: packages already present are left alone.
 set -euo pipefail
 
+# fonts-liberation (1.x) also carries Liberation Sans Narrow, the font of the result boxes;
+# libxcb1-dev lets the About and help windows ask X11 for no taskbar entry.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev help2man
+  qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev libxcb1-dev help2man
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream

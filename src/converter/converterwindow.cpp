@@ -91,7 +91,9 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
 
     valueEdit_ = new QLineEdit(QStringLiteral("1"));
     valueEdit_->setObjectName(QStringLiteral("value"));
-    valueEdit_->setMaxLength(64);
+    // The box takes as long a text as a line edit can hold; a paste longer than that would
+    // be cut, so a text that fills the box is refused rather than converted (showValues).
+    valueEdit_->setMaxLength(32767);
     valueEdit_->setClearButtonEnabled(true);
     valueEdit_->setPlaceholderText(tr("Type a number"));
     valueEdit_->setToolTip(tr("The value to convert; %1 or . before the decimals, E for a power of ten")
@@ -459,7 +461,11 @@ void ConverterWindow::showValues()
                                    || weight.status == Status::OutOfRange
                                    || (weight.status == Status::Ok && !usableMolecularWeight(weight.value)));
     const double molecularWeight = weight.status == Status::Ok ? weight.value : kNoMolecularWeight;
-    const Conversion c = convertTyped(valueEdit_->text().toStdString(), separator_, from, molecularWeight);
+    // A text as long as the box takes may be the cut front of a longer one: never converted.
+    const bool overLong = valueEdit_->text().size() >= valueEdit_->maxLength();
+    const Conversion c = overLong ? Conversion{Status::NotANumber, {}}
+                                  : convertTyped(valueEdit_->text().toStdString(), separator_, from,
+                                                 molecularWeight);
     valuesShown_ = c.status == Status::Ok;
 
     const auto units = unitsOf(category_);
@@ -495,6 +501,11 @@ void ConverterWindow::showValues()
                               : tr("Type the molecular weight of the gas to convert a mass of gas."));
         break;
     case Status::NotANumber:
+        if (overLong) {
+            showMessage(tr("Too long to be read: a number of at most %1 characters is converted.")
+                            .arg(valueEdit_->maxLength() - 1));
+            break;
+        }
         showMessage(sep == QLatin1String(".")
                         ? tr("Not a number. Type digits with “.” before the decimals and no digit "
                              "grouping, for example 1013.25 or 2.5E-3.")

@@ -39,8 +39,10 @@ QString FRMABOUTME::credits() {
         "Version 1.0");
 }
 
+// A top-level window of its own that stacks like any other: a dialog would be kept above
+// the main window (or above every window of the program) by the window manager.
 FRMABOUTME::FRMABOUTME(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("FRMABOUTME");
     setWindowTitle("ABOUT...");

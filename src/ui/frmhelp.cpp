@@ -59,8 +59,10 @@ QString FRMHELP::helpContents() {
         "2. Bird, Stewart and Lightfoot, Transport Phenomena, 1960.\n");
 }
 
+// A top-level window of its own that stacks like any other: a dialog would be kept above
+// the main window (or above every window of the program) by the window manager.
 FRMHELP::FRMHELP(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("FRMHELP");
     setWindowTitle("TORVANEL - HELP");

@@ -32,7 +32,6 @@ namespace {
 
 const QColor RED(255, 0, 0);
 const QColor LIGHTGREY(192, 192, 192);
-const QColor GREYTEXT(128, 128, 128);
 
 // A straight horizontal or vertical line element. It paints either in its own colour or
 // by inverting whatever lies beneath it: on the plain window background that gives the
@@ -80,6 +79,47 @@ private:
     bool vertical_ = false;
 };
 
+// A frame drawn on the rectangle the layout gives it: an etched border, a dark line with a
+// light one beside it inside and below, whose top line runs through the middle of the
+// caption's height, and the caption standing across that line near the left, on the
+// background. Without a caption the top line stays at the same height.
+class CaptionFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2 - 1;
+        const QString caption = title();
+        QRect captionArea;
+        if (!caption.isEmpty()) {
+            captionArea = QRect(CAPTIONLEFT, 0, fm.horizontalAdvance(caption) + 2 * CAPTIONPAD,
+                                fm.height());
+            p.setClipRegion(QRegion(rect()).subtracted(captionArea));
+        }
+        // QPainter's rectangles cover their right and bottom edges: these end at the last
+        // column and row but one, and at the last.
+        const int w = width() - 2, h = height() - 2 - top;
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(QRect(1, top + 1, w, h));
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(QRect(0, top, w, h));
+        if (caption.isEmpty())
+            return;
+        p.setClipping(false);
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(captionArea, int(Qt::AlignCenter | Qt::TextSingleLine), caption);
+    }
+
+private:
+    static constexpr int CAPTIONLEFT = 6;
+    static constexpr int CAPTIONPAD = 2;
+};
+
 QString fromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -100,9 +140,28 @@ QPalette ownTextColour(const QPalette& palette) {
     return withColour(palette, QPalette::WindowText, palette.color(QPalette::WindowText));
 }
 
+// A command button that Enter presses while it has the focus, as Space does. It is never a
+// default button: Enter elsewhere in the window means nothing.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new CommandButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(geometry);
     b->setFont(msSansSerif());
@@ -112,10 +171,35 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// Relative luminance of a colour and the contrast ratio of two, as the accessibility
+// guidelines for text define them.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lightest grey, from the system's disabled grey down, that reads at 4.5:1 against the
+// face (with a little to spare), so that a greyed caption stays grey but readable.
+QColor readableGrey(const QColor& face) {
+    for (int v = 128; v > 0; --v) {
+        const QColor grey(v, v, v);
+        if (contrastRatio(grey, face) >= 4.6)
+            return grey;
+    }
+    return QColor(0, 0, 0);
+}
+
 // A display button of the depressurisation frame: a graphical button that is always
 // disabled. Its caption is etched into the face the way the system greys text, a light copy
-// one pixel down and to the right under the caption in grey, so that it stays readable on
-// the grey face as well.
+// one pixel down and to the right under the caption in grey; the grey is dark enough to read
+// at 4.5:1 on the face it stands on, the default face or the grey one.
 class DisplayButton : public GraphicalButton {
 public:
     using GraphicalButton::GraphicalButton;
@@ -132,7 +216,7 @@ protected:
         const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
         p.setPen(palette().color(QPalette::Light));
         p.drawText(area.translated(1, 1), flags, text());
-        p.setPen(GREYTEXT);
+        p.setPen(readableGrey(faceColour()));
         p.drawText(area, flags, text());
     }
 };
@@ -275,7 +359,7 @@ void FRMSOURCE::buildInputArea() {
 
 void FRMSOURCE::buildResultsFrame() {
     const QPalette plain = ownTextColour(canvas_->palette());
-    Frame1 = new QGroupBox("RESULTS", canvas_);
+    Frame1 = new CaptionFrame("RESULTS", canvas_);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(twipRect(6600, 120, 5055, 4575));
     Frame1->setFont(msSansSerif(8.25, true));
@@ -298,6 +382,7 @@ void FRMSOURCE::buildResultsFrame() {
         l->setPalette(plain);
         QLineEdit* e = makeBox(Frame1, r.box, r.boxName, r.boxAt);
         e->setPalette(plain);
+        e->setFont(narrowSansSerif()); // room for all 15 digits at the box's size
         // Written by the commands; reached by a click, never by Tab.
         e->setFocusPolicy(Qt::ClickFocus);
         e->setAccessibleName(l->text().simplified());
@@ -321,7 +406,7 @@ void FRMSOURCE::buildResultsFrame() {
 }
 
 void FRMSOURCE::buildCommandFrame() {
-    Frame2 = new QGroupBox(canvas_);
+    Frame2 = new CaptionFrame(canvas_);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(twipRect(7200, 4800, 4455, 2175));
 
@@ -344,7 +429,7 @@ void FRMSOURCE::buildCommandFrame() {
 void FRMSOURCE::buildDisplayFrame() {
     const QPalette plain = ownTextColour(canvas_->palette());
     const QPalette red = withColour(plain, QPalette::WindowText, RED);
-    Frame3 = new QGroupBox("RATE OF DEPRESSURISATION", canvas_);
+    Frame3 = new CaptionFrame("RATE OF DEPRESSURISATION", canvas_);
     Frame3->setObjectName("Frame3");
     Frame3->setGeometry(twipRect(120, 6480, 6855, 1335));
     Frame3->setFont(msSansSerif(8.25, true));
@@ -357,24 +442,28 @@ void FRMSOURCE::buildDisplayFrame() {
         l->setPalette(red);
         return l;
     };
-    unitLabel("Label14", "TIME", twipRect(120, 600, 615, 375));
+    // Each display is named by the caption it shows, so that assistive technology reads
+    // (and announces every change of) the value; the label beside it is tied to it as its
+    // label, and names it while it shows nothing.
+    QLabel* timeLabel = unitLabel("Label14", "TIME", twipRect(120, 600, 615, 375));
     Cmdtime = makeDisplay(Frame3, "Cmdtime", twipRect(720, 480, 1095, 375));
-    Cmdtime->setAccessibleName("TIME");
+    timeLabel->setBuddy(Cmdtime);
     unitLabel("Label16", "SEC", twipRect(1920, 600, 495, 375));
 
     new LineElement(Frame3, "Line1", 2760, 240, 2760, 1320, 2, LineElement::Mode::Normal,
                     LineElement::Style::Dash, QColor(128, 128, 128));
 
-    unitLabel("Label15", "PRESSURE", twipRect(2880, 360, 1095, 375));
+    QLabel* pressureLabel = unitLabel("Label15", "PRESSURE", twipRect(2880, 360, 1095, 375));
     Cmdpressure = makeDisplay(Frame3, "Cmdpressure", twipRect(4080, 240, 1215, 375));
     Cmdpressure->setFaceColour(LIGHTGREY);
-    Cmdpressure->setAccessibleName("PRESSURE");
+    pressureLabel->setBuddy(Cmdpressure);
     unitLabel("Label17", "Kgf/Cm2 g", twipRect(5520, 360, 975, 375));
 
-    unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
+    QLabel* temperatureLabel =
+        unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
     CMDTEMP = makeButton(Frame3, "CMDTEMP", QString(), twipRect(4440, 720, 1455, 375));
     CMDTEMP->setFont(msSansSerif(8.25, true));
-    CMDTEMP->setAccessibleName("TEMPERATURE");
+    temperatureLabel->setBuddy(CMDTEMP);
     unitLabel("Label19", "DegC", twipRect(6000, 840, 735, 375));
 }
 

@@ -6,6 +6,7 @@
 #include "frmsource.h"
 #include "frmstart.h"
 #include "pictures.h"
+#include "taskbar.h"
 
 #include <QGuiApplication>
 
@@ -19,7 +20,7 @@ Navigator::Navigator(QObject* parent) : QObject(parent) {
 }
 
 Navigator::~Navigator() {
-    // Children first: the About and help windows belong to the main window.
+    // The About and help windows before the main window that opened them.
     delete about_.data();
     delete help_.data();
     delete end_.data();
@@ -86,10 +87,12 @@ void Navigator::proceed() {
 
 void Navigator::openAbout() {
     if (!about_) {
-        about_ = new FRMABOUTME(main_);
+        // Not owned by the main window: the user switches between them freely.
+        about_ = new FRMABOUTME;
         connect(about_, &FRMABOUTME::closed, this, &Navigator::aboutClosed);
         emit loaded(about_->objectName());
     }
+    keepOffTaskbar(about_);
     about_->show();
     about_->raise();
     about_->activateWindow();
@@ -97,10 +100,11 @@ void Navigator::openAbout() {
 
 void Navigator::openHelp() {
     if (!help_) {
-        help_ = new FRMHELP(main_);
+        help_ = new FRMHELP;
         connect(help_, &FRMHELP::closed, this, &Navigator::helpClosed);
         emit loaded(help_->objectName());
     }
+    keepOffTaskbar(help_);
     help_->show();
     help_->raise();
     help_->activateWindow();

@@ -19,4 +19,10 @@ QFont msSansSerif(double pointSize, bool bold, bool italic, bool underline) {
     return f;
 }
 
+QFont narrowSansSerif(double pointSize) {
+    QFont f = msSansSerif(pointSize);
+    f.setFamilies({"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow", "MS Sans Serif"});
+    return f;
+}
+
 } // namespace zephran::ui

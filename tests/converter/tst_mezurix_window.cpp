@@ -59,6 +59,8 @@ private slots:
     void followsEachKeystroke();
     void badInputShowsMessageAndNoNumber_data();
     void badInputShowsMessageAndNoNumber();
+    void longTextIsNeverCut_data();
+    void longTextIsNeverCut();
     void keyboardOnly();
     void copyButtonAndContextCommands();
     void escapeClearsThenCloses();
@@ -266,6 +268,45 @@ void TestMezurixWindow::badInputShowsMessageAndNoNumber()
 }
 
 // Category, value and unit chosen from the keyboard alone, a row copied with Ctrl+C.
+void TestMezurixWindow::longTextIsNeverCut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("pascal"); // the value shown in Pa; empty: refused
+    QTest::addColumn<QString>("messagePart");
+    const QString zeros(64, QLatin1Char('0'));
+    QTest::newRow("70 characters of 1e-300") << "1." + zeros + "e-300" << "1E-300" << "";
+    QTest::newRow("leading zeros beyond 64 characters") << zeros + "12.5" << "12.5" << "";
+    QTest::newRow("100000 nines") << QString(100000, QLatin1Char('9')) << "" << "Too long";
+    QTest::newRow("a number cut after 32766 characters")
+        << "1." + QString(40000, QLatin1Char('0')) + "e5" << "" << "Too long";
+}
+
+void TestMezurixWindow::longTextIsNeverCut()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, pascal);
+    QFETCH(QString, messagePart);
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    choose(QStringLiteral("Pressure (absolute and gauge)"), QStringLiteral("Pa"));
+    // Pasted over the whole box, as from another program.
+    QApplication::clipboard()->setText(pasted);
+    value_->setFocus();
+    value_->selectAll();
+    QTest::keyClick(value_, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!value_->text().isEmpty());
+
+    QCOMPARE(shownValues(table_).value(QStringLiteral("Pa")), pascal);
+    if (pascal.isEmpty()) {
+        for (const QString& v : shownValues(table_))
+            QVERIFY(v.isEmpty());
+        QVERIFY2(message_->text().contains(messagePart), qPrintable(message_->text()));
+        QVERIFY(message_->isVisibleTo(window_.get()));
+    } else {
+        QCOMPARE(value_->text(), pasted);
+        QVERIFY(message_->text().isEmpty());
+    }
+}
+
 void TestMezurixWindow::keyboardOnly()
 {
     open(QLocale(QLocale::German, QLocale::Germany));

@@ -8,6 +8,7 @@
 #include "twips.h"
 #include "uifonts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -151,13 +152,20 @@ private slots:
     void wrapNeverBreaksInsideAWord_data();
     void wrapNeverBreaksInsideAWord();
     void coloursFontsAndBorders();
+    void resultBoxesShowTheWholeNumber_data();
+    void resultBoxesShowTheWholeNumber();
+    void displayCaptionsStayReadable_data();
     void displayCaptionsStayReadable();
+    void framesDrawnWhereTheLayoutPutsThem_data();
+    void framesDrawnWhereTheLayoutPutsThem();
     void framingLines_data();
     void framingLines();
     void menus_data();
     void menus();
     void accessibleNames_data();
     void accessibleNames();
+    void displayNamesFollowTheirCaptions_data();
+    void displayNamesFollowTheirCaptions();
 
     void resultsOfTheWorkedExample();
     void resultsTwiceGiveTheSameTexts();
@@ -179,6 +187,8 @@ private slots:
     void menuShortcutsInsideABox();
     void accessKeys_data();
     void accessKeys();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void enterAndEscapeDoNothing_data();
     void enterAndEscapeDoNothing();
     void titleBarCloseLeavesLikeExit();
@@ -480,20 +490,147 @@ void TestFrmsource::coloursFontsAndBorders() {
         QVERIFY2(!button(b)->font().bold(), b);
 }
 
+void TestFrmsource::resultBoxesShowTheWholeNumber_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("whole"); // false: too long for any box, its start shows
+    const auto row = [](const char* tag, const char* name, Box b, const char* text, bool whole) {
+        QTest::newRow(tag) << QString(name) << int(b) << QString(text) << whole;
+    };
+    // Digits are equally wide: eights, the minus sign and the point make the widest text.
+    row("Text12, worked example", "Text12", Box::Text12, " 119.896040893555", true);
+    row("Text12, widest", "Text12", Box::Text12, "-888.888888888888", true);
+    row("Text9, widest", "Text9", Box::Text9, "-888.888888888888", true);
+    row("Text11, worked example", "Text11", Box::Text11, "-55.4756783197615", true);
+    row("Text11, widest", "Text11", Box::Text11, "-888.888888888888", true);
+    row("Text7, widest", "Text7", Box::Text7, "-888.888888888888", true);
+    row("Text10, widest", "Text10", Box::Text10, "-888.888888888888", true);
+    row("Text7, with an exponent", "Text7", Box::Text7, " 8.88888888888888E-05", false);
+    row("Text9, small with leading zeros", "Text9", Box::Text9, " .000888888888888888", false);
+}
+
+void TestFrmsource::resultBoxesShowTheWholeNumber() {
+    QFETCH(QString, name);
+    QFETCH(int, box);
+    QFETCH(QString, shown);
+    QFETCH(bool, whole);
+    w->setBoxText(Box(box), shown.toStdString());
+    QLineEdit* e = this->box(name.toLatin1().constData());
+    QCOMPARE(e->text(), shown);
+    const int middle = e->height() / 2;
+    // The sign and the first digit show at the left edge ...
+    QCOMPARE(e->cursorPositionAt(QPoint(3, middle)), 0);
+    if (!whole)
+        return;
+    // ... and the last digit at the right, and the box need not scroll to show it.
+    QCOMPARE(e->cursorPositionAt(QPoint(e->width() - 3, middle)), int(shown.size()));
+    const QImage fromStart = e->grab().toImage();
+    e->setCursorPosition(int(shown.size()));
+    QCOMPARE(e->grab().toImage(), fromStart);
+}
+
+namespace {
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+void TestFrmsource::displayCaptionsStayReadable_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Cmdtime, default face") << "Cmdtime" << "250";
+    QTest::newRow("Cmdpressure, grey face") << "Cmdpressure" << " 8.88";
+}
+
 void TestFrmsource::displayCaptionsStayReadable() {
-    // Disabled captions on the default face and on the grey face: dark enough to read.
-    for (const char* d : {"Cmdtime", "Cmdpressure"}) {
-        QPushButton* b = button(d);
-        const QImage blank = b->grab().toImage();
-        b->setText(" 8.88");
-        const QImage shown = b->grab().toImage();
-        int dark = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != blank.pixel(x, y) && qGray(shown.pixel(x, y)) < 150)
-                    ++dark;
-        QVERIFY2(dark >= 10, d);
+    QFETCH(QString, display);
+    QFETCH(QString, caption);
+    // The disabled caption against its face: at least 4.5:1, yet greyed, not the black of an
+    // enabled caption, and still etched with its light copy.
+    auto* b = child<GraphicalButton>(display.toLatin1().constData());
+    QVERIFY(!b->isEnabled());
+    b->setText(caption);
+    const QImage shown = b->grab().toImage();
+    const QColor face = b->faceColour();
+    QColor darkest = face, lightest = face;
+    // Inside the two rings of the button's edge.
+    for (int y = 2; y < shown.height() - 2; ++y)
+        for (int x = 2; x < shown.width() - 2; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (luminance(c) < luminance(darkest))
+                darkest = c;
+            if (luminance(c) > luminance(lightest))
+                lightest = c;
+        }
+    const double ratio = (luminance(face) + 0.05) / (luminance(darkest) + 0.05);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString("%1:1 for %2 on %3")
+                                          .arg(ratio, 0, 'f', 2)
+                                          .arg(darkest.name(), face.name())));
+    QVERIFY2(luminance(darkest) > luminance(QColor(0, 0, 0)) + 0.02, qPrintable(darkest.name()));
+    QVERIFY(luminance(lightest) > luminance(face));
+}
+
+void TestFrmsource::framesDrawnWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("Frame1, RESULTS") << "Frame1";
+    QTest::newRow("Frame2, no caption") << "Frame2";
+    QTest::newRow("Frame3, RATE OF DEPRESSURISATION") << "Frame3";
+}
+
+void TestFrmsource::framesDrawnWhereTheLayoutPutsThem() {
+    QFETCH(QString, frame);
+    auto* g = child<QGroupBox>(frame.toLatin1().constData());
+    // The frame alone, without its controls, on the window's background.
+    const QColor background = g->palette().color(QPalette::Window);
+    QImage image(g->size(), QImage::Format_RGB32);
+    image.fill(background);
+    g->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto drawn = [&](int x, int y) { return image.pixelColor(x, y) != background; };
+
+    // The outermost line of the border on each side, found from the edge inwards: at a
+    // column right of any caption, and at the middle row.
+    const int column = g->width() - 12, row = g->height() / 2;
+    int top = 0, bottom = g->height() - 1, left = 0, right = g->width() - 1;
+    while (top < g->height() && !drawn(column, top))
+        ++top;
+    while (bottom > top && !drawn(column, bottom))
+        --bottom;
+    while (left < g->width() && !drawn(left, row))
+        ++left;
+    while (right > left && !drawn(right, row))
+        --right;
+    // The border lies on the rectangle the layout gives; the top line runs through the
+    // caption's height, so the caption stands across it.
+    QCOMPARE(left, 0);
+    QCOMPARE(right, g->width() - 1);
+    QCOMPARE(bottom, g->height() - 1);
+    const QFontMetrics fm(g->font());
+    QVERIFY2(top > 0 && top < fm.height() / 2 + 1, qPrintable(QString::number(top)));
+    if (!g->title().isEmpty()) {
+        int above = 0, below = 0;
+        const QColor caption = g->palette().color(QPalette::WindowText);
+        for (int y = 0; y < fm.height(); ++y)
+            for (int x = 0; x < fm.horizontalAdvance(g->title()) + 16; ++x)
+                if (image.pixelColor(x, y) == caption)
+                    (y < top ? above : below) += y != top;
+        QVERIFY2(above > 0 && below > 0, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
     }
+
+    // Every control of the frame lies inside the line as drawn.
+    const QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
+    const QList<QWidget*> controls = g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(!controls.isEmpty());
+    for (QWidget* c : controls)
+        QVERIFY2(inside.contains(c->geometry()),
+                 qPrintable(QString("%1 at %2,%3 %4x%5, inside %6,%7 to %8,%9")
+                                .arg(c->objectName())
+                                .arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
+                                .arg(inside.left()).arg(inside.top())
+                                .arg(inside.right()).arg(inside.bottom())));
 }
 
 void TestFrmsource::framingLines_data() {
@@ -597,7 +734,50 @@ void TestFrmsource::accessibleNames_data() {
 void TestFrmsource::accessibleNames() {
     QFETCH(QString, name);
     QFETCH(QString, accessible);
-    QCOMPARE(child(name.toLatin1().constData())->accessibleName(), accessible);
+    // As assistive technology reads it: the displays show nothing yet and are named by the
+    // label beside them.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child(name.toLatin1().constData()));
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), accessible);
+}
+
+void TestFrmsource::displayNamesFollowTheirCaptions_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption"); // after DEPRESS. RATE of the worked example
+    QTest::newRow("Cmdtime") << "Cmdtime" << "Label14" << "250";
+    QTest::newRow("Cmdpressure") << "Cmdpressure" << "Label15" << " .184";
+    QTest::newRow("CMDTEMP") << "CMDTEMP" << "Label18" << "-112.";
+}
+
+void TestFrmsource::displayNamesFollowTheirCaptions() {
+    QFETCH(QString, display);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QPushButton* b = button(display.toLatin1().constData());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a);
+
+    // The label beside the display is its label for assistive technology.
+    QAccessibleInterface* l = QAccessible::queryAccessibleInterface(child(label.toLatin1().constData()));
+    bool labelled = false;
+    for (const auto& relation : a->relations(QAccessible::Label))
+        labelled = labelled || relation.first == l;
+    QVERIFY(labelled);
+
+    // The name is the caption shown, after each step and at the end of the display.
+    typeExample();
+    w->setDisplayCaption(Display::Cmdtime, "25");
+    w->setDisplayCaption(Display::Cmdpressure, " 8.47");
+    w->setDisplayCaption(Display::CMDTEMP, " 7.50");
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), b->text().trimmed());
+    click("CMDGRAPH");
+    QCOMPARE(b->text(), caption);
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), caption.trimmed());
+    // CLEAR empties the pressure and temperature: the label names them again.
+    click("CMDCLEAR");
+    const QString cleared = display == "Cmdtime" ? caption : child<QLabel>(label.toLatin1().constData())->text();
+    QCOMPARE(a->text(QAccessible::Name).trimmed(), cleared.trimmed());
 }
 
 // ---- the commands on the window ----
@@ -979,13 +1159,59 @@ void TestFrmsource::accessKeys() {
     QCOMPARE(text("Text1").isEmpty(), key == Qt::Key_C);
 }
 
+void TestFrmsource::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Check>("check");
+    const Check results = [](TestFrmsource& t) {
+        QCOMPARE(t.text("Text12"), QString(" 119.896040893555"));
+    };
+    QTest::newRow("Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Return) << results;
+    QTest::newRow("keypad Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Enter) << results;
+    QTest::newRow("Space on CMDRESULTS still") << "CMDRESULTS" << int(Qt::Key_Space) << results;
+    QTest::newRow("Enter on CMDGRAPH") << "CMDGRAPH" << int(Qt::Key_Return)
+                                       << Check([](TestFrmsource& t) {
+                                              QCOMPARE(t.button("Cmdtime")->text(), QString("250"));
+                                          });
+    QTest::newRow("Enter on CMDDETAIL") << "CMDDETAIL" << int(Qt::Key_Return)
+                                        << Check([](TestFrmsource& t) {
+                                               QCOMPARE(t.answerer->texts(), QStringList{REPORT_MESSAGE});
+                                               QVERIFY(QFile::exists(t.reportPath()));
+                                           });
+    QTest::newRow("Enter on CMDCLEAR") << "CMDCLEAR" << int(Qt::Key_Return)
+                                       << Check([](TestFrmsource& t) {
+                                              QCOMPARE(t.text("Text3"), QString());
+                                              QTRY_COMPARE(focusName(), QString("Text1"));
+                                          });
+    QTest::newRow("Enter on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Return)
+                                      << Check([](TestFrmsource& t) { QCOMPARE(t.exit->count(), 1); });
+}
+
+void TestFrmsource::enterPressesTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Check, check);
+    typeExample();
+    QWidget* target = child(focus.toLatin1().constData());
+    target->setFocus();
+    QTRY_COMPARE(focusName(), focus);
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    check(*this);
+    if (QTest::currentTestFailed())
+        return;
+    // Only the pressed button's own command ran.
+    if (focus != "CMDEXIT")
+        QCOMPARE(signalsEmitted(), 0);
+    QCOMPARE(answerer->messages().size(), focus == "CMDDETAIL" ? 1 : 0);
+}
+
 void TestFrmsource::enterAndEscapeDoNothing_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::newRow("Enter in Text8") << "Text8" << int(Qt::Key_Return);
     QTest::newRow("keypad Enter in Text1") << "Text1" << int(Qt::Key_Enter);
     QTest::newRow("Esc in Text8") << "Text8" << int(Qt::Key_Escape);
-    QTest::newRow("Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Return);
+    QTest::newRow("Esc on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Escape);
     QTest::newRow("Esc on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Escape);
     QTest::newRow("Enter on CMDTEMP") << "CMDTEMP" << int(Qt::Key_Return);
 }

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,6 +86,30 @@ int windowsNamed(const QString& name) {
     return n;
 }
 
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// A property as the X server holds it, read by xprop: the window ids or atom names of its
+// value. Empty when xprop is missing or the property is not set.
+QStringList xProperty(const QStringList& where, const QString& property) {
+    QProcess xprop;
+    xprop.start("xprop", where + QStringList{property});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return {};
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    // "NAME(ATOM) = A, B" or "NAME(WINDOW): window id # 0x1, 0x2"
+    qsizetype sep = out.indexOf(QLatin1Char('#'));
+    if (sep < 0)
+        sep = out.indexOf(QLatin1Char('='));
+    if (sep < 0)
+        return {};
+    QStringList items;
+    for (const QString& item : out.mid(sep + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        items << item.trimmed().toLower();
+    return items;
+}
+
+QString windowId(QWidget* w) { return "0x" + QString::number(w->winId(), 16); }
+
 } // namespace
 
 class TestNavigator : public QObject {
@@ -103,6 +128,8 @@ private slots:
     void closedWindowIsLoadedAfresh_data();
     void closedWindowIsLoadedAfresh();
     void typedHelpTextLastsWhileTheWindowStaysOpen();
+    void aboutAndHelpStackLikeAnyWindow_data();
+    void aboutAndHelpStackLikeAnyWindow();
 
     void exitUnloadsInOrder_data();
     void exitUnloadsInOrder();
@@ -208,7 +235,7 @@ void TestNavigator::openingTwiceKeepsOneWindow() {
     QVERIFY(first);
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QVERIFY(!first->isModal());
-    QCOMPARE(first->parentWidget(), main); // owned by the main window: no taskbar entry
+    QVERIFY(!first->parentWidget()); // a window of its own, not kept above the main window
 
     // Another window comes to the front; opening again brings the same one back.
     // A window manager may turn down an activation asked for right after another window
@@ -273,6 +300,52 @@ void TestNavigator::typedHelpTextLastsWhileTheWindowStaysOpen() {
     const QString fresh = nav.helpWindow()->findChild<QPlainTextEdit*>("Text1")->toPlainText();
     QVERIFY(!fresh.contains("MY OWN NOTE"));
     QCOMPARE(fresh, FRMHELP::helpContents());
+}
+
+void TestNavigator::aboutAndHelpStackLikeAnyWindow_data() { openingTwiceKeepsOneWindow_data(); }
+
+void TestNavigator::aboutAndHelpStackLikeAnyWindow() {
+    QFETCH(QString, window);
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    FRMSOURCE* main = nav.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const bool about = window == "FRMABOUTME";
+    about ? nav.openAbout() : nav.openHelp();
+    QWidget* opened = about ? static_cast<QWidget*>(nav.aboutWindow()) : nav.helpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(opened));
+
+    // A top-level window like the main window: no owner, not a dialog kept above it.
+    QVERIFY(opened->isWindow());
+    QVERIFY(!opened->parentWidget());
+    QCOMPARE(opened->windowType(), Qt::Window);
+    QVERIFY(!opened->windowHandle()->transientParent());
+    QVERIFY(!opened->isModal());
+
+    // The main window, activated, comes to the front over it.
+    for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i) {
+        main->raise();
+        main->activateWindow();
+        QTest::qWait(100);
+    }
+    QCOMPARE(QApplication::activeWindow(), main);
+    if (!onX11())
+        return;
+    QVERIFY(xProperty({"-id", windowId(opened)}, "WM_TRANSIENT_FOR").isEmpty());
+    // The window manager's stacking order, bottom to top.
+    QStringList stacking;
+    QTRY_VERIFY((stacking = xProperty({"-root"}, "_NET_CLIENT_LIST_STACKING"),
+                 stacking.indexOf(windowId(main)) > stacking.indexOf(windowId(opened)) &&
+                     stacking.indexOf(windowId(opened)) >= 0));
+    // Still no taskbar entry of its own.
+    const QStringList state = xProperty({"-id", windowId(opened)}, "_NET_WM_STATE");
+    QVERIFY2(state.contains("_net_wm_state_skip_taskbar"), qPrintable(state.join(' ')));
+
+    // And back to the front when opened again.
+    about ? nav.openAbout() : nav.openHelp();
+    QTRY_VERIFY((stacking = xProperty({"-root"}, "_NET_CLIENT_LIST_STACKING"),
+                 stacking.indexOf(windowId(opened)) > stacking.indexOf(windowId(main))));
 }
 
 void TestNavigator::exitUnloadsInOrder_data() {

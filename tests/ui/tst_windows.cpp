@@ -111,14 +111,14 @@ void TestWindows::windowFrames_data() {
     QTest::addColumn<int>("width");  // client area, twips
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("sizable");
-    QTest::addColumn<int>("type");   // Qt::Window has a taskbar entry; Dialog and Tool have none
+    QTest::addColumn<int>("type");   // About and help stack as plain windows; Tool has no taskbar entry
     QTest::addColumn<QList<int>>("iconSizes");
 
     QTest::newRow("start") << "FRMSTART" << "ZEPHRAN" << 8235 << 7305 << true << int(Qt::Window)
                            << QList<int>{16, 32};
-    QTest::newRow("About") << "FRMABOUTME" << "ABOUT..." << 6930 << 6945 << false << int(Qt::Dialog)
+    QTest::newRow("About") << "FRMABOUTME" << "ABOUT..." << 6930 << 6945 << false << int(Qt::Window)
                            << QList<int>{16, 32};
-    QTest::newRow("help") << "FRMHELP" << "TORVANEL - HELP" << 10080 << 5970 << false << int(Qt::Dialog)
+    QTest::newRow("help") << "FRMHELP" << "TORVANEL - HELP" << 10080 << 5970 << false << int(Qt::Window)
                           << QList<int>{16, 32, 48};
     QTest::newRow("closing") << "FRMENDME" << "ZEPHRAN" << 4545 << 2370 << false << int(Qt::Tool)
                              << QList<int>{16, 32};
