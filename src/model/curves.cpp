@@ -19,6 +19,15 @@ CurvePoint curvePointAt(const CALCSTATE& s, double t) {
     return p;
 }
 
+CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes) {
+    double t = minutes * 60;
+    if (!(t < s.TDEPRESS))
+        t = s.TDEPRESS;
+    if (!(t > 0))
+        t = 0;
+    return curvePointAt(s, t);
+}
+
 std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool withElapsed) {
     std::vector<double> times;
     if (!(s.TDEPRESS > 0) || intervals < 1) {

@@ -19,6 +19,10 @@ struct CurvePoint {
 // The curves at t seconds: the state from stateAt and the rate from releaseRateAt.
 CurvePoint curvePointAt(const CALCSTATE& s, double t);
 
+// The same at a time given in minutes, held within the release (0 to TDEPRESS): for a
+// cursor moved along the time axis.
+CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes);
+
 // The curves from 0 to TDEPRESS at `intervals` equal steps, with the end of choked flow and,
 // when `withElapsed`, the elapsed time ELAPSED added at their own times, in time order. At or
 // below the end pressure (TDEPRESS <= 0) there is nothing to release: the point at 0 alone.

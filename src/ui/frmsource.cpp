@@ -1,5 +1,6 @@
 #include "frmsource.h"
 
+#include "curvetext.h"
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
 #include "pictures.h"
@@ -395,6 +396,14 @@ void FRMSOURCE::buildMenus() {
     MNUUNITSCONVERSION->setObjectName("MNUUNITSCONVERSION");
     MNUUNITSCONVERSION->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
 
+    MNUGRAPH = menuBar()->addMenu("&GRAPH");
+    MNUGRAPH->setObjectName("MNUGRAPH");
+    MNUGRAPH->menuAction()->setObjectName("MNUGRAPH");
+    MNURELEASECURVES = MNUGRAPH->addAction("RELEASE CURVES");
+    MNURELEASECURVES->setObjectName("MNURELEASECURVES");
+    MNURELEASECURVES->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(MNURELEASECURVES, &QAction::triggered, this, &FRMSOURCE::runReleaseCurves);
+
     // Chosen straight from the menu bar: no drop-down.
     MNUABOUT = menuBar()->addAction("&ABOUT");
     MNUABOUT->setObjectName("MNUABOUT");
@@ -433,6 +442,12 @@ void FRMSOURCE::runDetailedReport() {
 }
 
 void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
+
+void FRMSOURCE::runReleaseCurves() {
+    bool withElapsed = false;
+    if (zephran::RELEASECURVES(state_, *this, withElapsed))
+        emit curvesRequested(withElapsed);
+}
 
 void FRMSOURCE::clearWindow() {
     for (Box b : {Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text5, Box::Text6,

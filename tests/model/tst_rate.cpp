@@ -184,6 +184,9 @@ class TestRate : public QObject {
         QCOMPARE(p.temperature, TEMPDEGC(e.TEMP));
         QCOMPARE(p.gasLeft, WTKG(e.WT));
         QCOMPARE(p.rate, releaseRateAt(s, 120) * KGPERLB);
+        QCOMPARE(curvePointAtMinute(s, 2).seconds, 120.0);
+        QCOMPARE(curvePointAtMinute(s, -1).seconds, 0.0);
+        QCOMPARE(curvePointAtMinute(s, 60).seconds, s.TDEPRESS);
         // The last point is the end state CALFUN gives.
         QVERIFY(rel(pts.back().gasLeft, WTKG(s.WTEND)) < 1e-12);
         QVERIFY(std::fabs(pts.back().pressure - PRESKGF(ENDPRES)) < 1e-9);
