@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <QApplication>
 #include <QAreaSeries>
@@ -107,7 +108,7 @@ public:
         chart_->setBackgroundPen(Qt::NoPen);
         chart_->setDropShadowEnabled(false);
         chart_->legend()->hide();
-        chart_->setMargins(QMargins(0, 0, 0, 0));
+        chart_->setMargins(QMargins(0, 4, 8, 0));
         chart_->setLocalizeNumbers(true);
         chart_->setLocale(QLocale::system());
 
@@ -140,8 +141,9 @@ public:
         }
         x_->setLabelFormat("%.4g");
         y_->setLabelFormat("%.4g");
-        y_->setTitleText(QString::fromLatin1(look.title).section(' ', 0, 0) + "\n" +
-                         QString::fromLatin1(look.unit));
+        // The name above its unit, so that it fits beside a short plot.
+        const QString title = QString::fromLatin1(look.title);
+        y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
         if (bottom_)
             x_->setTitleText(QString::fromLatin1(CURVE_TIME));
         chart_->addAxis(x_, Qt::AlignBottom);
@@ -221,6 +223,28 @@ public:
         placeItems();
     }
 
+    // The left edge of the plot area with no margin of its own: where the value axis's labels
+    // and title end.
+    // The width of the widest label of the value axis, as the axis writes its labels.
+    int labelWidth() const {
+        const QFontMetrics fm(y_->labelsFont());
+        const QLocale locale = chart_->locale();
+        int widest = 0;
+        const int ticks = y_->tickCount();
+        for (int i = 0; i < ticks; ++i) {
+            const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
+            widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
+        }
+        return widest;
+    }
+    void setLeftMargin(int left) {
+        QMargins m = chart_->margins();
+        if (m.left() == left)
+            return;
+        m.setLeft(left);
+        chart_->setMargins(m);
+    }
+
     void setCursorPoint(const CurvePoint* p) {
         if (p)
             cursor_ = *p;
@@ -230,19 +254,6 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QChartView::resizeEvent(event);
-        // The same left and right edges on every plot, so that the four time axes line up.
-        const QFontMetrics fm(plotFont(8.5));
-        const QFontMetrics tm(plotFont(9, true));
-        const int left = 2 * tm.height() + fm.horizontalAdvance("-0000.0") + 14;
-        const int right = fm.horizontalAdvance("0000") + 6;
-        const int top = fm.height() / 2 + 6;
-        const int bottom = fm.height() + 10 + (bottom_ ? tm.height() + 6 : 0);
-        chart_->setPlotArea(QRectF(left, top, std::max(10, width() - left - right),
-                                   std::max(10, height() - top - bottom)));
-    }
-
     void mouseMoveEvent(QMouseEvent* event) override {
         QChartView::mouseMoveEvent(event);
         const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
@@ -500,9 +511,18 @@ void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const QStri
     subheading_->setText(key);
     for (CurvePlot* p : plots_)
         p->setCurves(points_, summary_, withElapsed);
+    alignPlots();
     fillReadout();
     cursorIndex_ = -1;
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+}
+
+void ReleaseCurvesWindow::alignPlots() {
+    int widest = 0;
+    for (CurvePlot* p : plots_)
+        widest = std::max(widest, p->labelWidth());
+    for (CurvePlot* p : plots_)
+        p->setLeftMargin(widest - p->labelWidth());
 }
 
 QString ReleaseCurvesWindow::cursorText() const { return cursorValues_->text(); }

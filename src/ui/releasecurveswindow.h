@@ -58,6 +58,9 @@ public:
     void stepCursor(int samples); // by sample points; from the start when no cursor is shown
     QString cursorText() const;
 
+    // Gives every plot the same left edge, so that the four time axes line up.
+    void alignPlots();
+
     // Where the file dialogs start: the user's documents folder unless set otherwise.
     void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
     QString exportDirectory() const;
