@@ -373,12 +373,13 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : QWidget(parent, Qt::
     };
     exportPngButton_ = button("exportPng", "EXPORT &PNG...");
     exportSvgButton_ = button("exportSvg", "EXPORT &SVG...");
-    exportCsvButton_ = button("exportCsv", "EXPORT C&SV...");
+    exportCsvButton_ = button("exportCsv", "EXPORT CS&V...");
     copyButton_ = button("copyPicture", "&COPY PICTURE");
     copyButton_->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
     closeButton_ = button("close", "CL&OSE");
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(14, 6, 14, 10);
+    buttons->setSpacing(6);
     for (QPushButton* b : {exportPngButton_, exportSvgButton_, exportCsvButton_, copyButton_})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -574,6 +575,7 @@ bool ReleaseCurvesWindow::exportSvg(const QString& path) const {
     {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
+        svg.setResolution(picture_->logicalDpiX());
         svg.setSize(picture_->size());
         svg.setViewBox(QRect(QPoint(0, 0), picture_->size()));
         svg.setTitle(windowTitle());
