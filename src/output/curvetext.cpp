@@ -2,6 +2,7 @@
 
 #include "elapsedcheck.h"
 #include "release.h"
+#include "state.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +18,8 @@ bool RELEASECURVES(CALCSTATE& s, MainWindow& w, bool& withElapsed) {
         return false;
     CALFUN(s);
     w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
-    if (!ELAPSEDCHECK(s, w))
+    // An empty elapsed time is no time to check, as for DEPRESS. RATE.
+    if (!noElapsed && !ELAPSEDCHECK(s, w))
         return false;
     withElapsed = !noElapsed && s.ELAPSED > 0;
     return true;
@@ -120,8 +122,13 @@ std::vector<ReadoutLine> CURVEREADOUT(const CurveSummary& c, std::string_view se
         lines.push_back({"averageAtElapsed", "Average release rate over the first " + at,
                          n(c.averageAtElapsed) + " kg/s"});
     }
-    lines.push_back({"tdepress", "Time for complete depressurisation",
-                     n(c.tdepressMinutes) + " min"});
+    if (c.tdepressMinutes > 0)
+        lines.push_back({"tdepress", "Time for complete depressurisation",
+                         n(c.tdepressMinutes) + " min"});
+    else
+        lines.push_back({"tdepress", "Time for complete depressurisation",
+                         "none: the vessel is already at or below the end pressure of " +
+                             n(PRESKGF(ENDPRES)) + " kgf/cm2 g"});
     if (c.chokedAtStart)
         lines.push_back({"chokedEnd", "End of choked flow",
                          n(c.chokedEndMinutes) + " min, at " + n(c.chokedEndPressure) +

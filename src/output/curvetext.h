@@ -12,8 +12,8 @@ namespace zephran {
 
 // RELEASE CURVES: the protocol of the commands before the curves window opens. Reads the
 // boxes through READINPUTS (an empty elapsed time is taken, as for DEPRESS. RATE), runs
-// CALFUN, shows the time for complete depressurisation in Text13 and refuses an elapsed time
-// beyond it with ELAPSEDCHECK. True when the curves may be drawn; `withElapsed` then says
+// CALFUN, shows the time for complete depressurisation in Text13 and refuses a typed elapsed
+// time beyond it with ELAPSEDCHECK. True when the curves may be drawn; `withElapsed` then says
 // whether an elapsed time above 0 was typed.
 bool RELEASECURVES(CALCSTATE& s, MainWindow& w, bool& withElapsed);
 

@@ -164,6 +164,19 @@ private slots:
                                      SIGDIGITS(PRESKGF(criticalPressure(s)), 4) + " kgf/cm2 g");
     }
 
+    void readoutWhenNothingIsReleased() {
+        // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        CONVERTINPUTS(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
+        CALFUN(s);
+        const std::vector<ReadoutLine> lines = CURVEREADOUT(summariseCurves(s, false), ".");
+        QCOMPARE(lines[1].key, std::string("tdepress"));
+        QCOMPARE(lines[1].value,
+                 std::string("none: the vessel is already at or below the end pressure of "
+                             "0.1366 kgf/cm2 g"));
+    }
+
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
         CALCSTATE s;

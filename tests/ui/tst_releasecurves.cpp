@@ -298,6 +298,21 @@ private slots:
         QCOMPARE(w->cursorText(), QString::fromStdString(CURVEPOINTTEXT(next, ".")));
     }
 
+    // Below the end pressure there is nothing to release: the window still opens, says so,
+    // and draws the one state there is.
+    void nothingToRelease() {
+        typeExample();
+        type("Text4", "0.1");
+        type("Text8", "");
+        pressCtrlG();
+        QVERIFY2(curves(), qPrintable(answerer->texts().join(" | ")));
+        QCOMPARE(curves()->points().size(), std::size_t(1));
+        QVERIFY2(readout("tdepress").startsWith("none: "), qPrintable(readout("tdepress")));
+        curves()->showCursorAt(1);
+        QVERIFY(curves()->cursorText().startsWith("at 0 min: "));
+        QVERIFY(!curves()->pictureImage().isNull());
+    }
+
     // The main window stays usable beside it; EXIT unloads it before the main window.
     void exitUnloadsIt() {
         QVERIFY(openExample());
