@@ -202,7 +202,7 @@ public:
         } else {
             shade_->hide();
         }
-        shadeFrom_ = from;
+        shadeTo_ = to;
         if (withElapsed)
             elapsed_->replace({QPointF(c.elapsedMinutes, y_->min()),
                                QPointF(c.elapsedMinutes, y_->max())});
@@ -281,8 +281,9 @@ private:
 
     void placeItems() {
         if (shadeLabel_) {
-            const QPointF corner = chart_->mapToPosition(QPointF(shadeFrom_, y_->max()), curve_);
-            shadeLabel_->setPos(corner + QPointF(5, 3));
+            // In the top right-hand corner of the shaded region, where the falling curve is not.
+            const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
+            shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
         }
         if (!cursor_) {
             cursorLine_->hide();
@@ -312,7 +313,7 @@ private:
     QGraphicsLineItem* cursorLine_ = nullptr;
     QGraphicsEllipseItem* cursorDot_ = nullptr;
     QGraphicsSimpleTextItem* shadeLabel_ = nullptr;
-    double shadeFrom_ = 0;
+    double shadeTo_ = 0;
     std::optional<CurvePoint> cursor_;
 };
 
