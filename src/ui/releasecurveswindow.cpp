@@ -93,7 +93,9 @@ QFont plotFont(double points, bool bold = false) {
 class CurvePlot : public QChartView {
 public:
     CurvePlot(Quantity q, bool bottom, bool labelShade, ReleaseCurvesWindow* owner)
-        : quantity_(q), bottom_(bottom), owner_(owner) {
+        // The view takes its chart at construction: one it made itself and then gave up for
+        // another would be left undeleted.
+        : QChartView(new QChart), quantity_(q), bottom_(bottom), owner_(owner) {
         const QuantityLook look = lookOf(q);
         setObjectName(QString("plot") + QString::fromLatin1(look.title).section(' ', 0, 0));
         setRenderHint(QPainter::Antialiasing);
@@ -102,7 +104,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setMinimumHeight(110);
 
-        chart_ = new QChart;
+        chart_ = chart();
         chart_->setBackgroundRoundness(0);
         chart_->setBackgroundBrush(Qt::white);
         chart_->setBackgroundPen(Qt::NoPen);
@@ -112,8 +114,9 @@ public:
         chart_->setLocalizeNumbers(true);
         chart_->setLocale(QLocale::system());
 
-        shadeUpper_ = new QLineSeries;
-        shadeLower_ = new QLineSeries;
+        // The area's two edges are not owned by the area or the chart: the plot owns them.
+        shadeUpper_ = new QLineSeries(this);
+        shadeLower_ = new QLineSeries(this);
         shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
         shade_->setName("Flow not choked: the release law extrapolated");
         shade_->setBrush(SHADE);
@@ -152,7 +155,6 @@ public:
             s->attachAxis(x_);
             s->attachAxis(y_);
         }
-        setChart(chart_);
 
         cursorLine_ = new QGraphicsLineItem(chart_);
         cursorLine_->setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));

@@ -111,6 +111,10 @@ private slots:
     void cleanup() {
         answerer.reset();
         nav.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The navigator took every window with it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<ReleaseCurvesWindow*>(w), "a curves window was left behind");
     }
 
     void menuBetweenUnitsAndAbout() {
