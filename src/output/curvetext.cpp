@@ -11,7 +11,7 @@
 
 namespace zephran {
 
-bool RELEASECURVES(CALCSTATE& s, MainWindow& w, bool& withElapsed) {
+bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed) {
     withElapsed = false;
     const bool noElapsed = w.boxText(Box::Text8).empty();
     if (!INPUTSACCEPTED(s, w, noElapsed))
@@ -36,7 +36,8 @@ struct Rounded {
 
 Rounded roundTo(double x, int digits) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
     std::string text(buf, r.ptr);
     Rounded out{};
     std::size_t i = 0;
@@ -71,7 +72,7 @@ std::string shortest(double x) {
 
 } // namespace
 
-std::string SIGDIGITS(double x, int digits, std::string_view sep) {
+std::string significantDigits(double x, int digits, std::string_view sep) {
     if (x == 0)
         return "0";
     if (!std::isfinite(x))
@@ -108,31 +109,31 @@ std::string SIGDIGITS(double x, int digits, std::string_view sep) {
     return text + e;
 }
 
-std::string SIGDIGITSTRIMMED(double x, int digits, std::string_view sep) {
-    return trimmed(SIGDIGITS(x, digits, sep), sep);
+std::string significantDigitsTrimmed(double x, int digits, std::string_view sep) {
+    return trimmed(significantDigits(x, digits, sep), sep);
 }
 
-std::vector<ReadoutLine> CURVEREADOUT(const CurveSummary& c, std::string_view sep) {
-    const auto n = [sep](double x) { return SIGDIGITS(x, 4, sep); };
+std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
     std::vector<ReadoutLine> lines;
     lines.push_back({"peakRate", "Peak release rate, at the start", n(c.peakRate) + " kg/s"});
     if (c.hasElapsed) {
-        const std::string at = SIGDIGITSTRIMMED(c.elapsedMinutes, 6, sep) + " min";
+        const std::string at = significantDigitsTrimmed(c.elapsedMinutes, 6, sep) + " min";
         lines.push_back({"rateAtElapsed", "Release rate at " + at, n(c.rateAtElapsed) + " kg/s"});
         lines.push_back({"averageAtElapsed", "Average release rate over the first " + at,
                          n(c.averageAtElapsed) + " kg/s"});
     }
     if (c.tdepressMinutes > 0)
-        lines.push_back({"tdepress", "Time for complete depressurisation",
-                         n(c.tdepressMinutes) + " min"});
+        lines.push_back(
+            {"tdepress", "Time for complete depressurisation", n(c.tdepressMinutes) + " min"});
     else
         lines.push_back({"tdepress", "Time for complete depressurisation",
                          "none: the vessel is already at or below the end pressure of " +
                              n(PRESKGF(ENDPRES)) + " kgf/cm2 g"});
     if (c.chokedAtStart)
-        lines.push_back({"chokedEnd", "End of choked flow",
-                         n(c.chokedEndMinutes) + " min, at " + n(c.chokedEndPressure) +
-                             " kgf/cm2 g"});
+        lines.push_back(
+            {"chokedEnd", "End of choked flow",
+             n(c.chokedEndMinutes) + " min, at " + n(c.chokedEndPressure) + " kgf/cm2 g"});
     else
         lines.push_back({"chokedEnd", "End of choked flow",
                          "not choked at the start: the initial pressure lies below the critical "
@@ -143,13 +144,13 @@ std::vector<ReadoutLine> CURVEREADOUT(const CurveSummary& c, std::string_view se
     return lines;
 }
 
-std::string CURVEPOINTTEXT(const CurvePoint& p, std::string_view sep) {
-    const auto n = [sep](double x) { return SIGDIGITS(x, 4, sep); };
+std::string curvePointText(const CurvePoint& p, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
     return "at " + n(p.minutes) + " min: " + n(p.pressure) + " kgf/cm2 g, " + n(p.temperature) +
            " degC, " + n(p.gasLeft) + " kg left, " + n(p.rate) + " kg/s";
 }
 
-std::string CURVESCSV(const std::vector<CurvePoint>& points) {
+std::string curvesCsv(const std::vector<CurvePoint>& points) {
     std::string out = std::string("Time (s),Time (min),") + CURVE_PRESSURE + "," +
                       CURVE_TEMPERATURE + "," + CURVE_GASLEFT + "," + CURVE_RATE + "\r\n";
     for (const CurvePoint& p : points) {

@@ -15,16 +15,16 @@ namespace zephran {
 // CALFUN, shows the time for complete depressurisation in Text13 and refuses a typed elapsed
 // time beyond it with ELAPSEDCHECK. True when the curves may be drawn; `withElapsed` then says
 // whether an elapsed time above 0 was typed.
-bool RELEASECURVES(CALCSTATE& s, MainWindow& w, bool& withElapsed);
+bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed);
 
 // x to `digits` significant digits with `decimalSeparator`: fixed notation from 1E-4 to below
 // 1E+6 ("0.8991", "255.4", "12350"), otherwise d.dddE+dd. Trailing zeros stay: they are
 // significant. "0" for 0; "-" before a negative value.
-std::string SIGDIGITS(double x, int digits, std::string_view decimalSeparator = ".");
+std::string significantDigits(double x, int digits, std::string_view decimalSeparator = ".");
 
 // The same without trailing zeros after the separator ("2" for 2, "2.5" for 2.5): for times
 // a user typed.
-std::string SIGDIGITSTRIMMED(double x, int digits, std::string_view decimalSeparator = ".");
+std::string significantDigitsTrimmed(double x, int digits, std::string_view decimalSeparator = ".");
 
 // One line of the readout beside the curves.
 struct ReadoutLine {
@@ -34,14 +34,14 @@ struct ReadoutLine {
 };
 
 // The readout for the summary, with the user's decimal separator.
-std::vector<ReadoutLine> CURVEREADOUT(const CurveSummary& c, std::string_view decimalSeparator);
+std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view decimalSeparator);
 
 // The four values at one time, for the cursor: "at 1.234 min: 5.678 kgf/cm2 g, ...".
-std::string CURVEPOINTTEXT(const CurvePoint& p, std::string_view decimalSeparator);
+std::string curvePointText(const CurvePoint& p, std::string_view decimalSeparator);
 
 // The curves as CSV: a header row with units, then one row a point; the point as the decimal
 // mark and the shortest digits that read back to the same double. Lines end in "\r\n".
-std::string CURVESCSV(const std::vector<CurvePoint>& points);
+std::string curvesCsv(const std::vector<CurvePoint>& points);
 
 // Captions of the four curves with their units, as on the plots and in the CSV header.
 inline constexpr const char* CURVE_PRESSURE = "Pressure (kgf/cm2 g)";

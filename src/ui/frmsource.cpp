@@ -399,10 +399,10 @@ void FRMSOURCE::buildMenus() {
     MNUGRAPH = menuBar()->addMenu("&GRAPH");
     MNUGRAPH->setObjectName("MNUGRAPH");
     MNUGRAPH->menuAction()->setObjectName("MNUGRAPH");
-    MNURELEASECURVES = MNUGRAPH->addAction("RELEASE CURVES");
-    MNURELEASECURVES->setObjectName("MNURELEASECURVES");
-    MNURELEASECURVES->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(MNURELEASECURVES, &QAction::triggered, this, &FRMSOURCE::runReleaseCurves);
+    releaseCurvesAction = MNUGRAPH->addAction("RELEASE CURVES");
+    releaseCurvesAction->setObjectName("releaseCurvesAction");
+    releaseCurvesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(releaseCurvesAction, &QAction::triggered, this, &FRMSOURCE::runReleaseCurves);
 
     // Chosen straight from the menu bar: no drop-down.
     MNUABOUT = menuBar()->addAction("&ABOUT");
@@ -445,7 +445,7 @@ void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
 
 void FRMSOURCE::runReleaseCurves() {
     bool withElapsed = false;
-    if (zephran::RELEASECURVES(state_, *this, withElapsed))
+    if (zephran::releaseCurves(state_, *this, withElapsed))
         emit curvesRequested(withElapsed);
 }
 

@@ -127,7 +127,7 @@ private:
     QMenu* MNUSOURCE = nullptr;
     QMenu* MNUUNITS = nullptr;
     QMenu* MNUGRAPH = nullptr;
-    QAction* MNURELEASECURVES = nullptr;
+    QAction* releaseCurvesAction = nullptr;
     QAction* MNUZEPHRAN = nullptr;
     QAction* MNUEXIT = nullptr;
     QAction* MNUUNITSCONVERSION = nullptr;

@@ -4,9 +4,6 @@
 #include "pictures.h"
 
 #include <QAction>
-#include <algorithm>
-#include <cmath>
-#include <optional>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
@@ -33,6 +30,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace zephran::ui {
 
@@ -59,10 +59,14 @@ struct QuantityLook {
 
 QuantityLook lookOf(Quantity q) {
     switch (q) {
-    case Quantity::Pressure: return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
-    case Quantity::Temperature: return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
-    case Quantity::GasLeft: return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
-    case Quantity::Rate: return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
+    case Quantity::Pressure:
+        return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
+    case Quantity::Temperature:
+        return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
+    case Quantity::GasLeft:
+        return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
+    case Quantity::Rate:
+        return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
     }
     return {"", "", INK, false};
 }
@@ -70,10 +74,14 @@ QuantityLook lookOf(Quantity q) {
 // The plotted value of a point: a choice of field, no arithmetic.
 double valueOf(Quantity q, const CurvePoint& p) {
     switch (q) {
-    case Quantity::Pressure: return p.pressure;
-    case Quantity::Temperature: return p.temperature;
-    case Quantity::GasLeft: return p.gasLeft;
-    case Quantity::Rate: return p.rate;
+    case Quantity::Pressure:
+        return p.pressure;
+    case Quantity::Temperature:
+        return p.temperature;
+    case Quantity::GasLeft:
+        return p.gasLeft;
+    case Quantity::Rate:
+        return p.rate;
     }
     return 0;
 }
@@ -91,7 +99,7 @@ QFont plotFont(double points, bool bold = false) {
 // One of the four plots: a value against the time in minutes, the region after the end of
 // choked flow shaded, the elapsed-time marker and the cursor.
 class CurvePlot : public QChartView {
-public:
+  public:
     CurvePlot(Quantity q, bool bottom, bool labelShade, ReleaseCurvesWindow* owner)
         // The view takes its chart at construction: one it made itself and then gave up for
         // another would be left undeleted.
@@ -151,7 +159,8 @@ public:
             x_->setTitleText(QString::fromLatin1(CURVE_TIME));
         chart_->addAxis(x_, Qt::AlignBottom);
         chart_->addAxis(y_, Qt::AlignLeft);
-        for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, elapsed_, curve_}) {
+        for (QAbstractSeries* s :
+             std::initializer_list<QAbstractSeries*>{shade_, elapsed_, curve_}) {
             s->attachAxis(x_);
             s->attachAxis(y_);
         }
@@ -206,21 +215,22 @@ public:
         }
         shadeTo_ = to;
         if (withElapsed)
-            elapsed_->replace({QPointF(c.elapsedMinutes, y_->min()),
-                               QPointF(c.elapsedMinutes, y_->max())});
+            elapsed_->replace(
+                {QPointF(c.elapsedMinutes, y_->min()), QPointF(c.elapsedMinutes, y_->max())});
         else
             elapsed_->clear();
         if (shadeLabel_) {
-            shadeLabel_->setText(c.chokedAtStart ? "FLOW NOT CHOKED\nlaw extrapolated"
-                                                 : "FLOW NOT CHOKED FROM THE START\nlaw extrapolated");
+            shadeLabel_->setText(c.chokedAtStart
+                                     ? "FLOW NOT CHOKED\nlaw extrapolated"
+                                     : "FLOW NOT CHOKED FROM THE START\nlaw extrapolated");
             shadeLabel_->setVisible(to > from);
         }
         // The description a screen reader gives for the plot: its range in words.
         setAccessibleDescription(
-            "from " + fromUtf8(SIGDIGITS(valueOf(quantity_, pts.front()), 4, sep())) + " to " +
-            fromUtf8(SIGDIGITS(valueOf(quantity_, pts.back()), 4, sep())) + " " +
+            "from " + fromUtf8(significantDigits(valueOf(quantity_, pts.front()), 4, sep())) +
+            " to " + fromUtf8(significantDigits(valueOf(quantity_, pts.back()), 4, sep())) + " " +
             QString::fromLatin1(lookOf(quantity_).unit) + " over " +
-            fromUtf8(SIGDIGITS(c.tdepressMinutes, 4, sep())) + " min");
+            fromUtf8(significantDigits(c.tdepressMinutes, 4, sep())) + " min");
         cursor_.reset();
         placeItems();
     }
@@ -255,7 +265,7 @@ public:
         placeItems();
     }
 
-protected:
+  protected:
     void mouseMoveEvent(QMouseEvent* event) override {
         QChartView::mouseMoveEvent(event);
         const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
@@ -278,7 +288,7 @@ protected:
         }
     }
 
-private:
+  private:
     std::string sep() const { return QLocale::system().decimalPoint().toStdString(); }
 
     void placeItems() {
@@ -406,7 +416,8 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : QWidget(parent, Qt::
         chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &ReleaseCurvesWindow::exportPng);
     });
     connect(exportSvgButton_, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg", &ReleaseCurvesWindow::exportSvg);
+        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg",
+                        &ReleaseCurvesWindow::exportSvg);
     });
     connect(exportCsvButton_, &QPushButton::clicked, this, [this] {
         chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &ReleaseCurvesWindow::exportCsv);
@@ -458,7 +469,9 @@ void ReleaseCurvesWindow::buildReadout() {
     layout->addWidget(modelNote_);
 }
 
-QString ReleaseCurvesWindow::decimalSeparator() const { return QLocale::system().decimalPoint(); }
+QString ReleaseCurvesWindow::decimalSeparator() const {
+    return QLocale::system().decimalPoint();
+}
 
 void ReleaseCurvesWindow::fillReadout() {
     while (QLayoutItem* item = readoutLines_->takeAt(0)) {
@@ -466,7 +479,7 @@ void ReleaseCurvesWindow::fillReadout() {
         delete item;
     }
     const std::string sep = decimalSeparator().toStdString();
-    for (const ReadoutLine& line : CURVEREADOUT(summary_, sep)) {
+    for (const ReadoutLine& line : curveReadout(summary_, sep)) {
         auto* caption = new QLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
         caption->setWordWrap(true);
@@ -502,16 +515,17 @@ void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const QStri
     QString key = "Gas of molecular weight " + t(4) + ", k = " + t(0) + ". ";
     if (summary_.chokedAtStart)
         key += "Shaded: after the end of choked flow at " +
-               fromUtf8(SIGDIGITS(summary_.chokedEndMinutes, 4, sep)) + " min (" +
-               fromUtf8(SIGDIGITS(summary_.chokedEndPressure, 4, sep)) +
-               " kgf/cm2 g) the flow is no longer choked and the curves extrapolate the choked-flow law.";
+               fromUtf8(significantDigits(summary_.chokedEndMinutes, 4, sep)) + " min (" +
+               fromUtf8(significantDigits(summary_.chokedEndPressure, 4, sep)) +
+               " kgf/cm2 g) the flow is no longer choked and the curves extrapolate the "
+               "choked-flow law.";
     else
         key += "Shaded: the flow is not choked even at the start (the critical pressure is " +
-               fromUtf8(SIGDIGITS(summary_.chokedEndPressure, 4, sep)) +
+               fromUtf8(significantDigits(summary_.chokedEndPressure, 4, sep)) +
                " kgf/cm2 g); the curves extrapolate the choked-flow law.";
     if (withElapsed)
         key += " Dashed red line: the elapsed time, " +
-               fromUtf8(SIGDIGITSTRIMMED(summary_.elapsedMinutes, 6, sep)) + " min.";
+               fromUtf8(significantDigitsTrimmed(summary_.elapsedMinutes, 6, sep)) + " min.";
     subheading_->setText(key);
     for (CurvePlot* p : plots_)
         p->setCurves(points_, summary_, withElapsed);
@@ -529,13 +543,15 @@ void ReleaseCurvesWindow::alignPlots() {
         p->setLeftMargin(widest - p->labelWidth());
 }
 
-QString ReleaseCurvesWindow::cursorText() const { return cursorValues_->text(); }
+QString ReleaseCurvesWindow::cursorText() const {
+    return cursorValues_->text();
+}
 
 void ReleaseCurvesWindow::showCursorAt(double minutes) {
     const CurvePoint p = curvePointAtMinute(state_, minutes);
     for (CurvePlot* plot : plots_)
         plot->setCursorPoint(&p);
-    cursorValues_->setText(fromUtf8(CURVEPOINTTEXT(p, decimalSeparator().toStdString())));
+    cursorValues_->setText(fromUtf8(curvePointText(p, decimalSeparator().toStdString())));
 }
 
 void ReleaseCurvesWindow::stepCursor(int samples) {
@@ -551,16 +567,28 @@ void ReleaseCurvesWindow::stepCursor(int samples) {
 void ReleaseCurvesWindow::keyPressEvent(QKeyEvent* event) {
     const int step = INTERVALS / 100;
     switch (event->key()) {
-    case Qt::Key_Left: stepCursor(-step); break;
-    case Qt::Key_Right: stepCursor(step); break;
-    case Qt::Key_Home: stepCursor(-static_cast<int>(points_.size())); break;
-    case Qt::Key_End: stepCursor(static_cast<int>(points_.size())); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        stepCursor(-step);
+        break;
+    case Qt::Key_Right:
+        stepCursor(step);
+        break;
+    case Qt::Key_Home:
+        stepCursor(-static_cast<int>(points_.size()));
+        break;
+    case Qt::Key_End:
+        stepCursor(static_cast<int>(points_.size()));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }
 
-QImage ReleaseCurvesWindow::pictureImage() const { return picture_->grab().toImage(); }
+QImage ReleaseCurvesWindow::pictureImage() const {
+    return picture_->grab().toImage();
+}
 
 bool ReleaseCurvesWindow::exportPng(const QString& path) const {
     QSaveFile file(path);
@@ -593,7 +621,7 @@ bool ReleaseCurvesWindow::exportCsv(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string csv = CURVESCSV(points_);
+    const std::string csv = curvesCsv(points_);
     if (file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
         return false;
     return file.commit();
@@ -612,7 +640,8 @@ QString ReleaseCurvesWindow::exportDirectory() const {
 
 void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString& filter,
                                           const QString& suffix,
-                                          bool (ReleaseCurvesWindow::*write)(const QString&) const) {
+                                          bool (ReleaseCurvesWindow::*write)(const QString&)
+                                              const) {
     const QString suggested = QDir(exportDirectory()).filePath("zephran-release-curves." + suffix);
     QString path = QFileDialog::getSaveFileName(this, caption, suggested, filter);
     if (path.isEmpty())

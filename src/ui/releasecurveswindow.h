@@ -28,7 +28,7 @@ class CurvePlot;
 // Ctrl+C take.
 class ReleaseCurvesWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Points of the sampled curves: even steps from 0 to the time for complete
     // depressurisation, far more than any screen has pixels across a plot.
     static constexpr int INTERVALS = 2000;
@@ -65,14 +65,14 @@ public:
     void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
     QString exportDirectory() const;
 
-signals:
+  signals:
     void closed(); // closed through the title bar or CLOSE
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void buildReadout();
     void fillReadout();
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,

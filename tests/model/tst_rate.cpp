@@ -15,7 +15,9 @@ using namespace zephran::validation;
 
 namespace {
 
-double rel(double a, double ref) { return std::fabs((a - ref) / ref); }
+double rel(double a, double ref) {
+    return std::fabs((a - ref) / ref);
+}
 
 void addCaseRows() {
     QTest::addColumn<int>("index");
@@ -53,7 +55,9 @@ class TestRate : public QObject {
             QVERIFY2(rate > 0, qPrintable(QString::number(f)));
             QVERIFY2(rel(rate, slope) <= 1e-6,
                      qPrintable(QString("t = %1 TDEPRESS: rate %2, slope %3")
-                                    .arg(f).arg(rate, 0, 'g', 17).arg(slope, 0, 'g', 17)));
+                                    .arg(f)
+                                    .arg(rate, 0, 'g', 17)
+                                    .arg(slope, 0, 'g', 17)));
         }
         // The rate falls all the way: the gas that drives it goes.
         QVERIFY(releaseRateAt(s0, s0.TDEPRESS) < releaseRateAt(s0, 0.5 * s0.TDEPRESS));
@@ -68,10 +72,9 @@ class TestRate : public QObject {
         QFETCH(int, index);
         const CALCSTATE s = caseState(index);
         const double k = s.KRATIO;
-        const double textbook =
-            CD * s.HOLEAREA * s.PRES0 *
-            std::sqrt(k * GCR * s.MOLWT / (GASCONST * GASCONST * s.TEMP0) *
-                      std::pow(2 / (k + 1), (k + 1) / (k - 1)));
+        const double textbook = CD * s.HOLEAREA * s.PRES0 *
+                                std::sqrt(k * GCR * s.MOLWT / (GASCONST * GASCONST * s.TEMP0) *
+                                          std::pow(2 / (k + 1), (k + 1) / (k - 1)));
         QVERIFY2(rel(releaseRateAt(s, 0), textbook) <= 1e-10,
                  qPrintable(QString::number(rel(releaseRateAt(s, 0), textbook), 'g', 3)));
     }
@@ -105,7 +108,8 @@ class TestRate : public QObject {
     void workedExample() {
         const CALCSTATE s = test::exampleState();
         const CurveSummary c = summariseCurves(s, true);
-        QVERIFY(std::fabs(c.peakRate - 0.899107) < 5e-7); // docs/validation.md, Crowl and Louvar row
+        QVERIFY(std::fabs(c.peakRate - 0.899107) <
+                5e-7); // docs/validation.md, Crowl and Louvar row
         QVERIFY(std::fabs(c.tdepressMinutes * 60 - 255.371082) < 1e-6);
         // P* = 2048.16 x 1.2^3.5 = 3877.03 lbf/ft2, 0.893 kgf/cm2 g.
         QVERIFY(std::fabs(criticalPressure(s) - 2048.16 * std::pow(1.2, 3.5)) < 1e-9);

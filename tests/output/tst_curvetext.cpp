@@ -18,14 +18,14 @@ using zephran::test::FakeWindow;
 
 class TestCurveText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void workedExampleAccepted() {
         FakeWindow w;
         w.typeExample("2");
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
         bool withElapsed = false;
-        QVERIFY(RELEASECURVES(s, w, withElapsed));
+        QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(withElapsed);
         QCOMPARE(w.calls, std::vector<std::string>{"set Text13 [ 4.25]"});
         QCOMPARE(s.INPUTOK, TRUEFLAG);
@@ -46,7 +46,7 @@ private slots:
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
         bool withElapsed = true;
-        QVERIFY(RELEASECURVES(s, w, withElapsed));
+        QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(!withElapsed);
         QVERIFY(w.messages.empty());
     }
@@ -84,7 +84,7 @@ private slots:
         r.INPUTOK = c.INPUTOK = TRUEFLAG;
         RESULTS(r, byResults);
         bool withElapsed = true;
-        QVERIFY(!RELEASECURVES(c, byCurves, withElapsed));
+        QVERIFY(!releaseCurves(c, byCurves, withElapsed));
         QVERIFY(!withElapsed);
         QCOMPARE(byCurves.messages.size(), std::size_t(1));
         QCOMPARE(byCurves.calls, byResults.calls);
@@ -92,35 +92,47 @@ private slots:
         QCOMPARE(c.INPUTOK, TRUEFLAG);
     }
 
-    void significantDigits_data() {
+    void numbersToSignificantDigits_data() {
         QTest::addColumn<double>("x");
         QTest::addColumn<QString>("sep");
         QTest::addColumn<QString>("text");
-        QTest::newRow("below 1") << 0.899107 << "." << "0.8991";
-        QTest::newRow("comma") << 0.899107 << "," << "0,8991";
-        QTest::newRow("hundreds") << 255.371 << "." << "255.4";
-        QTest::newRow("rounding up a decade") << 9.99951 << "." << "10.00";
-        QTest::newRow("whole") << 1234.4 << "." << "1234";
-        QTest::newRow("beyond the digits") << 123456.0 << "." << "123500";
-        QTest::newRow("million") << 1.23456e6 << "," << "1,235E+06";
-        QTest::newRow("small") << 1.23456e-4 << "." << "0.0001235";
-        QTest::newRow("smaller") << 1.23456e-5 << "," << "1,235E-05";
-        QTest::newRow("negative") << -55.4757 << "," << "-55,48";
-        QTest::newRow("zero") << 0.0 << "." << "0";
-        QTest::newRow("trailing zeros stay") << 2.0 << "." << "2.000";
+        QTest::newRow("below 1") << 0.899107 << "."
+                                 << "0.8991";
+        QTest::newRow("comma") << 0.899107 << ","
+                               << "0,8991";
+        QTest::newRow("hundreds") << 255.371 << "."
+                                  << "255.4";
+        QTest::newRow("rounding up a decade") << 9.99951 << "."
+                                              << "10.00";
+        QTest::newRow("whole") << 1234.4 << "."
+                               << "1234";
+        QTest::newRow("beyond the digits") << 123456.0 << "."
+                                           << "123500";
+        QTest::newRow("million") << 1.23456e6 << ","
+                                 << "1,235E+06";
+        QTest::newRow("small") << 1.23456e-4 << "."
+                               << "0.0001235";
+        QTest::newRow("smaller") << 1.23456e-5 << ","
+                                 << "1,235E-05";
+        QTest::newRow("negative") << -55.4757 << ","
+                                  << "-55,48";
+        QTest::newRow("zero") << 0.0 << "."
+                              << "0";
+        QTest::newRow("trailing zeros stay") << 2.0 << "."
+                                             << "2.000";
     }
-    void significantDigits() {
+    void numbersToSignificantDigits() {
         QFETCH(double, x);
         QFETCH(QString, sep);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(SIGDIGITS(x, 4, sep.toStdString())), text);
+        QCOMPARE(QString::fromStdString(significantDigits(x, 4, sep.toStdString())), text);
     }
 
     void trimmedTimes() {
-        QCOMPARE(SIGDIGITSTRIMMED(2, 6, ","), std::string("2"));
-        QCOMPARE(SIGDIGITSTRIMMED(2.5, 6, ","), std::string("2,5"));
-        QCOMPARE(SIGDIGITSTRIMMED(120, 6, "."), std::string("120"));
-        QCOMPARE(SIGDIGITSTRIMMED(1.5e-5, 6, "."), std::string("1.50000E-05"));
+        QCOMPARE(significantDigitsTrimmed(2, 6, ","), std::string("2"));
+        QCOMPARE(significantDigitsTrimmed(2.5, 6, ","), std::string("2,5"));
+        QCOMPARE(significantDigitsTrimmed(120, 6, "."), std::string("120"));
+        QCOMPARE(significantDigitsTrimmed(1.5e-5, 6, "."), std::string("1.50000E-05"));
     }
 
     void readoutOfTheWorkedExample() {
@@ -130,18 +142,18 @@ private slots:
             CALCSTATE s;
             s.INPUTOK = TRUEFLAG;
             bool e = false;
-            RELEASECURVES(s, w, e);
+            releaseCurves(s, w, e);
             return s;
         }();
-        const std::vector<ReadoutLine> lines = CURVEREADOUT(summariseCurves(s, true), ",");
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, true), ",");
         std::vector<std::string> keys, texts;
         for (const ReadoutLine& l : lines) {
             keys.push_back(l.key);
             texts.push_back(l.caption + ": " + l.value);
         }
-        QCOMPARE(keys, (std::vector<std::string>{"peakRate", "rateAtElapsed", "averageAtElapsed",
-                                                 "tdepress", "chokedEnd", "initialGas",
-                                                 "gasLeftAtEnd"}));
+        QCOMPARE(keys,
+                 (std::vector<std::string>{"peakRate", "rateAtElapsed", "averageAtElapsed",
+                                           "tdepress", "chokedEnd", "initialGas", "gasLeftAtEnd"}));
         QCOMPARE(texts[0], std::string("Peak release rate, at the start: 0,8991 kg/s"));
         QCOMPARE(texts[1].substr(0, 22), std::string("Release rate at 2 min:"));
         // RESULTS shows 0.5623611 for the average over 2 min.
@@ -156,12 +168,13 @@ private slots:
         s.INPUTOK = TRUEFLAG;
         CONVERTINPUTS(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
         CALFUN(s);
-        const std::vector<ReadoutLine> lines = CURVEREADOUT(summariseCurves(s, false), ".");
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
         QCOMPARE(lines[2].key, std::string("chokedEnd"));
         QCOMPARE(lines[2].value, "not choked at the start: the initial pressure lies below the "
                                  "critical pressure of " +
-                                     SIGDIGITS(PRESKGF(criticalPressure(s)), 4) + " kgf/cm2 g");
+                                     significantDigits(PRESKGF(criticalPressure(s)), 4) +
+                                     " kgf/cm2 g");
     }
 
     void readoutWhenNothingIsReleased() {
@@ -170,7 +183,7 @@ private slots:
         s.INPUTOK = TRUEFLAG;
         CONVERTINPUTS(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
         CALFUN(s);
-        const std::vector<ReadoutLine> lines = CURVEREADOUT(summariseCurves(s, false), ".");
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
         QCOMPARE(lines[1].value,
                  std::string("none: the vessel is already at or below the end pressure of "
@@ -184,7 +197,7 @@ private slots:
         CONVERTINPUTS(s, {"1.4", "1", "10", "10", "28", "30", "2"});
         CALFUN(s);
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
-        const std::string csv = CURVESCSV(pts);
+        const std::string csv = curvesCsv(pts);
         std::istringstream in(csv);
         std::string line;
         std::getline(in, line);
@@ -196,7 +209,8 @@ private slots:
             QVERIFY(line.ends_with('\r'));
             line.pop_back();
             const CurvePoint& p = pts[row++];
-            const double want[] = {p.seconds, p.minutes, p.pressure, p.temperature, p.gasLeft, p.rate};
+            const double want[] = {p.seconds,     p.minutes, p.pressure,
+                                   p.temperature, p.gasLeft, p.rate};
             std::size_t at = 0;
             for (double v : want) {
                 const std::size_t end = std::min(line.find(',', at), line.size());
@@ -212,7 +226,7 @@ private slots:
 
     void cursorText() {
         CurvePoint p{90, 1.5, 5.6789, -12.345, 56.78, 0.45671};
-        QCOMPARE(CURVEPOINTTEXT(p, ","),
+        QCOMPARE(curvePointText(p, ","),
                  std::string("at 1,500 min: 5,679 kgf/cm2 g, -12,35 degC, 56,78 kg left, "
                              "0,4567 kg/s"));
     }

@@ -546,8 +546,8 @@ void TestFrmsource::menus_data() {
     QTest::newRow("MNUEXIT") << "MNUEXIT" << "MNUSOURCE" << "E&XIT" << QKeySequence("Ctrl+X");
     QTest::newRow("MNUUNITSCONVERSION") << "MNUUNITSCONVERSION" << "MNUUNITS"
                                         << "UNITS CONVERSION UTILITY" << QKeySequence("Ctrl+C");
-    QTest::newRow("MNURELEASECURVES") << "MNURELEASECURVES" << "MNUGRAPH" << "RELEASE CURVES"
-                                      << QKeySequence("Ctrl+G");
+    QTest::newRow("releaseCurvesAction")
+        << "releaseCurvesAction" << "MNUGRAPH" << "RELEASE CURVES" << QKeySequence("Ctrl+G");
 }
 
 void TestFrmsource::menus() {

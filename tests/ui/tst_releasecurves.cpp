@@ -61,10 +61,10 @@ double parse(const QByteArray& field) {
 
 class TestReleaseCurves : public QObject {
     Q_OBJECT
-public:
+  public:
     static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
 
-private:
+  private:
     std::unique_ptr<Navigator> nav;
     std::unique_ptr<ModalAnswerer> answerer;
     QStringList journal;
@@ -95,12 +95,13 @@ private:
         return curves();
     }
 
-private slots:
+  private slots:
     void initTestCase() { installFontSubstitutes(); }
     void init() {
         nav = std::make_unique<Navigator>();
         journal.clear();
-        connect(nav.get(), &Navigator::loaded, this, [this](const QString& w) { journal << "+" + w; });
+        connect(nav.get(), &Navigator::loaded, this,
+                [this](const QString& w) { journal << "+" + w; });
         connect(nav.get(), &Navigator::unloaded, this,
                 [this](const QString& w) { journal << "-" + w; });
         answerer = std::make_unique<ModalAnswerer>();
@@ -144,11 +145,12 @@ private slots:
 
         const CALCSTATE s = modelState();
         const double peak = releaseRateAt(s, 0) * 0.454;
-        QCOMPARE(readout("peakRate"), QString::fromStdString(SIGDIGITS(peak, 4)) + " kg/s");
+        QCOMPARE(readout("peakRate"), QString::fromStdString(significantDigits(peak, 4)) + " kg/s");
         QCOMPARE(readout("peakRate"), QString("0.8991 kg/s"));
         QCOMPARE(readout("averageAtElapsed"), QString("0.5624 kg/s")); // RESULTS: 0.5623611
         QCOMPARE(readout("rateAtElapsed"),
-                 QString::fromStdString(SIGDIGITS(releaseRateAt(s, 120) * 0.454, 4)) + " kg/s");
+                 QString::fromStdString(significantDigits(releaseRateAt(s, 120) * 0.454, 4)) +
+                     " kg/s");
         QCOMPARE(readout("tdepress"), QString("4.256 min"));
         // Every figure is reachable from the keyboard and named for a screen reader.
         for (const char* key : {"peakRate", "rateAtElapsed", "averageAtElapsed", "tdepress",
@@ -172,7 +174,8 @@ private slots:
         QCOMPARE(curves(), first);
         const CALCSTATE s = modelState("", "20");
         QCOMPARE(readout("peakRate"),
-                 QString::fromStdString(SIGDIGITS(releaseRateAt(s, 0) * 0.454, 4)) + " kg/s");
+                 QString::fromStdString(significantDigits(releaseRateAt(s, 0) * 0.454, 4)) +
+                     " kg/s");
         QVERIFY(!curves()->findChild<QLabel*>("rateAtElapsed")); // no elapsed time typed
         QCOMPARE(journal.count("+ReleaseCurvesWindow"), 1);
     }
@@ -276,10 +279,11 @@ private slots:
         QVERIFY(w);
         const CALCSTATE s = modelState();
         w->showCursorAt(2);
-        QCOMPARE(w->cursorText(), QString::fromStdString(CURVEPOINTTEXT(curvePointAt(s, 120), ".")));
+        QCOMPARE(w->cursorText(),
+                 QString::fromStdString(curvePointText(curvePointAt(s, 120), ".")));
         w->showCursorAt(99);
         QCOMPARE(w->cursorText(),
-                 QString::fromStdString(CURVEPOINTTEXT(curvePointAt(s, s.TDEPRESS), ".")));
+                 QString::fromStdString(curvePointText(curvePointAt(s, s.TDEPRESS), ".")));
 
         auto* plot = w->findChild<QChartView*>("plotRelease");
         QVERIFY(plot);
@@ -289,17 +293,18 @@ private slots:
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(plot->viewport(), &move);
         QTRY_VERIFY2(w->cursorText() !=
-                         QString::fromStdString(CURVEPOINTTEXT(curvePointAt(s, 0), ".")),
+                         QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")),
                      qPrintable(w->cursorText()));
         const QString hovered = w->cursorText();
-        QVERIFY(hovered != QString::fromStdString(CURVEPOINTTEXT(curvePointAt(s, s.TDEPRESS), ".")));
+        QVERIFY(hovered !=
+                QString::fromStdString(curvePointText(curvePointAt(s, s.TDEPRESS), ".")));
 
         plot->setFocus();
         QTest::keyClick(plot, Qt::Key_Home);
-        QCOMPARE(w->cursorText(), QString::fromStdString(CURVEPOINTTEXT(curvePointAt(s, 0), ".")));
+        QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")));
         QTest::keyClick(plot, Qt::Key_Right);
         const CurvePoint& next = w->points()[ReleaseCurvesWindow::INTERVALS / 100];
-        QCOMPARE(w->cursorText(), QString::fromStdString(CURVEPOINTTEXT(next, ".")));
+        QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(next, ".")));
     }
 
     // Below the end pressure there is nothing to release: the window still opens, says so,

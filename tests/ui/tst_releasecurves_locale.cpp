@@ -19,10 +19,10 @@ using namespace zephran::ui;
 
 class TestReleaseCurvesLocale : public QObject {
     Q_OBJECT
-public:
+  public:
     static void initMain() { qputenv("LC_ALL", "de_DE.UTF-8"); }
 
-private slots:
+  private slots:
     void initTestCase() {
         installFontSubstitutes();
         QCOMPARE(QLocale::system().decimalPoint(), QString(","));
@@ -56,8 +56,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');
         QVERIFY(lines.size() > 100);
-        QVERIFY2(lines[1].startsWith("0,0,"),
-                 lines[1].constData());
+        QVERIFY2(lines[1].startsWith("0,0,"), lines[1].constData());
         for (qsizetype i = 1; i < 20; ++i)
             QCOMPARE(lines[i].count(','), 5); // six fields: no comma as a decimal mark
         QVERIFY(lines[5].contains('.'));
