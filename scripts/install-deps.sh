@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev libxcb1-dev help2man
+  qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream

@@ -1,5 +1,6 @@
 #include "frmsource.h"
 
+#include "curvetext.h"
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
 #include "pictures.h"
@@ -485,6 +486,14 @@ void FRMSOURCE::buildMenus() {
     MNUUNITSCONVERSION->setObjectName("MNUUNITSCONVERSION");
     MNUUNITSCONVERSION->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
 
+    MNUGRAPH = menuBar()->addMenu("&GRAPH");
+    MNUGRAPH->setObjectName("MNUGRAPH");
+    MNUGRAPH->menuAction()->setObjectName("MNUGRAPH");
+    releaseCurvesAction = MNUGRAPH->addAction("RELEASE CURVES");
+    releaseCurvesAction->setObjectName("releaseCurvesAction");
+    releaseCurvesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(releaseCurvesAction, &QAction::triggered, this, &FRMSOURCE::runReleaseCurves);
+
     // Chosen straight from the menu bar: no drop-down.
     MNUABOUT = menuBar()->addAction("&ABOUT");
     MNUABOUT->setObjectName("MNUABOUT");
@@ -526,6 +535,12 @@ void FRMSOURCE::runDetailedReport() {
 }
 
 void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
+
+void FRMSOURCE::runReleaseCurves() {
+    bool withElapsed = false;
+    if (zephran::releaseCurves(state_, *this, withElapsed))
+        emit curvesRequested(withElapsed);
+}
 
 void FRMSOURCE::clearWindow() {
     for (Box b : {Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text5, Box::Text6,

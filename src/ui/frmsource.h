@@ -71,6 +71,9 @@ signals:
     void helpRequested();      // SOURCE > ZEPHRAN, Ctrl+M
     void aboutRequested();     // ABOUT
     void converterRequested(); // UNITS > UNITS CONVERSION UTILITY, Ctrl+C
+    // GRAPH > RELEASE CURVES, Ctrl+G, once the inputs were accepted: the curves of
+    // calcState(), with a marker at the elapsed time when `withElapsed`.
+    void curvesRequested(bool withElapsed);
     void exitRequested();      // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
 
 protected:
@@ -89,6 +92,7 @@ private:
     void runResults();
     void runDetailedReport();
     void runDepressRate();
+    void runReleaseCurves();
     void clearWindow();
 
     QLineEdit* box(Box b) const { return boxes_[static_cast<std::size_t>(b)]; }
@@ -123,6 +127,8 @@ private:
     QProgressBar* PB1 = nullptr;
     QMenu* MNUSOURCE = nullptr;
     QMenu* MNUUNITS = nullptr;
+    QMenu* MNUGRAPH = nullptr;
+    QAction* releaseCurvesAction = nullptr;
     QAction* MNUZEPHRAN = nullptr;
     QAction* MNUEXIT = nullptr;
     QAction* MNUUNITSCONVERSION = nullptr;

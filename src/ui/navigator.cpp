@@ -6,6 +6,7 @@
 #include "frmsource.h"
 #include "frmstart.h"
 #include "pictures.h"
+#include "releasecurveswindow.h"
 #include "taskbar.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,7 @@ Navigator::~Navigator() {
     // The About and help windows before the main window that opened them.
     delete about_.data();
     delete help_.data();
+    delete curves_.data();
     delete end_.data();
     delete main_.data();
     delete start_.data();
@@ -35,6 +37,7 @@ FRMSOURCE* Navigator::mainWindow() const { return main_; }
 FRMABOUTME* Navigator::aboutWindow() const { return about_; }
 FRMHELP* Navigator::helpWindow() const { return help_; }
 FRMENDME* Navigator::endWindow() const { return end_; }
+ReleaseCurvesWindow* Navigator::curvesWindow() const { return curves_; }
 
 template <class Window>
 void Navigator::unload(QPointer<Window>& slot, bool now) {
@@ -79,6 +82,7 @@ void Navigator::proceed() {
         connect(main_, &FRMSOURCE::helpRequested, this, &Navigator::openHelp);
         connect(main_, &FRMSOURCE::aboutRequested, this, &Navigator::openAbout);
         connect(main_, &FRMSOURCE::converterRequested, this, &Navigator::startConverter);
+        connect(main_, &FRMSOURCE::curvesRequested, this, &Navigator::openCurves);
         connect(main_, &FRMSOURCE::exitRequested, this, &Navigator::exitToEnd);
         emit loaded(main_->objectName());
     }
@@ -112,9 +116,30 @@ void Navigator::openHelp() {
 
 void Navigator::startConverter() { converter_.start(main_); }
 
+void Navigator::openCurves(bool withElapsed) {
+    if (!main_)
+        return;
+    if (!curves_) {
+        // A window of its own, not a child of the main window: it stacks freely with it.
+        curves_ = new ReleaseCurvesWindow;
+        connect(curves_, &ReleaseCurvesWindow::closed, this, &Navigator::curvesClosed);
+        emit loaded(curves_->objectName());
+    }
+    QStringList typed;
+    for (zephran::Box b : {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3,
+                           zephran::Box::Text4, zephran::Box::Text5, zephran::Box::Text6,
+                           zephran::Box::Text8})
+        typed << QString::fromStdString(main_->boxText(b));
+    curves_->plot(main_->calcState(), withElapsed, typed);
+    curves_->show();
+    curves_->raise();
+    curves_->activateWindow();
+}
+
 void Navigator::exitToEnd() {
     unload(about_, true);
     unload(help_, true);
+    unload(curves_, true);
     // The main window's own command is still running: it goes once that has returned.
     unload(main_, false);
     unload(start_, true);
@@ -142,6 +167,8 @@ void Navigator::startClosed() {
 void Navigator::aboutClosed() { unload(about_, false); }
 
 void Navigator::helpClosed() { unload(help_, false); }
+
+void Navigator::curvesClosed() { unload(curves_, false); }
 
 void Navigator::lastWindowClosed() {
     const auto shown = [](QWidget* w) { return w && w->isVisible(); };

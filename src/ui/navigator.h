@@ -14,6 +14,7 @@ class FRMENDME;
 class FRMHELP;
 class FRMSOURCE;
 class FRMSTART;
+class ReleaseCurvesWindow;
 
 // Owns every window of the program and walks the user through them: start window,
 // PROCEED, main window with its About and help windows and the converter, EXIT, closing
@@ -30,6 +31,7 @@ public:
     FRMABOUTME* aboutWindow() const;
     FRMHELP* helpWindow() const;
     FRMENDME* endWindow() const;
+    ReleaseCurvesWindow* curvesWindow() const;
 
     ConverterLaunch& converter() { return converter_; }
 
@@ -42,6 +44,9 @@ public slots:
     void openAbout();      // load the About window if need be, show it, bring it to the front
     void openHelp();       // the same for the help window
     void startConverter(); // start the units converter
+    // GRAPH > RELEASE CURVES: load the curves window if need be, draw the main window's
+    // accepted inputs, bring it to the front.
+    void openCurves(bool withElapsed);
     void exitToEnd();      // the main window's EXIT
     void endProgram();     // the closing window's EXIT, or its close
 
@@ -56,6 +61,7 @@ private:
     void startClosed();
     void aboutClosed();
     void helpClosed();
+    void curvesClosed();
     void lastWindowClosed();
     // Forgets the window and deletes it: now, or (when its own code is still running)
     // once control is back in the event loop; then says so.
@@ -68,6 +74,7 @@ private:
     QPointer<FRMABOUTME> about_;
     QPointer<FRMHELP> help_;
     QPointer<FRMENDME> end_;
+    QPointer<ReleaseCurvesWindow> curves_;
     // Windows handed to deleteLater; deleted with the navigator if still there.
     std::vector<QPointer<QWidget>> leaving_;
     ConverterLaunch converter_;

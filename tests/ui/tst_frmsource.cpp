@@ -683,6 +683,8 @@ void TestFrmsource::menus_data() {
     QTest::newRow("MNUEXIT") << "MNUEXIT" << "MNUSOURCE" << "E&XIT" << QKeySequence("Ctrl+X");
     QTest::newRow("MNUUNITSCONVERSION") << "MNUUNITSCONVERSION" << "MNUUNITS"
                                         << "UNITS CONVERSION UTILITY" << QKeySequence("Ctrl+C");
+    QTest::newRow("releaseCurvesAction")
+        << "releaseCurvesAction" << "MNUGRAPH" << "RELEASE CURVES" << QKeySequence("Ctrl+G");
 }
 
 void TestFrmsource::menus() {
@@ -701,14 +703,15 @@ void TestFrmsource::menus() {
     QCOMPARE(a->shortcut(), shortcut);
     QVERIFY(a->isVisible() && a->isEnabled() && !a->isChecked());
 
-    // The menu bar: SOURCE, UNITS with its trailing blank, and ABOUT with no drop-down.
+    // The menu bar: SOURCE, UNITS with its trailing blank, GRAPH, and ABOUT with no drop-down.
     const QList<QAction*> bar = w->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QString("&SOURCE"));
     QCOMPARE(bar[1]->text(), QString("&UNITS "));
-    QCOMPARE(bar[2]->text(), QString("&ABOUT"));
-    QCOMPARE(bar[2]->objectName(), QString("MNUABOUT"));
-    QVERIFY(!bar[2]->menu());
+    QCOMPARE(bar[2]->text(), QString("&GRAPH"));
+    QCOMPARE(bar[3]->text(), QString("&ABOUT"));
+    QCOMPARE(bar[3]->objectName(), QString("MNUABOUT"));
+    QVERIFY(!bar[3]->menu());
 }
 
 void TestFrmsource::accessibleNames_data() {

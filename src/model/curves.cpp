@@ -1,0 +1,76 @@
+#include "curves.h"
+
+#include "rate.h"
+#include "state.h"
+
+#include <algorithm>
+
+namespace zephran {
+
+CurvePoint curvePointAt(const CALCSTATE& s, double t) {
+    const StateAt st = stateAt(s, t);
+    CurvePoint p{};
+    p.seconds = t;
+    p.minutes = t / 60;
+    p.pressure = PRESKGF(st.pressure);
+    p.temperature = TEMPDEGC(st.temperature);
+    p.gasLeft = WTKG(st.weight);
+    p.rate = releaseRateAt(s, t) * KGPERLB;
+    return p;
+}
+
+CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes) {
+    double t = minutes * 60;
+    if (!(t < s.TDEPRESS))
+        t = s.TDEPRESS;
+    if (!(t > 0))
+        t = 0;
+    return curvePointAt(s, t);
+}
+
+std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool withElapsed) {
+    std::vector<double> times;
+    if (!(s.TDEPRESS > 0) || intervals < 1) {
+        times.push_back(0);
+    } else {
+        times.reserve(static_cast<std::size_t>(intervals) + 3);
+        for (int i = 0; i < intervals; ++i)
+            times.push_back(s.TDEPRESS * (static_cast<double>(i) / intervals));
+        times.push_back(s.TDEPRESS);
+        const ChokedFlowEnd end = chokedFlowEnd(s);
+        if (end.chokedAtStart && end.time < s.TDEPRESS)
+            times.push_back(end.time);
+        if (withElapsed && s.ELAPSED > 0 && s.ELAPSED < s.TDEPRESS)
+            times.push_back(s.ELAPSED);
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+    }
+    std::vector<CurvePoint> points;
+    points.reserve(times.size());
+    for (double t : times)
+        points.push_back(curvePointAt(s, t));
+    return points;
+}
+
+CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
+    CurveSummary c{};
+    c.peakRate = releaseRateAt(s, 0) * KGPERLB;
+    c.hasElapsed = withElapsed;
+    if (withElapsed) {
+        CALCSTATE e = s;
+        ELAPSEDTIMECAL(e);
+        c.elapsedMinutes = s.ELAPSED / 60;
+        c.rateAtElapsed = releaseRateAt(s, s.ELAPSED) * KGPERLB;
+        c.averageAtElapsed = static_cast<double>(e.AVGRATE);
+    }
+    c.tdepressMinutes = s.TDEPRESS / 60;
+    const ChokedFlowEnd end = chokedFlowEnd(s);
+    c.chokedAtStart = end.chokedAtStart;
+    c.chokedEndMinutes = end.time / 60;
+    c.chokedEndPressure = PRESKGF(end.pressure);
+    c.gasLeftAtEnd = WTKG(s.WTEND);
+    c.initialGas = WTKG(stateAt(s, 0).weight);
+    return c;
+}
+
+} // namespace zephran

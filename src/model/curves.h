@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calcstate.h"
+
+#include <vector>
+
+namespace zephran {
+
+// One point of the release curves, in the units the program shows (CALFUN must have run).
+struct CurvePoint {
+    double seconds;     // s after the start of the leak
+    double minutes;     // the same time in min
+    double pressure;    // kgf/cm2 g, as PRESKGF forms it
+    double temperature; // degC, as TEMPDEGC forms it
+    double gasLeft;     // kg, as WTKG forms it
+    double rate;        // kg/s, the instantaneous release rate (0.454 kg/lb)
+};
+
+// The curves at t seconds: the state from stateAt and the rate from releaseRateAt.
+CurvePoint curvePointAt(const CALCSTATE& s, double t);
+
+// The same at a time given in minutes, held within the release (0 to TDEPRESS): for a
+// cursor moved along the time axis.
+CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes);
+
+// The curves from 0 to TDEPRESS at `intervals` equal steps, with the end of choked flow and,
+// when `withElapsed`, the elapsed time ELAPSED added at their own times, in time order. At or
+// below the end pressure (TDEPRESS <= 0) there is nothing to release: the point at 0 alone.
+std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool withElapsed);
+
+// The release in figures, in the units the program shows.
+struct CurveSummary {
+    double peakRate;          // kg/s at t = 0
+    bool hasElapsed;          // an elapsed time was given
+    double elapsedMinutes;    // min
+    double rateAtElapsed;     // kg/s, instantaneous, at the elapsed time
+    double averageAtElapsed;  // kg/s from 0 to the elapsed time, AVGRATE of ELAPSEDTIMECAL
+    double tdepressMinutes;   // min, the time for complete depressurisation
+    bool chokedAtStart;       // false when the initial pressure is already below critical
+    double chokedEndMinutes;  // min; 0 when not choked at the start
+    double chokedEndPressure; // kgf/cm2 g, the critical pressure
+    double gasLeftAtEnd;      // kg, WTEND
+    double initialGas;        // kg at t = 0
+};
+
+CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed);
+
+} // namespace zephran

@@ -1,0 +1,167 @@
+#include "curvetext.h"
+
+#include "elapsedcheck.h"
+#include "release.h"
+#include "state.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zephran {
+
+bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed) {
+    withElapsed = false;
+    const bool noElapsed = w.boxText(Box::Text8).empty();
+    if (!INPUTSACCEPTED(s, w, noElapsed))
+        return false;
+    CALFUN(s);
+    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
+    // An empty elapsed time is no time to check, as for DEPRESS. RATE.
+    if (!noElapsed && !ELAPSEDCHECK(s, w))
+        return false;
+    withElapsed = !noElapsed && s.ELAPSED > 0;
+    return true;
+}
+
+namespace {
+
+// The digits and the decimal exponent of x rounded to `digits` significant digits.
+struct Rounded {
+    bool negative;
+    std::string digits;
+    int exponent;
+};
+
+Rounded roundTo(double x, int digits) {
+    char buf[64];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+    std::string text(buf, r.ptr);
+    Rounded out{};
+    std::size_t i = 0;
+    if (text[0] == '-') {
+        out.negative = true;
+        i = 1;
+    }
+    const std::size_t e = text.find('e');
+    for (std::size_t j = i; j < e; ++j)
+        if (text[j] != '.')
+            out.digits += text[j];
+    out.exponent = std::atoi(text.c_str() + e + 1);
+    return out;
+}
+
+std::string trimmed(std::string text, std::string_view sep) {
+    const std::size_t at = text.find(sep);
+    if (at == std::string::npos || text.find('E') != std::string::npos)
+        return text;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (text.size() >= sep.size() && text.compare(text.size() - sep.size(), sep.size(), sep) == 0)
+        text.erase(text.size() - sep.size());
+    return text;
+}
+
+std::string shortest(double x) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+std::string significantDigits(double x, int digits, std::string_view sep) {
+    if (x == 0)
+        return "0";
+    if (!std::isfinite(x))
+        return shortest(x);
+    if (digits < 1)
+        digits = 1;
+    const Rounded r = roundTo(x, digits);
+    std::string text = r.negative ? "-" : "";
+    const int n = static_cast<int>(r.digits.size());
+    if (r.exponent >= -4 && r.exponent < 6) {
+        if (r.exponent < 0) {
+            text += '0';
+            text += sep;
+            text.append(static_cast<std::size_t>(-r.exponent - 1), '0');
+            text += r.digits;
+        } else if (r.exponent + 1 >= n) {
+            text += r.digits;
+            text.append(static_cast<std::size_t>(r.exponent + 1 - n), '0');
+        } else {
+            text += r.digits.substr(0, static_cast<std::size_t>(r.exponent + 1));
+            text += sep;
+            text += r.digits.substr(static_cast<std::size_t>(r.exponent + 1));
+        }
+        return text;
+    }
+    text += r.digits.substr(0, 1);
+    if (n > 1) {
+        text += sep;
+        text += r.digits.substr(1);
+    }
+    char e[16];
+    const int a = std::abs(r.exponent);
+    std::snprintf(e, sizeof e, "E%c%02d", r.exponent < 0 ? '-' : '+', a);
+    return text + e;
+}
+
+std::string significantDigitsTrimmed(double x, int digits, std::string_view sep) {
+    return trimmed(significantDigits(x, digits, sep), sep);
+}
+
+std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
+    std::vector<ReadoutLine> lines;
+    lines.push_back({"peakRate", "Peak release rate, at the start", n(c.peakRate) + " kg/s"});
+    if (c.hasElapsed) {
+        const std::string at = significantDigitsTrimmed(c.elapsedMinutes, 6, sep) + " min";
+        lines.push_back({"rateAtElapsed", "Release rate at " + at, n(c.rateAtElapsed) + " kg/s"});
+        lines.push_back({"averageAtElapsed", "Average release rate over the first " + at,
+                         n(c.averageAtElapsed) + " kg/s"});
+    }
+    if (c.tdepressMinutes > 0)
+        lines.push_back(
+            {"tdepress", "Time for complete depressurisation", n(c.tdepressMinutes) + " min"});
+    else
+        lines.push_back({"tdepress", "Time for complete depressurisation",
+                         "none: the vessel is already at or below the end pressure of " +
+                             n(PRESKGF(ENDPRES)) + " kgf/cm2 g"});
+    if (c.chokedAtStart)
+        lines.push_back(
+            {"chokedEnd", "End of choked flow",
+             n(c.chokedEndMinutes) + " min, at " + n(c.chokedEndPressure) + " kgf/cm2 g"});
+    else
+        lines.push_back({"chokedEnd", "End of choked flow",
+                         "not choked at the start: the initial pressure lies below the critical "
+                         "pressure of " +
+                             n(c.chokedEndPressure) + " kgf/cm2 g"});
+    lines.push_back({"initialGas", "Gas in the vessel at the start", n(c.initialGas) + " kg"});
+    lines.push_back({"gasLeftAtEnd", "Gas left at the end", n(c.gasLeftAtEnd) + " kg"});
+    return lines;
+}
+
+std::string curvePointText(const CurvePoint& p, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
+    return "at " + n(p.minutes) + " min: " + n(p.pressure) + " kgf/cm2 g, " + n(p.temperature) +
+           " degC, " + n(p.gasLeft) + " kg left, " + n(p.rate) + " kg/s";
+}
+
+std::string curvesCsv(const std::vector<CurvePoint>& points) {
+    std::string out = std::string("Time (s),Time (min),") + CURVE_PRESSURE + "," +
+                      CURVE_TEMPERATURE + "," + CURVE_GASLEFT + "," + CURVE_RATE + "\r\n";
+    for (const CurvePoint& p : points) {
+        for (double v : {p.seconds, p.minutes, p.pressure, p.temperature, p.gasLeft}) {
+            out += shortest(v);
+            out += ',';
+        }
+        out += shortest(p.rate);
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace zephran

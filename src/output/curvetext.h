@@ -1,0 +1,53 @@
+#pragma once
+
+#include "calcstate.h"
+#include "curves.h"
+#include "mainwindow.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zephran {
+
+// RELEASE CURVES: the protocol of the commands before the curves window opens. Reads the
+// boxes through READINPUTS (an empty elapsed time is taken, as for DEPRESS. RATE), runs
+// CALFUN, shows the time for complete depressurisation in Text13 and refuses a typed elapsed
+// time beyond it with ELAPSEDCHECK. True when the curves may be drawn; `withElapsed` then says
+// whether an elapsed time above 0 was typed.
+bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed);
+
+// x to `digits` significant digits with `decimalSeparator`: fixed notation from 1E-4 to below
+// 1E+6 ("0.8991", "255.4", "12350"), otherwise d.dddE+dd. Trailing zeros stay: they are
+// significant. "0" for 0; "-" before a negative value.
+std::string significantDigits(double x, int digits, std::string_view decimalSeparator = ".");
+
+// The same without trailing zeros after the separator ("2" for 2, "2.5" for 2.5): for times
+// a user typed.
+std::string significantDigitsTrimmed(double x, int digits, std::string_view decimalSeparator = ".");
+
+// One line of the readout beside the curves.
+struct ReadoutLine {
+    std::string key;     // stable name: "peakRate", "rateAtElapsed", ...
+    std::string caption; // what the value is
+    std::string value;   // the number(s) with units, 4 significant digits
+};
+
+// The readout for the summary, with the user's decimal separator.
+std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view decimalSeparator);
+
+// The four values at one time, for the cursor: "at 1.234 min: 5.678 kgf/cm2 g, ...".
+std::string curvePointText(const CurvePoint& p, std::string_view decimalSeparator);
+
+// The curves as CSV: a header row with units, then one row a point; the point as the decimal
+// mark and the shortest digits that read back to the same double. Lines end in "\r\n".
+std::string curvesCsv(const std::vector<CurvePoint>& points);
+
+// Captions of the four curves with their units, as on the plots and in the CSV header.
+inline constexpr const char* CURVE_PRESSURE = "Pressure (kgf/cm2 g)";
+inline constexpr const char* CURVE_TEMPERATURE = "Temperature (degC)";
+inline constexpr const char* CURVE_GASLEFT = "Gas left (kg)";
+inline constexpr const char* CURVE_RATE = "Release rate (kg/s)";
+inline constexpr const char* CURVE_TIME = "Time after the start of the leak (min)";
+
+} // namespace zephran

@@ -1,0 +1,236 @@
+// RELEASE CURVES before its window opens (the commands' protocol), the number texts of the
+// readout and the cursor, and the CSV of the curves.
+
+#include "commands.h"
+#include "curvetext.h"
+#include "fakewindow.h"
+#include "inputs.h"
+#include "rate.h"
+#include "release.h"
+#include "state.h"
+
+#include <QtTest>
+#include <charconv>
+#include <sstream>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+class TestCurveText : public QObject {
+    Q_OBJECT
+  private slots:
+    void workedExampleAccepted() {
+        FakeWindow w;
+        w.typeExample("2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        bool withElapsed = false;
+        QVERIFY(releaseCurves(s, w, withElapsed));
+        QVERIFY(withElapsed);
+        QCOMPARE(w.calls, std::vector<std::string>{"set Text13 [ 4.25]"});
+        QCOMPARE(s.INPUTOK, TRUEFLAG);
+        QCOMPARE(s.ELAPSED, 120.0);
+        QVERIFY(s.TDEPRESS > 255 && s.TDEPRESS < 256); // CALFUN has run
+    }
+
+    // The elapsed time may be empty, or 0: the curves without a marker.
+    void noElapsedTime_data() {
+        QTest::addColumn<QString>("elapsed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+    }
+    void noElapsedTime() {
+        QFETCH(QString, elapsed);
+        FakeWindow w;
+        w.typeExample(elapsed.toStdString());
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        bool withElapsed = true;
+        QVERIFY(releaseCurves(s, w, withElapsed));
+        QVERIFY(!withElapsed);
+        QVERIFY(w.messages.empty());
+    }
+
+    // A refusal is RESULTS' refusal: the same message, the same box emptied and focused, in
+    // the same order, and INPUTOK back at -1 for the next command.
+    void refusalsAreThoseOfResults_data() {
+        QTest::addColumn<QStringList>("typed"); // k, d, v, p, m, t, elapsed
+        QTest::newRow("k of 1") << QStringList{"1", "1", "10", "10", "28", "30", "2"};
+        QTest::newRow("no hole") << QStringList{"1.4", "0", "10", "10", "28", "30", "2"};
+        QTest::newRow("negative volume") << QStringList{"1.4", "1", "-10", "10", "28", "30", "2"};
+        QTest::newRow("letters for pressure")
+            << QStringList{"1.4", "1", "10", "abc", "28", "30", "2"};
+        QTest::newRow("no molecular weight") << QStringList{"1.4", "1", "10", "10", "", "30", "2"};
+        QTest::newRow("below absolute zero")
+            << QStringList{"1.4", "1", "10", "10", "28", "-300", "2"};
+        QTest::newRow("negative elapsed time")
+            << QStringList{"1.4", "1", "10", "10", "28", "30", "-1"};
+        QTest::newRow("elapsed beyond the release")
+            << QStringList{"1.4", "1", "10", "10", "28", "30", "10"};
+        QTest::newRow("bad k, empty elapsed time")
+            << QStringList{"0.5", "1", "10", "10", "28", "30", ""};
+    }
+    void refusalsAreThoseOfResults() {
+        QFETCH(QStringList, typed);
+        const auto typeInto = [&typed](FakeWindow& w) {
+            w.type(typed[0].toStdString(), typed[1].toStdString(), typed[2].toStdString(),
+                   typed[3].toStdString(), typed[4].toStdString(), typed[5].toStdString(),
+                   typed[6].toStdString());
+        };
+        FakeWindow byResults, byCurves;
+        typeInto(byResults);
+        typeInto(byCurves);
+        CALCSTATE r, c;
+        r.INPUTOK = c.INPUTOK = TRUEFLAG;
+        RESULTS(r, byResults);
+        bool withElapsed = true;
+        QVERIFY(!releaseCurves(c, byCurves, withElapsed));
+        QVERIFY(!withElapsed);
+        QCOMPARE(byCurves.messages.size(), std::size_t(1));
+        QCOMPARE(byCurves.calls, byResults.calls);
+        QCOMPARE(byCurves.focused, byResults.focused);
+        QCOMPARE(c.INPUTOK, TRUEFLAG);
+    }
+
+    void numbersToSignificantDigits_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("sep");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("below 1") << 0.899107 << "."
+                                 << "0.8991";
+        QTest::newRow("comma") << 0.899107 << ","
+                               << "0,8991";
+        QTest::newRow("hundreds") << 255.371 << "."
+                                  << "255.4";
+        QTest::newRow("rounding up a decade") << 9.99951 << "."
+                                              << "10.00";
+        QTest::newRow("whole") << 1234.4 << "."
+                               << "1234";
+        QTest::newRow("beyond the digits") << 123456.0 << "."
+                                           << "123500";
+        QTest::newRow("million") << 1.23456e6 << ","
+                                 << "1,235E+06";
+        QTest::newRow("small") << 1.23456e-4 << "."
+                               << "0.0001235";
+        QTest::newRow("smaller") << 1.23456e-5 << ","
+                                 << "1,235E-05";
+        QTest::newRow("negative") << -55.4757 << ","
+                                  << "-55,48";
+        QTest::newRow("zero") << 0.0 << "."
+                              << "0";
+        QTest::newRow("trailing zeros stay") << 2.0 << "."
+                                             << "2.000";
+    }
+    void numbersToSignificantDigits() {
+        QFETCH(double, x);
+        QFETCH(QString, sep);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(significantDigits(x, 4, sep.toStdString())), text);
+    }
+
+    void trimmedTimes() {
+        QCOMPARE(significantDigitsTrimmed(2, 6, ","), std::string("2"));
+        QCOMPARE(significantDigitsTrimmed(2.5, 6, ","), std::string("2,5"));
+        QCOMPARE(significantDigitsTrimmed(120, 6, "."), std::string("120"));
+        QCOMPARE(significantDigitsTrimmed(1.5e-5, 6, "."), std::string("1.50000E-05"));
+    }
+
+    void readoutOfTheWorkedExample() {
+        const CALCSTATE s = [] {
+            FakeWindow w;
+            w.typeExample("2");
+            CALCSTATE s;
+            s.INPUTOK = TRUEFLAG;
+            bool e = false;
+            releaseCurves(s, w, e);
+            return s;
+        }();
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, true), ",");
+        std::vector<std::string> keys, texts;
+        for (const ReadoutLine& l : lines) {
+            keys.push_back(l.key);
+            texts.push_back(l.caption + ": " + l.value);
+        }
+        QCOMPARE(keys,
+                 (std::vector<std::string>{"peakRate", "rateAtElapsed", "averageAtElapsed",
+                                           "tdepress", "chokedEnd", "initialGas", "gasLeftAtEnd"}));
+        QCOMPARE(texts[0], std::string("Peak release rate, at the start: 0,8991 kg/s"));
+        QCOMPARE(texts[1].substr(0, 22), std::string("Release rate at 2 min:"));
+        // RESULTS shows 0.5623611 for the average over 2 min.
+        QCOMPARE(texts[2], std::string("Average release rate over the first 2 min: 0,5624 kg/s"));
+        QCOMPARE(texts[3], std::string("Time for complete depressurisation: 4,256 min"));
+        QCOMPARE(texts[5], std::string("Gas in the vessel at the start: 119,9 kg"));
+        QVERIFY(texts[4].find("kgf/cm2 g") != std::string::npos);
+    }
+
+    void readoutWhenNotChokedAtStart() {
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        CONVERTINPUTS(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
+        CALFUN(s);
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
+        QCOMPARE(lines.size(), std::size_t(5));
+        QCOMPARE(lines[2].key, std::string("chokedEnd"));
+        QCOMPARE(lines[2].value, "not choked at the start: the initial pressure lies below the "
+                                 "critical pressure of " +
+                                     significantDigits(PRESKGF(criticalPressure(s)), 4) +
+                                     " kgf/cm2 g");
+    }
+
+    void readoutWhenNothingIsReleased() {
+        // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        CONVERTINPUTS(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
+        CALFUN(s);
+        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
+        QCOMPARE(lines[1].key, std::string("tdepress"));
+        QCOMPARE(lines[1].value,
+                 std::string("none: the vessel is already at or below the end pressure of "
+                             "0.1366 kgf/cm2 g"));
+    }
+
+    // The CSV reads back, value for value, to the doubles it was written from.
+    void csvReadsBack() {
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        CONVERTINPUTS(s, {"1.4", "1", "10", "10", "28", "30", "2"});
+        CALFUN(s);
+        const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
+        const std::string csv = curvesCsv(pts);
+        std::istringstream in(csv);
+        std::string line;
+        std::getline(in, line);
+        QCOMPARE(line, std::string("Time (s),Time (min),Pressure (kgf/cm2 g),Temperature (degC),"
+                                   "Gas left (kg),Release rate (kg/s)\r"));
+        std::size_t row = 0;
+        while (std::getline(in, line)) {
+            QVERIFY(row < pts.size());
+            QVERIFY(line.ends_with('\r'));
+            line.pop_back();
+            const CurvePoint& p = pts[row++];
+            const double want[] = {p.seconds,     p.minutes, p.pressure,
+                                   p.temperature, p.gasLeft, p.rate};
+            std::size_t at = 0;
+            for (double v : want) {
+                const std::size_t end = std::min(line.find(',', at), line.size());
+                double got = 0;
+                const auto r = std::from_chars(line.data() + at, line.data() + end, got);
+                QVERIFY(r.ec == std::errc() && r.ptr == line.data() + end);
+                QCOMPARE(got, v);
+                at = end + 1;
+            }
+        }
+        QCOMPARE(row, pts.size());
+    }
+
+    void cursorText() {
+        CurvePoint p{90, 1.5, 5.6789, -12.345, 56.78, 0.45671};
+        QCOMPARE(curvePointText(p, ","),
+                 std::string("at 1,500 min: 5,679 kgf/cm2 g, -12,35 degC, 56,78 kg left, "
+                             "0,4567 kg/s"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCurveText)
+#include "tst_curvetext.moc"

@@ -1,0 +1,352 @@
+// The release curves window, driven as a user drives it: GRAPH > RELEASE CURVES (Ctrl+G) on
+// the main window for the worked example, the readout, the cursor, the exports and Ctrl+C,
+// one window at a time, and EXIT.
+
+#include "curvetext.h"
+#include "frmsource.h"
+#include "inputs.h"
+#include "modalanswerer.h"
+#include "navigator.h"
+#include "rate.h"
+#include "release.h"
+#include "releasecurveswindow.h"
+#include "uifonts.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <charconv>
+
+using namespace zephran;
+using namespace zephran::ui;
+
+namespace {
+
+struct Input {
+    const char* box;
+    const char* text;
+};
+const Input EXAMPLE[] = {{"Text1", "1.4"}, {"Text2", "1"},  {"Text3", "10"}, {"Text4", "10"},
+                         {"Text6", "30"},  {"Text5", "28"}, {"Text8", "2"}};
+
+// The model's own state for the worked example, apart from the window.
+CALCSTATE modelState(const char* elapsed = "2", const char* pressure = "10") {
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    CONVERTINPUTS(s, {"1.4", "1", "10", pressure, "28", "30", elapsed});
+    CALFUN(s);
+    return s;
+}
+
+double parse(const QByteArray& field) {
+    double v = 0;
+    const auto r = std::from_chars(field.constData(), field.constData() + field.size(), v);
+    if (r.ec != std::errc() || r.ptr != field.constData() + field.size())
+        throw std::runtime_error("not a number: " + field.toStdString());
+    return v;
+}
+
+} // namespace
+
+class TestReleaseCurves : public QObject {
+    Q_OBJECT
+  public:
+    static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
+
+  private:
+    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ModalAnswerer> answerer;
+    QStringList journal;
+
+    FRMSOURCE* main() const { return nav->mainWindow(); }
+    QLineEdit* box(const char* name) const { return main()->findChild<QLineEdit*>(name); }
+    void type(const char* name, const QString& text) { box(name)->setText(text); }
+    void typeExample() {
+        for (const Input& in : EXAMPLE)
+            type(in.box, QString::fromLatin1(in.text));
+    }
+    void pressCtrlG() {
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+        box("Text1")->setFocus();
+        QTest::keyClick(box("Text1"), Qt::Key_G, Qt::ControlModifier);
+    }
+    ReleaseCurvesWindow* curves() const { return nav->curvesWindow(); }
+    QString readout(const char* key) const {
+        auto* l = curves()->findChild<QLabel*>(QString::fromLatin1(key));
+        return l ? l->text() : QString("(no %1)").arg(key);
+    }
+    ReleaseCurvesWindow* openExample() {
+        typeExample();
+        pressCtrlG();
+        if (curves())
+            (void)QTest::qWaitForWindowExposed(curves());
+        return curves();
+    }
+
+  private slots:
+    void initTestCase() { installFontSubstitutes(); }
+    void init() {
+        nav = std::make_unique<Navigator>();
+        journal.clear();
+        connect(nav.get(), &Navigator::loaded, this,
+                [this](const QString& w) { journal << "+" + w; });
+        connect(nav.get(), &Navigator::unloaded, this,
+                [this](const QString& w) { journal << "-" + w; });
+        answerer = std::make_unique<ModalAnswerer>();
+        nav->start();
+        nav->proceed();
+        QVERIFY(QTest::qWaitForWindowExposed(main()));
+    }
+    void cleanup() {
+        answerer.reset();
+        nav.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The navigator took every window with it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<ReleaseCurvesWindow*>(w), "a curves window was left behind");
+    }
+
+    void menuBetweenUnitsAndAbout() {
+        QStringList bar;
+        for (QAction* a : main()->menuBar()->actions())
+            bar << a->objectName();
+        QCOMPARE(bar, (QStringList{"MNUSOURCE", "MNUUNITS", "MNUGRAPH", "MNUABOUT"}));
+        auto* graph = main()->findChild<QMenu*>("MNUGRAPH");
+        QVERIFY(graph);
+        QCOMPARE(graph->title(), QString("&GRAPH"));
+        QCOMPARE(graph->actions().size(), 1);
+        QCOMPARE(graph->actions().front()->text(), QString("RELEASE CURVES"));
+        QCOMPARE(graph->actions().front()->shortcut(), QKeySequence("Ctrl+G"));
+    }
+
+    // Ctrl+G on the worked example: one window, not modal, not owned by the main window, and
+    // its peak rate is the model's.
+    void opensFromCtrlG() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("ZEPHRAN - RELEASE CURVES"));
+        QCOMPARE(w->windowModality(), Qt::NonModal);
+        QVERIFY(!w->parentWidget());
+        QCOMPARE(answerer->texts(), QStringList());
+        QCOMPARE(box("Text13")->text(), QString(" 4.25"));
+
+        const CALCSTATE s = modelState();
+        const double peak = releaseRateAt(s, 0) * 0.454;
+        QCOMPARE(readout("peakRate"), QString::fromStdString(significantDigits(peak, 4)) + " kg/s");
+        QCOMPARE(readout("peakRate"), QString("0.8991 kg/s"));
+        QCOMPARE(readout("averageAtElapsed"), QString("0.5624 kg/s")); // RESULTS: 0.5623611
+        QCOMPARE(readout("rateAtElapsed"),
+                 QString::fromStdString(significantDigits(releaseRateAt(s, 120) * 0.454, 4)) +
+                     " kg/s");
+        QCOMPARE(readout("tdepress"), QString("4.256 min"));
+        // Every figure is reachable from the keyboard and named for a screen reader.
+        for (const char* key : {"peakRate", "rateAtElapsed", "averageAtElapsed", "tdepress",
+                                "chokedEnd", "initialGas", "gasLeftAtEnd"}) {
+            auto* l = w->findChild<QLabel*>(key);
+            QVERIFY2(l, key);
+            QVERIFY(l->focusPolicy() & Qt::TabFocus);
+            QVERIFY(!l->accessibleName().isEmpty());
+        }
+        QCOMPARE(w->plottedState().PRES0, s.PRES0);
+        QCOMPARE(journal, (QStringList{"+FRMSTART", "+FRMSOURCE", "+ReleaseCurvesWindow"}));
+    }
+
+    // A second Ctrl+G brings the same window to the front with the current inputs.
+    void secondCtrlGRedraws() {
+        ReleaseCurvesWindow* first = openExample();
+        QVERIFY(first);
+        type("Text4", "20");
+        type("Text8", "");
+        pressCtrlG();
+        QCOMPARE(curves(), first);
+        const CALCSTATE s = modelState("", "20");
+        QCOMPARE(readout("peakRate"),
+                 QString::fromStdString(significantDigits(releaseRateAt(s, 0) * 0.454, 4)) +
+                     " kg/s");
+        QVERIFY(!curves()->findChild<QLabel*>("rateAtElapsed")); // no elapsed time typed
+        QCOMPARE(journal.count("+ReleaseCurvesWindow"), 1);
+    }
+
+    // Inputs refused as by the commands: the message, and no window.
+    void refusedInputsOpenNothing() {
+        typeExample();
+        type("Text1", "1");
+        pressCtrlG();
+        QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
+        QCOMPARE(box("Text1")->text(), QString());
+        QVERIFY(!curves());
+    }
+
+    // The CSV parses back to the model's values, row for row.
+    void csvExportParsesBack() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("curves.csv");
+        QVERIFY(w->exportCsv(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.front().trimmed(),
+                 QByteArray("Time (s),Time (min),Pressure (kgf/cm2 g),Temperature (degC),"
+                            "Gas left (kg),Release rate (kg/s)"));
+        const std::vector<CurvePoint> model =
+            sampleCurves(modelState(), ReleaseCurvesWindow::INTERVALS, true);
+        QVERIFY(model.size() > 1000);
+        std::size_t row = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            if (line.isEmpty())
+                continue;
+            QVERIFY(row < model.size());
+            const QList<QByteArray> fields = line.split(',');
+            QCOMPARE(fields.size(), 6);
+            const CurvePoint& p = model[row++];
+            QCOMPARE(parse(fields[0]), p.seconds);
+            QCOMPARE(parse(fields[1]), p.minutes);
+            QCOMPARE(parse(fields[2]), p.pressure);
+            QCOMPARE(parse(fields[3]), p.temperature);
+            QCOMPARE(parse(fields[4]), p.gasLeft);
+            QCOMPARE(parse(fields[5]), p.rate);
+        }
+        QCOMPARE(row, model.size());
+        QCOMPARE(parse(lines[1].trimmed().split(',')[5]), releaseRateAt(modelState(), 0) * 0.454);
+    }
+
+    // The PNG is the picture as it stands in the window: as wide as the window, as tall as the
+    // window less its button row, and not blank.
+    void pngExport() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("curves.png");
+        QVERIFY(w->exportPng(path));
+        QImage image(path);
+        QVERIFY(!image.isNull());
+        const qreal dpr = w->devicePixelRatioF();
+        QCOMPARE(image.size(), w->picture()->size() * dpr);
+        QCOMPARE(w->picture()->width(), w->width());
+        QVERIFY(w->picture()->height() > w->height() * 8 / 10);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        QVERIFY(!w->exportPng(dir.filePath("no/such/folder/curves.png")));
+    }
+
+    void svgExport() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("curves.svg");
+        QVERIFY(w->exportSvg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray svg = f.readAll();
+        QVERIFY(svg.contains("<svg"));
+        QVERIFY(svg.contains("ZEPHRAN - RELEASE CURVES"));
+        QVERIFY(svg.contains("<path") || svg.contains("<polyline"));
+    }
+
+    void ctrlCCopiesThePicture() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QApplication::clipboard()->setText("before");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = QApplication::clipboard()->image();
+        QCOMPARE(copied.size(), w->picture()->size() * w->devicePixelRatioF());
+    }
+
+    // The cursor shows the model's four values at its time, from the mouse and the keys.
+    void cursorAlongTheTimeAxis() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        const CALCSTATE s = modelState();
+        w->showCursorAt(2);
+        QCOMPARE(w->cursorText(),
+                 QString::fromStdString(curvePointText(curvePointAt(s, 120), ".")));
+        w->showCursorAt(99);
+        QCOMPARE(w->cursorText(),
+                 QString::fromStdString(curvePointText(curvePointAt(s, s.TDEPRESS), ".")));
+
+        auto* plot = w->findChild<QChartView*>("plotRelease");
+        QVERIFY(plot);
+        w->showCursorAt(0);
+        const QPoint centre = plot->viewport()->rect().center();
+        QMouseEvent move(QEvent::MouseMove, centre, plot->viewport()->mapToGlobal(centre),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(plot->viewport(), &move);
+        QTRY_VERIFY2(w->cursorText() !=
+                         QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")),
+                     qPrintable(w->cursorText()));
+        const QString hovered = w->cursorText();
+        QVERIFY(hovered !=
+                QString::fromStdString(curvePointText(curvePointAt(s, s.TDEPRESS), ".")));
+
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Home);
+        QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")));
+        QTest::keyClick(plot, Qt::Key_Right);
+        const CurvePoint& next = w->points()[ReleaseCurvesWindow::INTERVALS / 100];
+        QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(next, ".")));
+    }
+
+    // Below the end pressure there is nothing to release: the window still opens, says so,
+    // and draws the one state there is.
+    void nothingToRelease() {
+        typeExample();
+        type("Text4", "0.1");
+        type("Text8", "");
+        pressCtrlG();
+        QVERIFY2(curves(), qPrintable(answerer->texts().join(" | ")));
+        QCOMPARE(curves()->points().size(), std::size_t(1));
+        QVERIFY2(readout("tdepress").startsWith("none: "), qPrintable(readout("tdepress")));
+        curves()->showCursorAt(1);
+        QVERIFY(curves()->cursorText().startsWith("at 0 min: "));
+        QVERIFY(!curves()->pictureImage().isNull());
+    }
+
+    // The main window stays usable beside it; EXIT unloads it before the main window.
+    void exitUnloadsIt() {
+        QVERIFY(openExample());
+        QPointer<ReleaseCurvesWindow> w = curves();
+        nav->exitToEnd();
+        QVERIFY(w.isNull());
+        QVERIFY(!curves());
+        const qsizetype gone = journal.indexOf("-ReleaseCurvesWindow");
+        QVERIFY(gone > 0);
+        QVERIFY(gone < journal.indexOf("-FRMSOURCE"));
+    }
+
+    void closedByTheUserIsUnloaded() {
+        QVERIFY(openExample());
+        QPointer<ReleaseCurvesWindow> w = curves();
+        w->close();
+        QVERIFY(!curves());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        // And Ctrl+G opens a fresh one.
+        pressCtrlG();
+        QVERIFY(curves());
+        QCOMPARE(journal.count("+ReleaseCurvesWindow"), 2);
+    }
+};
+
+QTEST_MAIN(TestReleaseCurves)
+#include "tst_releasecurves.moc"
