@@ -1,6 +1,7 @@
 #include "frmsource.h"
 
 #include "frmsourcelabel.h"
+#include "programdir.h"
 #include "graphicalbutton.h"
 #include "pictures.h"
 #include "twips.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -421,7 +423,14 @@ void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
 
 void FRMSOURCE::runDetailedReport() {
     ReportEnv env;
-    env.directory = toUtf8(QDir::toNativeSeparators(reportDirectory()));
+    if (reportDirectory_.isEmpty())
+        env.directory = zephran::programDirectory(); // as bytes: any name is the right one
+    else
+#ifdef Q_OS_WIN
+        env.directory = std::filesystem::path(reportDirectory_.toStdWString());
+#else
+        env.directory = std::filesystem::path(QFile::encodeName(reportDirectory_).toStdString());
+#endif
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };
