@@ -3,6 +3,7 @@
 #include "frmsourcelabel.h"
 #include "programdir.h"
 #include "graphicalbutton.h"
+#include "linetext.h"
 #include "pictures.h"
 #include "twips.h"
 #include "uifonts.h"
@@ -206,6 +207,7 @@ QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const char* name, const QR
     e->setFont(msSansSerif());
     // A single-line box taller than its text shows the text at the top, as typed.
     e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    e->setValidator(new LineText(e)); // no control character, typed or pasted
     e->installEventFilter(this);
     boxes_[static_cast<std::size_t>(b)] = e;
     return e;

@@ -86,6 +86,13 @@ private slots:
         QCOMPARE(w.label10, "2.0" + LABEL10_TAIL);
     }
 
+    void controlCharactersLeftOutOfTheCaption() {
+        FakeWindow w;
+        w.typeExample(std::string("2\r\n\0\a\x1b", 6));
+        results(w);
+        QCOMPARE(w.label10, "2" + LABEL10_TAIL);
+    }
+
     void regionalSeparatorInRateBox() {
         FakeWindow w;
         w.separator = ",";
