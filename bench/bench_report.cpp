@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     w.type("1.4", "0.00101", "10", "10", "28", "30", "2");
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+                        nullptr};
 
     const long before = peakKiB();
     const auto t0 = std::chrono::steady_clock::now();

@@ -3,6 +3,8 @@
 #include "calcstate.h"
 #include "mainwindow.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,14 +15,16 @@ void RESULTS(CALCSTATE& s, MainWindow& w);
 
 // Where and how the report file is written; the Qt side supplies it.
 struct ReportEnv {
-    std::string directory;                 // the program's own directory
+    std::filesystem::path directory;       // the program's own directory
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
+    // Called with each row's number as the walk reaches it (the tests count them).
+    std::function<void(std::int64_t row)> onRow = {};
     // Set when the program's own directory could not be written and directory is another
     // folder (the user's documents): the closing message and the caption then name the
     // report's full path, and a failure names both places. Empty: directory is the program's.
-    std::string refusedDirectory = {};
+    std::filesystem::path refusedDirectory = {};
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
@@ -31,10 +35,15 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds
-// if that is less) and at most maxRunSeconds. {0, 0} plays at the speed of the count alone.
+// if that is less) and at most maxRunSeconds. Where the first step shows that the count
+// itself is too slow for that bound (a debug build, a busy machine), fewer steps are shown.
+// {0, 0} plays at the speed of the count alone, every step of a short schedule.
 struct DisplayPace {
     double minStepSeconds = 0.15;
     double maxRunSeconds = 12.0;
+    // The busy count of every step; returns the seconds it took. Empty: the fixed count of
+    // 6,000,000, timed. The tests put in a slow one.
+    std::function<double(CALCSTATE&)> busyCount{};
 };
 
 // DEPRESS. RATE: plays the release step by step on the display buttons and the bar.

@@ -2,7 +2,10 @@
 
 #include "curvetext.h"
 #include "frmsourcelabel.h"
+#include "programdir.h"
 #include "graphicalbutton.h"
+#include "linetext.h"
+#include "localtext.h"
 #include "pictures.h"
 #include "reportplace.h"
 #include "twips.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -290,6 +294,7 @@ QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const char* name, const QR
     e->setFont(msSansSerif());
     // A single-line box taller than its text shows the text at the top, as typed.
     e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    e->setValidator(new LineText(e)); // no control character, typed or pasted
     e->installEventFilter(this);
     boxes_[static_cast<std::size_t>(b)] = e;
     return e;
@@ -520,17 +525,15 @@ void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
 
 void FRMSOURCE::runDetailedReport() {
     ReportEnv env;
-    const ReportFolder folder = chooseReportFolder(reportDirectory());
-    env.directory = toUtf8(QDir::toNativeSeparators(folder.directory));
-    if (!folder.refusedDirectory.isEmpty())
-        env.refusedDirectory = toUtf8(QDir::toNativeSeparators(folder.refusedDirectory));
+    // The program's directory as bytes: any name is the right one.
+    const ReportFolder folder = chooseReportFolder(
+        reportDirectory_.isEmpty() ? zephran::programDirectory() : nativePath(reportDirectory_));
+    env.directory = folder.directory;
+    env.refusedDirectory = folder.refusedDirectory;
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };
-    env.toLocal8Bit = [](const std::string& text) {
-        const QByteArray bytes = fromUtf8(text).toLocal8Bit();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
+    env.toLocal8Bit = zephran::toLocalEightBit; // the locale's own character set
     zephran::DETAILEDREPORT(state_, *this, env);
 }
 
@@ -551,10 +554,6 @@ void FRMSOURCE::clearWindow() {
     Cmdpressure->setText(QString());
     CMDTEMP->setText(QString());
     setLabel10Caption("Avg.LEAK RATE Kg/Sec.");
-}
-
-QString FRMSOURCE::reportDirectory() const {
-    return reportDirectory_.isEmpty() ? QCoreApplication::applicationDirPath() : reportDirectory_;
 }
 
 // ---- events ----

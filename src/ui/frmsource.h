@@ -43,7 +43,6 @@ public:
     // set otherwise (an empty text restores that). When no file can be made there, the
     // report goes to the user's documents folder instead (see reportplace.h).
     void setReportDirectory(const QString& directory) { reportDirectory_ = directory; }
-    QString reportDirectory() const;
 
     // The pace of the DEPRESS. RATE display beyond its busy count; {0, 0} plays at the
     // speed of the count alone.

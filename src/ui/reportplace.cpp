@@ -1,27 +1,56 @@
 #include "reportplace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_WIN
 #include <QTemporaryFile>
+#else
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#endif
 
 namespace zephran::ui {
 
-bool canCreateFileIn(const QString& directory) {
-    // A real file, not the permission bits: an immutable folder, a read-only mount or an
-    // access list refuse even a user whom the bits would let in.
-    QTemporaryFile probe(QDir(directory).filePath(QStringLiteral("ZEPHRAN-XXXXXX.tmp")));
-    return probe.open();
+std::filesystem::path nativePath(const QString& name) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
 }
 
-ReportFolder chooseReportFolder(const QString& programDirectory) {
+bool canCreateFileIn(const std::filesystem::path& directory) {
+    // A real file, not the permission bits: an immutable folder, a read-only mount or an
+    // access list refuse even a user whom the bits would let in.
+    const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
+#ifdef Q_OS_WIN
+    QTemporaryFile probe(QDir(QString::fromStdWString(where.wstring()))
+                             .filePath(QStringLiteral("ZEPHRAN-XXXXXX.tmp")));
+    return probe.open();
+#else
+    // The name stays bytes, so a folder whose name is not valid text is probed as it is.
+    std::string name = (where / "ZEPHRAN-XXXXXX.tmp").native();
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
+#endif
+}
+
+ReportFolder chooseReportFolder(const std::filesystem::path& programDirectory) {
     if (canCreateFileIn(programDirectory))
-        return {programDirectory, QString()};
+        return {programDirectory, {}};
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
     // If it cannot be made, the report command fails there and names both places.
     QDir().mkpath(documents);
-    return {documents, programDirectory};
+    return {nativePath(QDir::toNativeSeparators(documents)), programDirectory};
 }
 
 } // namespace zephran::ui

@@ -2,19 +2,24 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace zephran::ui {
 
 // The folder DETAILED REPORT writes into: the program's own directory whenever a file can be
 // made there; otherwise the user's documents folder (created if missing; the home folder if
 // the system names none), with the refused program directory kept for the messages.
 struct ReportFolder {
-    QString directory;
-    QString refusedDirectory; // empty: directory is the program's own
+    std::filesystem::path directory;
+    std::filesystem::path refusedDirectory; // empty: directory is the program's own
 };
 
-ReportFolder chooseReportFolder(const QString& programDirectory);
+ReportFolder chooseReportFolder(const std::filesystem::path& programDirectory);
 
 // True when a file can be created (and removed again) in directory.
-bool canCreateFileIn(const QString& directory);
+bool canCreateFileIn(const std::filesystem::path& directory);
+
+// A folder name from Qt as the system's own path (its bytes on Unix, wide text on Windows).
+std::filesystem::path nativePath(const QString& name);
 
 } // namespace zephran::ui
