@@ -25,22 +25,23 @@ namespace {
 // then a fixed rearrangement of its characters: no heap, no second conversion.
 template <typename T>
 void format(T x, int P, bool signPosition, std::string_view separator, NumText& out) {
-    out.clear();
-    if (std::isnan(x)) {
-        out.append(signPosition ? std::string_view(" NAN") : std::string_view("NAN"));
-        return;
-    }
-    if (std::isinf(x)) {
-        out.append(x < 0 ? std::string_view("-INF")
-                         : (signPosition ? std::string_view(" INF") : std::string_view("INF")));
+    if (!std::isfinite(x)) {
+        out.clear();
+        if (std::isnan(x))
+            out.append(signPosition ? std::string_view(" NAN") : std::string_view("NAN"));
+        else
+            out.append(x < 0 ? std::string_view("-INF")
+                             : (signPosition ? std::string_view(" INF") : std::string_view("INF")));
         return;
     }
     if (x == 0) { // negative zero too: no sign
+        out.clear();
         out.append(signPosition ? std::string_view(" 0") : std::string_view("0"));
         return;
     }
-    char sci[40];
-    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific,
+    // Room beyond the longest text (22 characters) for the fixed-size copies below.
+    char sci[48];
+    const auto r = std::to_chars(sci, sci + 24, std::fabs(x), std::chars_format::scientific,
                                  P - 1);
     // sci: digit, '.', P - 1 digits, 'e', sign, two or three exponent digits. Moving the
     // first digit onto the point makes the P digits contiguous at sci + 1.
@@ -57,8 +58,54 @@ void format(T x, int P, bool signPosition, std::string_view separator, NumText& 
         exponent = exponent * 10 + (expDigits[i] - '0');
     if (expSign == '-')
         exponent = -exponent;
+    const bool negative = std::signbit(x);
 
-    if (std::signbit(x))
+    if (separator.size() == 1) {
+        // The common case, written straight into the buffer with copies of a fixed size (at
+        // most 16 bytes past the text's end, well inside the capacity).
+        const char sep = separator[0];
+        char* const start = out.buffer();
+        char* p = start;
+        *p = negative ? '-' : ' ';
+        p += negative || signPosition;
+        if (exponent >= 0 && exponent < P) {
+            const auto intLen = static_cast<std::size_t>(exponent) + 1;
+            std::memcpy(p, digits, 16);
+            if (n > intLen) {
+                p += intLen;
+                *p++ = sep;
+                std::memcpy(p, digits + intLen, 16);
+                p += n - intLen;
+            } else {
+                std::memset(p + n, '0', 16);
+                p += intLen;
+            }
+        } else if (exponent < 0 && exponent >= -4) {
+            if (!signPosition)
+                *p++ = '0';
+            *p++ = sep;
+            std::memset(p, '0', 4);
+            p += -exponent - 1;
+            std::memcpy(p, digits, 16);
+            p += n;
+        } else {
+            *p++ = digits[0];
+            if (n > 1) {
+                *p++ = sep;
+                std::memcpy(p, digits + 1, 16);
+                p += n - 1;
+            }
+            *p++ = 'E';
+            *p++ = expSign;
+            std::memcpy(p, expDigits, 4);
+            p += expLen; // to_chars writes at least two digits, as wanted
+        }
+        out.setSize(static_cast<std::size_t>(p - start));
+        return;
+    }
+
+    out.clear();
+    if (negative)
         out.push_back('-');
     else if (signPosition)
         out.push_back(' ');
@@ -86,7 +133,7 @@ void format(T x, int P, bool signPosition, std::string_view separator, NumText& 
         }
         out.push_back('E');
         out.push_back(expSign);
-        out.append(expDigits, expLen); // to_chars writes at least two digits, as wanted
+        out.append(expDigits, expLen);
     }
 }
 

@@ -36,6 +36,11 @@ public:
     void append(std::string_view s) { append(s.data(), s.size()); }
     void append(std::size_t count, char c);
 
+    // For writers that fill the buffer directly: they may write all CAPACITY bytes, then
+    // say how many are the text.
+    char* buffer() { return buf_; }
+    void setSize(std::size_t n) { len_ = static_cast<std::uint8_t>(n < CAPACITY ? n : CAPACITY); }
+
 private:
     char buf_[CAPACITY];
     std::uint8_t len_ = 0;

@@ -288,6 +288,8 @@ private slots:
             QCOMPARE(NUMPLAIN(x, ","), dp);
             NUMPLAIN(f, t);
             QCOMPARE(t.str(), reference::format(f, 7, false, "."));
+            NUMPLAIN(x, t, "\xd9\xab"); // a separator of two bytes
+            QCOMPARE(t.str(), reference::format(x, 15, false, "\xd9\xab"));
             for (const std::string& text : {ds, fs})
                 for (int n : {-1, 0, 1, 4, 5, 6, 8, 30}) {
                     const std::string cut = reference::numcut(text, n);
