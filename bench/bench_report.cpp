@@ -76,7 +76,8 @@ int reportChild(const std::string& dir, const std::string& hole, int fd) {
     w.type("1.4", hole, "10", "10", "28", "30", "2");
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    const ReportEnv env{dir, [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+    const ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); },
+                        nullptr, nullptr};
     ReportRun r;
     const std::uint64_t a0 = bench::heapAllocations();
     const double t0 = now();

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows > MAXROWS)
         return 0;
     const ReportEnv env{reportDir().string(), [] { return std::string("2026-12-22 10:00:00"); },
-                        nullptr};
+                        nullptr, nullptr};
     CALCSTATE rs = sentinel();
     DETAILEDREPORT(rs, r, env);
     const auto path = reportDir() / REPORTNAME;

@@ -3,6 +3,8 @@
 #include "calcstate.h"
 #include "mainwindow.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,10 +15,12 @@ void RESULTS(CALCSTATE& s, MainWindow& w);
 
 // Where and how the report file is written; the Qt side supplies it.
 struct ReportEnv {
-    std::string directory;                 // the program's own directory
+    std::filesystem::path directory;       // the program's own directory
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
+    // Called with each row's number as the walk reaches it (the tests count them).
+    std::function<void(std::int64_t row)> onRow;
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";

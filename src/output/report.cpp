@@ -6,7 +6,11 @@
 #include "schedule.h"
 #include "state.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace zephran {
@@ -52,22 +56,28 @@ std::string head(const std::string& now, MainWindow& w) {
     return h;
 }
 
+// Runs of blanks around the columns of a row, by the row's form.
+struct Form {
+    int lead, afterTime, afterPres, afterTemp, afterWeight;
+};
+
+// The three forms: quarter-second steps, the 25 s step's first minute, minutes.
+constexpr Form QUARTERFORM{7, 11, 12, 9, 16};
+constexpr Form SECONDFORM{10, 8, 13, 10, 14};
+constexpr Form MINUTEFORM{7, 13, 11, 10, 17};
+
 // One row block: the row with its ruler, then two bars.
 std::string rowBlock(const CALCSTATE& s, double t, double step) {
-    // Time label and the runs of blanks around the columns, by the row's form.
-    struct Form {
-        int lead, afterTime, afterPres, afterTemp, afterWeight;
-    };
     std::string label;
     Form f;
     if (step == 0.25) {
-        f = {7, 11, 12, 9, 16};
+        f = QUARTERFORM;
         label = NUMSTR(t) + "Sec";
     } else if (step == 25 && t < 60) {
-        f = {10, 8, 13, 10, 14};
+        f = SECONDFORM;
         label = NUMSTR(t) + "Sec";
     } else {
-        f = {7, 13, 11, 10, 17};
+        f = MINUTEFORM;
         label = NUMCUT(NUMSTR(t / 60), 4);
     }
     std::string r;
@@ -79,6 +89,47 @@ std::string rowBlock(const CALCSTATE& s, double t, double step) {
     r += NUMCUT(NUMSTR(STEPRATE(s.WT0, s.WT, step)), 5);
     r += RULER + CRLF + NARROWBAR + CRLF + NARROWBAR + CRLF;
     return r;
+}
+
+// The longest NUMCUT(NUMSTR(x), n) for any |x| <= largest: the sign position and the digits
+// before the point are never cut; an exponent form (for the small values near zero, or the
+// large ones) is at most " 8E-100".
+std::size_t cutBytesAtMost(double largest, int n) {
+    std::size_t most = std::max<std::size_t>(static_cast<std::size_t>(n), 7);
+    if (std::fabs(largest) < 1e15) {
+        std::size_t digits = 1;
+        for (double x = std::fabs(largest); x >= 10; x /= 10)
+            ++digits;
+        most = std::max(most, digits + 2); // sign, digits, and a rounding carry
+    }
+    return most;
+}
+
+// The most bytes a row block of this schedule can take. The values only fall from their
+// start towards their end values (the rate from its first step's), so each field is no wider
+// than the widest text of a number up to the larger end.
+std::uintmax_t rowBytesAtMost(const CALCSTATE& s, double step) {
+    const auto fixed = [](const Form& f) {
+        return static_cast<std::size_t>(f.lead + f.afterTime + f.afterPres + f.afterTemp +
+                                        f.afterWeight);
+    };
+    const std::size_t bars = RULER.size() + 2 * NARROWBAR.size() + 3 * CRLF.size();
+    const double pres = std::max(std::fabs(PRESKGF(s.PRES0)), std::fabs(PRESKGF(ENDPRES)));
+    const double temp = std::max(std::fabs(TEMPDEGC(s.TEMP0)), std::fabs(TEMPDEGC(s.TEMPEND)));
+    const double weight = std::max(std::fabs(WTKG(s.WT0)), std::fabs(WTKG(s.WTEND)));
+    const double rate = std::fabs(STEPRATE(s.WT0, s.WTEND, step));
+    const std::size_t columns = cutBytesAtMost(pres, 5) + cutBytesAtMost(temp, 5) +
+                                cutBytesAtMost(weight, 6) + cutBytesAtMost(rate, 5);
+    std::size_t label;
+    Form f;
+    if (step == 0.25) {
+        f = QUARTERFORM;
+        label = NUMSTR(14.75).size() + 3; // " 14.75Sec", the longest below 15 s
+    } else {
+        f = fixed(SECONDFORM) > fixed(MINUTEFORM) ? SECONDFORM : MINUTEFORM;
+        label = std::max(NUMSTR(50.0).size() + 3, cutBytesAtMost(s.TDEPRESS / 60, 4));
+    }
+    return fixed(f) + label + columns + bars;
 }
 
 std::string tail(const CALCSTATE& s, MainWindow& w) {
@@ -138,22 +189,26 @@ std::string tail(const CALCSTATE& s, MainWindow& w) {
     return t;
 }
 
-// Bytes of one row block at most, and of head and tail beyond their typed texts: for the
-// check that the disk can hold the report before it is written.
-constexpr std::uintmax_t ROWBYTES = 420;
-constexpr std::uintmax_t FIXEDBYTES = 6000;
+// The largest file any system here can hold (the range of a file offset).
+constexpr std::uintmax_t LARGESTFILE = std::numeric_limits<std::int64_t>::max();
 
-std::string joinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty())
-        return name;
-    const char last = dir.back();
-    if (last == '/' || last == '\\')
-        return dir + name;
-    return dir + "/" + name;
+// a x b + c, or the largest number when that does not fit.
+std::uintmax_t bytesFor(std::uintmax_t a, std::uintmax_t b, std::uintmax_t c) {
+    constexpr std::uintmax_t top = std::numeric_limits<std::uintmax_t>::max();
+    if (b != 0 && a > (top - c) / b)
+        return top;
+    return a * b + c;
 }
 
-void cannotWrite(MainWindow& w, const std::string& path, const std::string& why) {
-    w.messageBox("THE DETAILED REPORT COULD NOT BE WRITTEN TO " + path + " (" + why + ")",
+// The report's path with the platform's separators, as the user reads it.
+std::string shownPath(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+void cannotWrite(MainWindow& w, const std::filesystem::path& path, const std::string& why) {
+    w.messageBox("THE DETAILED REPORT COULD NOT BE WRITTEN TO " + shownPath(path) + " (" + why +
+                     ")",
                  APPTITLE, MsgIcon::None);
 }
 
@@ -163,7 +218,9 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env) {
     w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIRECTORY AS THIS "
                        "PROGRAM FOR DETAILED RESULTS ");
     const std::string now = env.nowText ? env.nowText() : std::string();
-    const std::string path = joinPath(env.directory, REPORTNAME);
+    const std::filesystem::path path =
+        (env.directory.empty() ? std::filesystem::path(REPORTNAME) : env.directory / REPORTNAME)
+            .make_preferred();
     std::string error;
     if (!removeOldReport(path, error)) {
         cannotWrite(w, path, error);
@@ -181,36 +238,60 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env) {
     const auto encode = [&env](const std::string& text) {
         return env.toLocal8Bit ? env.toLocal8Bit(text) : text;
     };
+    // The tail needs nothing that the walk changes.
+    const std::string top = encode("\"" + head(now, w));
+    const std::string bottom = encode(tail(s, w) + "\"" + CRLF);
 
-    // A schedule too long for the disk is refused before anything is written.
+    // The whole schedule is known before the walk. Its times must stay exact multiples of
+    // the step, so that every row has a time of its own.
+    const double step = STEPFOR(s.TDEPRESS);
     const std::int64_t rows = STEPCOUNT(s.TDEPRESS);
+    const double last = static_cast<double>(rows - 1) * step;
+    if (rows == std::numeric_limits<std::int64_t>::max() || (last + step) - last != step) {
+        cannotWrite(w, path, "its table is too long: a time step no longer changes the time");
+        return;
+    }
+    // A report larger than the free space, or than any file can be, is refused before
+    // anything is written.
+    const std::uintmax_t bytes = bytesFor(static_cast<std::uintmax_t>(rows),
+                                          rowBytesAtMost(s, step), top.size() + bottom.size());
     std::error_code ec;
     const auto space = std::filesystem::space(
-        std::filesystem::path(std::u8string(env.directory.begin(), env.directory.end())), ec);
-    if (!ec && (static_cast<std::uintmax_t>(rows) > (space.available / ROWBYTES) ||
-                static_cast<std::uintmax_t>(rows) * ROWBYTES + FIXEDBYTES > space.available)) {
+        env.directory.empty() ? std::filesystem::path(".") : env.directory, ec);
+    if (!ec && bytes > space.available) {
         cannotWrite(w, path,
                     "its " + std::to_string(rows) + " table rows need more room than the disk has");
         return;
     }
+    if (bytes > LARGESTFILE) {
+        cannotWrite(w, path,
+                    "its " + std::to_string(rows) +
+                        " table rows need more room than a file can have");
+        return;
+    }
 
     ReportFile file(path);
-    bool ok = file.open() && file.write(encode("\"" + head(now, w)));
-    // Rows are streamed, so a schedule of any length needs no more memory than one row.
+    bool ok = file.open() && file.write(top);
+    // Rows are streamed, so a schedule of any length needs no more memory than one chunk;
+    // the walk ends at the first failed write.
     std::string chunk;
-    WALKSTEPS(s, [&](double t, double step) {
-        if (ok) {
-            chunk += rowBlock(s, t, step);
-            if (chunk.size() >= (1u << 16)) {
-                ok = file.write(chunk);
-                chunk.clear();
-            }
-        }
+    for (std::int64_t i = 0; ok && i < rows; ++i) {
+        const double t = static_cast<double>(i) * step;
+        STATEAT(s, t);
+        chunk += rowBlock(s, t, step);
         s.WT0 = s.WT;
-    });
-    ok = ok && file.write(chunk) && file.write(encode(tail(s, w) + "\"" + CRLF)) && file.commit();
+        if (env.onRow)
+            env.onRow(i);
+        if (chunk.size() >= (1u << 16)) {
+            ok = file.write(chunk);
+            chunk.clear();
+        }
+    }
+    ok = ok && file.write(chunk) && file.write(bottom) && file.commit();
     if (!ok) {
-        cannotWrite(w, path, file.error());
+        const std::string why = file.error();
+        file.discard(); // nothing partial stays while the message is up
+        cannotWrite(w, path, why);
         return;
     }
     w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS THIS "

@@ -1,9 +1,16 @@
 #include "reportfile.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <random>
+#include <cstdio>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -13,28 +20,73 @@ namespace {
 
 std::string reason(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-// Paths arrive as UTF-8 whatever the platform's own narrow encoding.
-fs::path fromUtf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
-
-std::FILE* openExclusive(const fs::path& p) {
-#ifdef _WIN32
-    return _wfopen(p.c_str(), L"wbx");
-#else
-    return std::fopen(p.c_str(), "wbx");
-#endif
+fs::path directoryOf(const fs::path& p) {
+    const fs::path dir = p.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
 }
+
+#ifdef _WIN32
+int openNew(const fs::path& p) {
+    return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+int writeSome(int fd, const char* data, std::size_t n) {
+    return ::_write(fd, data, static_cast<unsigned>(n > (1u << 30) ? (1u << 30) : n));
+}
+int syncToDisk(int fd) { return ::_commit(fd); }
+int closeFile(int fd) { return ::_close(fd); }
+#else
+int openNew(const fs::path& p) {
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+ssize_t writeSome(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
+int syncToDisk(int fd) { return ::fsync(fd); }
+int closeFile(int fd) { return ::close(fd); }
+
+// Makes the directory's new entry survive a power loss too; a directory that cannot be
+// opened or synced (some file systems refuse) is not an error of the report.
+void syncDirectory(const fs::path& dir) {
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+#endif
+
+#ifdef O_TMPFILE
+// An unnamed file in dir, or -1 with errno. Systems or file systems without unnamed files
+// answer EOPNOTSUPP, EISDIR (kernels older than the flag) or EINVAL.
+int openUnnamed(const fs::path& dir) {
+    return ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
+}
+bool noUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// Gives the unnamed file fd the name target; false with errno (EEXIST if target exists).
+bool linkUnnamed(int fd, const fs::path& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // No /proc: the same by the descriptor itself (needs more privilege).
+    return ::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0;
+}
+#endif
 
 } // namespace
 
-ReportFile::ReportFile(std::string path) : path_(std::move(path)) {}
+fs::path tempNameFor(const fs::path& path) {
+    fs::path t = path;
+    t += ".tmp";
+    return t;
+}
+
+ReportFile::ReportFile(fs::path path) : path_(std::move(path)) {}
 
 ReportFile::~ReportFile() {
-    if (file_)
-        std::fclose(file_);
-    if (!committed_ && !tempPath_.empty()) {
-        std::error_code ec;
-        fs::remove(fromUtf8(tempPath_), ec);
-    }
+    if (!committed_)
+        discard();
 }
 
 bool ReportFile::fail(const std::string& what, int err) {
@@ -44,58 +96,112 @@ bool ReportFile::fail(const std::string& what, int err) {
 }
 
 bool ReportFile::open() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string candidate = path_ + "." + std::to_string(rd() % 1000000u) + ".tmp";
+#ifdef O_TMPFILE
+    errno = 0;
+    fd_ = openUnnamed(directoryOf(path_));
+    if (fd_ >= 0)
+        return true;
+    if (!noUnnamedFiles(errno))
+        return fail("cannot create the file", errno);
+#endif
+    const fs::path temp = tempNameFor(path_);
+    for (int attempt = 0; attempt < 2; ++attempt) {
         errno = 0;
-        // "x": never reuse a file that someone else made meanwhile.
-        std::FILE* f = openExclusive(fromUtf8(candidate));
-        if (f) {
-            file_ = f;
-            tempPath_ = candidate;
+        fd_ = openNew(temp);
+        if (fd_ >= 0) {
+            tempPath_ = temp;
             return true;
         }
         if (errno != EEXIST)
-            return fail("cannot create the file", errno);
+            break;
+        // Left by a writer that died: it is ours to remove.
+        std::error_code ec;
+        fs::remove(temp, ec);
     }
-    return fail("cannot create the file", EEXIST);
+    return fail("cannot create the file", errno ? errno : EEXIST);
 }
 
 bool ReportFile::write(const std::string& bytes) {
-    if (!file_)
+    if (fd_ < 0)
         return false;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        return fail("cannot write the file", errno ? errno : EIO);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        errno = 0;
+        const auto n = writeSome(fd_, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail("cannot write the file", errno ? errno : EIO);
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
     return true;
 }
 
 bool ReportFile::commit() {
-    if (!file_)
+    if (fd_ < 0)
         return false;
     errno = 0;
-    const bool flushed = std::fflush(file_) == 0;
-    const int flushErr = errno;
+    if (syncToDisk(fd_) != 0)
+        return fail("cannot write the file", errno ? errno : EIO);
+#ifdef O_TMPFILE
+    if (tempPath_.empty()) {
+        // The old report was removed at the start of the command; should one have appeared
+        // since, the new one goes in under the fixed temporary name and replaces it.
+        errno = 0;
+        if (!linkUnnamed(fd_, path_)) {
+            if (errno != EEXIST)
+                return fail("cannot put the file in place", errno);
+            const fs::path temp = tempNameFor(path_);
+            std::error_code ec;
+            fs::remove(temp, ec);
+            errno = 0;
+            if (!linkUnnamed(fd_, temp))
+                return fail("cannot put the file in place", errno);
+            tempPath_ = temp;
+        }
+    }
+#endif
     errno = 0;
-    const bool closed = std::fclose(file_) == 0;
+    const int closed = closeFile(fd_);
     const int closeErr = errno;
-    file_ = nullptr;
-    if (!flushed)
-        return fail("cannot write the file", flushErr ? flushErr : EIO);
-    if (!closed)
+    fd_ = -1;
+    if (closed != 0)
         return fail("cannot close the file", closeErr ? closeErr : EIO);
-    std::error_code ec;
-    fs::rename(fromUtf8(tempPath_), fromUtf8(path_), ec);
-    if (ec)
-        return fail("cannot put the file in place", ec.value());
+    if (!tempPath_.empty()) {
+        std::error_code ec;
+        fs::rename(tempPath_, path_, ec);
+        if (ec)
+            return fail("cannot put the file in place", ec.value());
+    }
     committed_ = true;
+#ifndef _WIN32
+    syncDirectory(directoryOf(path_));
+#endif
     return true;
 }
 
-bool removeOldReport(const std::string& path, std::string& error) {
+void ReportFile::discard() {
+    if (fd_ >= 0) {
+        closeFile(fd_);
+        fd_ = -1;
+    }
+    if (!committed_ && !tempPath_.empty()) {
+        std::error_code ec;
+        fs::remove(tempPath_, ec);
+        tempPath_.clear();
+    }
+}
+
+bool removeOldReport(const fs::path& path, std::string& error) {
     std::error_code ec;
-    const fs::path p = fromUtf8(path);
-    const fs::file_status st = fs::symlink_status(p, ec);
+    // A temporary file left by a killed writer; should it resist, creating the next one fails
+    // with the system's reason.
+    if (fs::is_regular_file(fs::symlink_status(tempNameFor(path), ec)))
+        fs::remove(tempNameFor(path), ec);
+    ec.clear();
+    const fs::file_status st = fs::symlink_status(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         error = "cannot look at the old file: " + ec.message();
         return false;
@@ -106,7 +212,7 @@ bool removeOldReport(const std::string& path, std::string& error) {
         error = "a directory of that name stands in its place";
         return false;
     }
-    if (!fs::remove(p, ec) || ec) {
+    if (!fs::remove(path, ec) || ec) {
         error = "cannot delete the old file: " + ec.message();
         return false;
     }

@@ -1,22 +1,27 @@
 #pragma once
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace zephran {
 
-// A file that appears complete or not at all: the text goes into a temporary file in the
-// same directory, which replaces the target only when every write and the close succeeded.
+// A file that appears complete or not at all, and that leaves nothing behind when its writer
+// dies. On Linux the text goes into an unnamed file in the target's directory (O_TMPFILE),
+// which gets its name only when every write and the flush to disk succeeded: a killed writer
+// leaves no trace. Where the system has no unnamed files the text goes into a file of the
+// fixed name tempNameFor(path) that is renamed over the target, and that the next report removes
+// (removeOldReport) should its writer have been killed.
 class ReportFile {
 public:
-    explicit ReportFile(std::string path);
-    ~ReportFile(); // removes the temporary file unless commit() succeeded
+    explicit ReportFile(std::filesystem::path path);
+    ~ReportFile(); // discard() unless commit() succeeded
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
     bool open();
     bool write(const std::string& bytes);
-    bool commit(); // flush, close, rename into place
+    bool commit(); // flush to disk (fsync), close, put in place under the target's name
+    void discard(); // close and remove what was written so far; idempotent
 
     // The system's reason for the first failure.
     const std::string& error() const { return error_; }
@@ -24,14 +29,18 @@ public:
 private:
     bool fail(const std::string& what, int err);
 
-    std::string path_, tempPath_;
-    std::FILE* file_ = nullptr;
+    std::filesystem::path path_, tempPath_; // tempPath_ empty: an unnamed file
+    int fd_ = -1;
     bool committed_ = false;
     std::string error_;
 };
 
-// Removes an earlier report. A missing file is fine; anything but a file (a directory, say)
-// standing at the path, or a removal the system refuses, is an error with its reason.
-bool removeOldReport(const std::string& path, std::string& error);
+// The fixed name of the temporary file where no unnamed file can be made.
+std::filesystem::path tempNameFor(const std::filesystem::path& path);
+
+// Removes an earlier report and a temporary file a killed writer may have left. A missing
+// file is fine; anything but a file (a directory, say) standing at the path, or a removal
+// the system refuses, is an error with its reason.
+bool removeOldReport(const std::filesystem::path& path, std::string& error);
 
 } // namespace zephran

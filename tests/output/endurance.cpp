@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zephran-endurance-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(dir);
-    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+                        nullptr};
 
     std::mt19937 rng(20261222);
     // A pool of input sets, each run again later: the texts must not change in between.

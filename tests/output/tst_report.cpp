@@ -17,7 +17,8 @@ const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME D
                       "PROGRAM FOR DETAILED RESULTS ";
 
 ReportEnv envFor(const QString& dir) {
-    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+            nullptr};
 }
 
 QByteArray readAll(const QString& path) {

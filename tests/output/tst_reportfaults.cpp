@@ -1,7 +1,8 @@
 // Faults of the file system that even root cannot bypass, made for real: an immutable
 // directory or file (chattr +i), a file size limit that makes the write fail half-way
-// (RLIMIT_FSIZE, as a full disk does), and a tiny tmpfs. Each gives the clear message, leaves
-// no partial file, and the next command works once the fault is gone.
+// (RLIMIT_FSIZE, as a full disk does), a tiny tmpfs, a folder that is gone, a writer killed
+// mid-report. Each gives the clear message at once, leaves no partial file, and the next
+// command works once the fault is gone.
 
 #include "commands.h"
 #include "fakewindow.h"
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zephran;
@@ -26,27 +29,75 @@ const std::string WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE 
                             "AS THIS PROGRAM FOR DETAILED RESULTS ";
 
 ReportEnv envFor(const QString& dir) {
-    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr};
+    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+            nullptr};
 }
 
 bool chattr(const QString& flag, const QString& path) {
     return QProcess::execute("chattr", {flag, path}) == 0;
 }
 
-// Runs the worked example's report into dir; returns the one message it showed.
-std::string report(const QString& dir, const char* volume = "10") {
-    FakeWindow w;
-    w.type("1.4", "1", volume, "10", "28", "30", "2");
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Bytes free in the file system that holds dir.
+qint64 freeBytes(const QString& dir) {
+    struct statvfs v {};
+    if (statvfs(dir.toLocal8Bit().constData(), &v) != 0)
+        return -1;
+    return qint64(v.f_bavail) * qint64(v.f_frsize);
+}
+
+// A window that notes, when a message comes up, what the report's folder holds then.
+class WatchingWindow : public FakeWindow {
+public:
+    QString dir;
+    QStringList filesAtMessage;
+    qint64 freeAtMessage = -1;
+    void messageBox(const std::string& text, const std::string& title, MsgIcon icon) override {
+        filesAtMessage = filesIn(dir);
+        freeAtMessage = freeBytes(dir);
+        FakeWindow::messageBox(text, title, icon);
+    }
+};
+
+// Runs the worked example's report into dir, with another volume or hole if asked; returns
+// the one message it showed. rowsWalked, if given, counts the rows the walk reached.
+std::string report(const QString& dir, const char* volume = "10", const char* hole = "1",
+                   qint64* rowsWalked = nullptr, WatchingWindow* watcher = nullptr) {
+    WatchingWindow own;
+    WatchingWindow& w = watcher ? *watcher : own;
+    w.dir = dir;
+    w.type("1.4", hole, volume, "10", "28", "30", "2");
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    DETAILEDREPORT(s, w, envFor(dir));
+    ReportEnv env = envFor(dir);
+    if (rowsWalked) {
+        *rowsWalked = 0;
+        env.onRow = [rowsWalked](std::int64_t) { ++*rowsWalked; };
+    }
+    DETAILEDREPORT(s, w, env);
     return w.messages.size() == 1 ? w.messages[0].text : std::string("(messages: ") +
                                                              std::to_string(w.messages.size()) + ")";
 }
 
-QStringList filesIn(const QString& dir) {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
+// A tmpfs of the given size, mounted for the life of the object.
+struct Tmpfs {
+    QTemporaryDir tmp;
+    QString path = tmp.filePath("mnt");
+    bool mounted = false;
+    explicit Tmpfs(const char* size) {
+        QDir().mkdir(path);
+        const QByteArray options = QByteArray("size=") + size;
+        mounted = mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0,
+                        options.constData()) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted)
+            umount(path.toLocal8Bit().constData());
+    }
+};
 
 void expectRefusal(const std::string& message, const QString& dir, const QString& reason) {
     const QString text = QString::fromStdString(message);
@@ -106,38 +157,157 @@ private slots:
         QCOMPARE(report(tmp.path()), WRITTEN);
     }
 
-    // The write fails after some bytes went out: nothing of it may stay.
+    // The write fails after some bytes went out: the walk ends there, and nothing of the
+    // file (neither a name nor its blocks) is left by the time the message is up.
     void writeFailsHalfWay() {
-        QTemporaryDir tmp;
+        Tmpfs fs("1g");
+        if (!fs.mounted)
+            QSKIP("cannot mount a tmpfs here");
+        const qint64 freeBefore = freeBytes(fs.path);
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = old;
-        small.rlim_cur = 3000; // the worked example's report has 7048 bytes
+        small.rlim_cur = 3000; // the head fits, the first chunk of rows does not
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const std::string message = report(tmp.path());
+        WatchingWindow w;
+        qint64 rows = 0;
+        // About a million rows: a walk that went on would take some seconds.
+        const std::string message = report(fs.path, "10", "0.001", &rows, &w);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
-        expectRefusal(message, tmp.path(), "cannot write the file");
-        QCOMPARE(filesIn(tmp.path()), QStringList());
-        QCOMPARE(report(tmp.path()), WRITTEN);
+        expectRefusal(message, fs.path, "cannot write the file");
+        QVERIFY2(rows > 0 && rows < 1000, qPrintable(QString::number(rows)));
+        QCOMPARE(w.filesAtMessage, QStringList());
+        QCOMPARE(w.freeAtMessage, freeBefore);
+        QCOMPARE(report(fs.path), WRITTEN);
     }
 
-    // A disk too small for the table: refused before a byte is written.
-    void diskTooSmall() {
+    // Where the file cannot be made, or the schedule cannot be written at all, the message
+    // comes before the walk reaches its first row.
+    void refusedBeforeTheWalk_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("reason");
+        // 0.0001 in gives 102148437 rows of 250 s; 1e-30 in a time beyond any count.
+        QTest::newRow("missing folder, 1e8 rows") << "missing" << "0.0001" << "no such file";
+        QTest::newRow("missing folder, endless schedule") << "missing" << "1e-30" << "too long";
+        QTest::newRow("read-only folder, 1e8 rows") << "read-only" << "0.0001" << "";
+        QTest::newRow("writable folder, endless schedule") << "writable" << "1e-30"
+                                                           << "no longer changes the time";
+    }
+    void refusedBeforeTheWalk() {
+        QFETCH(QString, folder);
+        QFETCH(QString, hole);
+        QFETCH(QString, reason);
         QTemporaryDir tmp;
-        const QString mnt = tmp.filePath("tiny");
-        QVERIFY(QDir().mkdir(mnt));
-        if (mount("tmpfs", mnt.toLocal8Bit().constData(), "tmpfs", 0, "size=32k") != 0)
+        const QString dir = tmp.filePath("prog");
+        if (folder != "missing")
+            QVERIFY(QDir().mkdir(dir));
+        const bool immutable = folder == "read-only" && geteuid() == 0;
+        if (immutable && !chattr("+i", dir))
+            QSKIP("this file system has no immutable flag");
+        if (folder == "read-only" && !immutable)
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        qint64 rows = -1;
+        const std::string message = report(dir, "10", qPrintable(hole), &rows);
+        if (immutable)
+            chattr("-i", dir);
+        if (folder == "read-only" && !immutable)
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (folder == "read-only")
+            reason = immutable ? "not permitted" : "denied";
+        expectRefusal(message, dir, reason);
+        QCOMPARE(rows, qint64(0));
+        if (folder != "missing")
+            QCOMPARE(filesIn(dir), QStringList());
+    }
+
+    // A report is refused before a byte is written when it needs more than the free room,
+    // and written when it fits, however tightly: the estimate is the report's own size.
+    void diskRoom_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<bool>("fits");
+        // The worked example's report has 7048 bytes.
+        QTest::newRow("worked example on 8 KiB") << "8k" << "10" << true;
+        QTest::newRow("worked example on 4 KiB") << "4k" << "10" << false;
+        // About 1000 rows of the 250 s step need some 330 kB.
+        QTest::newRow("1e4 m3 on 32 KiB") << "32k" << "1.0e4" << false;
+        QTest::newRow("1e4 m3 on 1 MiB") << "1m" << "1.0e4" << true;
+    }
+    void diskRoom() {
+        QFETCH(QString, size);
+        QFETCH(QString, volume);
+        QFETCH(bool, fits);
+        Tmpfs fs(qPrintable(size));
+        if (!fs.mounted)
             QSKIP("cannot mount a tmpfs here");
-        // About 1000 rows of the 250 s step need some 400 kB.
-        const std::string message = report(mnt, "1.0e4");
-        const QStringList left = filesIn(mnt);
-        const std::string small = report(mnt); // 7 kB fit
-        umount(mnt.toLocal8Bit().constData());
-        expectRefusal(message, mnt, "more room than the disk has");
-        QCOMPARE(left, QStringList());
-        QCOMPARE(small, WRITTEN);
+        qint64 rows = -1;
+        const std::string message = report(fs.path, qPrintable(volume), "1", &rows);
+        if (fits) {
+            QCOMPARE(message, WRITTEN);
+            QCOMPARE(filesIn(fs.path), QStringList{"ZEPHRANRESULTS.TXT"});
+        } else {
+            expectRefusal(message, fs.path, "more room than the disk has");
+            QCOMPARE(rows, qint64(0));
+            QCOMPARE(filesIn(fs.path), QStringList());
+        }
+    }
+
+    // A writer killed in the middle of a large report leaves nothing behind, and the next
+    // report is written as if it had never been.
+    void killedWriterLeavesNothing() {
+        Tmpfs fs("1g");
+        if (!fs.mounted)
+            QSKIP("cannot mount a tmpfs here");
+        const qint64 freeBefore = freeBytes(fs.path);
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            FakeWindow w;
+            w.type("1.4", "0.001", "10", "10", "28", "30", "2"); // about 330 MB
+            CALCSTATE s;
+            s.INPUTOK = TRUEFLAG;
+            ReportEnv env = envFor(fs.path);
+            env.onRow = [&](std::int64_t row) {
+                if (row == 5000) { // some chunks are out by now
+                    const char c = 'x';
+                    (void)!::write(ready[1], &c, 1);
+                }
+            };
+            DETAILEDREPORT(s, w, env);
+            _exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        const bool signalled = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(signalled);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(filesIn(fs.path), QStringList());
+        QCOMPARE(freeBytes(fs.path), freeBefore);
+        QCOMPARE(report(fs.path), WRITTEN);
+        QCOMPARE(filesIn(fs.path), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // Where no unnamed file can be made, the temporary file has a fixed name; one that a
+    // killed writer left is removed by the next report.
+    void staleTemporaryFileRemoved() {
+        QTemporaryDir tmp;
+        {
+            QFile f(tmp.filePath("ZEPHRANRESULTS.TXT.tmp"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(100000, 'x'));
+        }
+        QCOMPARE(report(tmp.path()), WRITTEN);
+        QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT"});
     }
 };
 
