@@ -1,9 +1,10 @@
 // The detailed report against its floor: the same bytes written in 64 KiB pieces to a new
 // file in the same folder. Each report runs in a child process, so that its peak memory is
 // its own and the counting allocator counts the report alone.
-// Usage: bench_report [--rows N] [--runs R] [--no-floor] [directory]
+// Usage: bench_report [--rows N] [--runs R] [--threads T] [--block B] [--no-floor] [directory]
 //   N   about how many table rows (default 1000000); R runs of each, the medians are shown
-//   (default 5); the directory defaults to zephran-bench in the system's temporary one.
+//   (default 5); T formatting threads (default one per core, 1 the sequential walk), B rows
+//   a block; the directory defaults to zephran-bench in the system's temporary one.
 
 #include "allocount.h"
 #include "commands.h"
@@ -71,13 +72,17 @@ double peakOfThisProcessMiB() {
 }
 
 // The child's part: one report, its figures down the pipe.
-int reportChild(const std::string& dir, const std::string& hole, int fd) {
+int reportChild(const std::string& dir, const std::string& hole, int fd, int threads,
+                long long blockRows) {
     test::FakeWindow w;
     w.type("1.4", hole, "10", "10", "28", "30", "2");
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    const ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); },
-                        nullptr, nullptr};
+    ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+                  nullptr};
+    env.threads = threads;
+    if (blockRows > 0)
+        env.blockRows = blockRows;
     ReportRun r;
     const std::uint64_t a0 = bench::heapAllocations();
     const double t0 = now();
@@ -92,7 +97,7 @@ int reportChild(const std::string& dir, const std::string& hole, int fd) {
 
 // A fresh process for each report (exec, not just fork: a forked child would count the
 // parent's copy of the bytes as its own memory).
-ReportRun runReport(const fs::path& dir, const std::string& hole) {
+ReportRun runReport(const fs::path& dir, const std::string& hole, int threads, long long blockRows) {
     int fds[2];
     if (pipe(fds) != 0)
         std::exit(2);
@@ -100,8 +105,9 @@ ReportRun runReport(const fs::path& dir, const std::string& hole) {
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
+        const std::string t = std::to_string(threads), b = std::to_string(blockRows);
         execl("/proc/self/exe", "bench_report", "--child", dir.c_str(), hole.c_str(), fd.c_str(),
-              static_cast<char*>(nullptr));
+              t.c_str(), b.c_str(), static_cast<char*>(nullptr));
         _exit(3);
     }
     close(fds[1]);
@@ -117,8 +123,9 @@ ReportRun runReport(const fs::path& dir, const std::string& hole) {
     return r;
 }
 
-// The floor: create a file, write the bytes in 64 KiB pieces, close it.
-double plainWrite(const fs::path& file, const std::string& bytes) {
+// The floor: create a file, write the bytes in 64 KiB pieces, flush it to disk as the
+// report does (with `sync`), close it.
+double plainWrite(const fs::path& file, const std::string& bytes, bool sync) {
     const double t0 = now();
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
@@ -129,6 +136,8 @@ double plainWrite(const fs::path& file, const std::string& bytes) {
         if (write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n))
             std::exit(2);
     }
+    if (sync && fsync(fd) != 0)
+        std::exit(2);
     close(fd);
     return now() - t0;
 }
@@ -136,11 +145,14 @@ double plainWrite(const fs::path& file, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
-        return reportChild(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 7 && std::strcmp(argv[1], "--child") == 0)
+        return reportChild(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                           std::atoll(argv[6]));
     double rowsWanted = 1e6;
     int runs = 5;
     bool floor = true;
+    int threads = 0;         // the program's choice: one per core
+    long long blockRows = 0; // the program's choice
     fs::path dir = fs::temp_directory_path() / "zephran-bench";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -148,6 +160,10 @@ int main(int argc, char** argv) {
             rowsWanted = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (a == "--block" && i + 1 < argc)
+            blockRows = std::atoll(argv[++i]);
         else if (a == "--no-floor")
             floor = false;
         else
@@ -158,11 +174,11 @@ int main(int argc, char** argv) {
     const fs::path plain = dir / "plain-write.bin";
     const std::string hole = holeFor(rowsWanted);
 
-    std::vector<double> reportTimes, plainTimes, peaks;
+    std::vector<double> reportTimes, plainTimes, unsyncedTimes, peaks;
     ReportRun last;
     std::string bytes;
     for (int i = 0; i < runs; ++i) {
-        last = runReport(dir, hole);
+        last = runReport(dir, hole, threads, blockRows);
         if (!last.written) {
             std::fprintf(stderr, "the report was not written\n");
             return 1;
@@ -174,7 +190,9 @@ int main(int argc, char** argv) {
                 std::ifstream in(report, std::ios::binary);
                 bytes.assign(std::istreambuf_iterator<char>(in), {});
             }
-            plainTimes.push_back(plainWrite(plain, bytes));
+            plainTimes.push_back(plainWrite(plain, bytes, true));
+            fs::remove(plain);
+            unsyncedTimes.push_back(plainWrite(plain, bytes, false));
             fs::remove(plain);
         }
         if (!bytes.empty() || !floor)
@@ -188,8 +206,9 @@ int main(int argc, char** argv) {
         std::printf("report bytes       %ju\n", size);
     std::printf("report write       %.3f s (median of %d)\n", median(reportTimes), runs);
     if (floor)
-        std::printf("plain write        %.3f s (median of %d, 64 KiB pieces, same folder)\n",
-                    median(plainTimes), runs);
+        std::printf("plain write        %.3f s (median of %d, 64 KiB pieces, same folder, "
+                    "synced to disk as the report is; %.3f s without the sync)\n",
+                    median(plainTimes), runs, median(unsyncedTimes));
     std::printf("peak memory        %.1f MiB (median of %d)\n", median(peaks), runs);
     std::printf("heap allocations   %llu in the whole report (%.6f a row)\n",
                 static_cast<unsigned long long>(last.allocations),

@@ -6,12 +6,22 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zephran {
 
 // RESULTS: the state after the elapsed time on the results panel.
 void RESULTS(CALCSTATE& s, MainWindow& w);
+
+// What a long report says as it goes, and how its caller stops it. Both are called on the
+// thread that writes the report, between pieces of the file.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    virtual void rowsDone(std::int64_t done, std::int64_t total) = 0;
+    virtual bool stopRequested() = 0;
+};
 
 // Where and how the report file is written; the Qt side supplies it.
 struct ReportEnv {
@@ -21,12 +31,39 @@ struct ReportEnv {
     std::function<std::string(const std::string&)> toLocal8Bit;
     // Called with each row's number as the walk reaches it (the tests count them).
     std::function<void(std::int64_t row)> onRow;
+    ReportProgress* progress = nullptr; // none: the report runs to its end
+    // Threads that format the table rows in blocks of blockRows: 0 for one per core, 1 for
+    // the sequential walk (the reference; the blocks give the same bytes).
+    int threads = 0;
+    std::int64_t blockRows = 256;
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 
 // DETAILED REPORT: writes ZEPHRANRESULTS.TXT into env.directory.
 void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env);
+
+// The same command in three steps, for a caller that writes the file on another thread:
+// prepare and finish talk to the window, write does not.
+class DetailedReport {
+public:
+    DetailedReport();
+    ~DetailedReport();
+    DetailedReport(const DetailedReport&) = delete;
+    DetailedReport& operator=(const DetailedReport&) = delete;
+
+    // The checks and refusals, each with its message; false when there is nothing to write.
+    bool prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env);
+    std::int64_t rows() const; // of the table, once prepared
+    // Writes the file (or nothing, if it fails or is stopped) on any one thread.
+    void write();
+    // The closing message, and the record as the walk leaves it.
+    void finish(CALCSTATE& s, MainWindow& w);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds
