@@ -3,6 +3,7 @@
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
 #include "pictures.h"
+#include "reportrunner.h"
 #include "twips.h"
 #include "uifonts.h"
 
@@ -429,7 +430,7 @@ void FRMSOURCE::runDetailedReport() {
         const QByteArray bytes = fromUtf8(text).toLocal8Bit();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    zephran::DETAILEDREPORT(state_, *this, env);
+    zephran::ui::runDetailedReport(state_, *this, env, this);
 }
 
 void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
