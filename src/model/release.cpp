@@ -18,11 +18,11 @@ void CALFUN(CALCSTATE& s) {
     s.EXPP = -((k - 1) / (2 * k));
     s.AREARATIO = s.HOLEAREA / s.VOLUME;
     // 49702.65 = 1545 x 32.17 (gas constant times the gravitational conversion constant).
-    s.GASFACT = std::pow(49702.65 / s.MOLWT, 0.5);
+    s.GASFACT = std::sqrt(49702.65 / s.MOLWT);
     s.KFACT = ((k - 1) / (2 * k)) * std::pow(k, 1.5);
     s.CHOKEFACT = std::pow(2 / (k + 1), s.EXPA);
     s.PRES0EXP = std::pow(s.PRES0, s.EXPT);
-    s.TEMPFACT = std::pow(s.TEMP0 / s.PRES0EXP, 0.5);
+    s.TEMPFACT = std::sqrt(s.TEMP0 / s.PRES0EXP);
     // The state law PRES^EXPP = PRES0^EXPP + RELCOEF t solved for PRES = ENDPRES.
     s.TDEPRESS = (std::pow(ENDPRES, s.EXPP) - std::pow(s.PRES0, s.EXPP)) / RELCOEF(s);
     s.TEMPEND = s.TEMP0 * std::pow(ENDPRES / s.PRES0, s.EXPT);

@@ -67,10 +67,15 @@ private:
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds
-// if that is less) and at most maxRunSeconds. {0, 0} plays at the speed of the count alone.
+// if that is less) and at most maxRunSeconds. Where the first step shows that the count
+// itself is too slow for that bound (a debug build, a busy machine), fewer steps are shown.
+// {0, 0} plays at the speed of the count alone, every step of a short schedule.
 struct DisplayPace {
     double minStepSeconds = 0.15;
     double maxRunSeconds = 12.0;
+    // The busy count of every step; returns the seconds it took. Empty: the fixed count of
+    // 6,000,000, timed. The tests put in a slow one.
+    std::function<double(CALCSTATE&)> busyCount{};
 };
 
 // DEPRESS. RATE: plays the release step by step on the display buttons and the bar.

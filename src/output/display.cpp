@@ -18,14 +18,29 @@ namespace {
 constexpr std::int64_t MAXSHOWN = 500;
 
 // The fixed busy count of every step. Through a volatile reference the compiler must
-// perform every increment.
-void busyCount(CALCSTATE& s) {
+// perform every increment. Returns the seconds it took.
+double busyCount(CALCSTATE& s) {
+    const auto start = std::chrono::steady_clock::now();
     volatile std::int32_t& count = s.DELAYCOUNT;
     count = 0;
     while (count <= 6000000) {
         const std::int32_t c = count;
         count = c + 1;
     }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Number n of the schedule's last step (n x step <= tdepress), -1 when there is none. A
+// double: for a very slow release it lies beyond any integer type.
+double lastStepNumber(double tdepress, double step) {
+    if (!(tdepress >= 0))
+        return -1;
+    double n = std::floor(tdepress / step);
+    while (n > 0 && n * step > tdepress)
+        n = n < 9007199254740992.0 ? n - 1 : std::nextafter(n, 0.0);
+    while (n < 9007199254740992.0 && (n + 1) * step <= tdepress)
+        n = n + 1;
+    return n;
 }
 
 } // namespace
@@ -55,16 +70,24 @@ void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
         w.setBarMax(hi);
     }
 
-    const std::int64_t steps = STEPCOUNT(s.TDEPRESS);
-    const std::int64_t shown = std::min(steps, MAXSHOWN);
+    const double step = STEPFOR(s.TDEPRESS);
+    const double last = lastStepNumber(s.TDEPRESS, step);
+    if (last < 0)
+        return;
+    // Steps of the schedule shown: all of a short one, evenly spread ones of a long one.
+    auto shown = static_cast<std::int64_t>(std::min(last + 1, static_cast<double>(MAXSHOWN)));
     using clock = std::chrono::steady_clock;
-    // A short run still lasts about two seconds, a long one no more than the cap.
-    const double runSeconds = std::clamp(pace.minStepSeconds * static_cast<double>(shown),
-                                         std::min(2.0, pace.maxRunSeconds), pace.maxRunSeconds);
-    const auto perStep = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(shown > 0 ? runSeconds / static_cast<double>(shown) : 0));
+    const auto perStepFor = [&pace](std::int64_t n) {
+        // A short run still lasts about two seconds, a long one no more than the cap.
+        const double runSeconds =
+            std::clamp(pace.minStepSeconds * static_cast<double>(n),
+                       std::min(2.0, pace.maxRunSeconds), pace.maxRunSeconds);
+        return n > 0 ? runSeconds / static_cast<double>(n) : 0.0;
+    };
+    double perStep = perStepFor(shown);
     const std::string sep = w.decimalSeparator();
 
+    // Shows the state at t; returns the seconds the step took before its pause.
     const auto show = [&](double t) {
         const auto start = clock::now();
         w.setDisplayCaption(Display::Cmdtime, NUMPLAIN(t, sep));
@@ -72,20 +95,31 @@ void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
         w.setDisplayCaption(Display::CMDTEMP, NUMCUT(NUMSTR(TEMPDEGC(s.TEMP)), 5));
         w.setBarValue(std::clamp(static_cast<float>(s.WT), lo, hi));
         w.redrawNow();
-        busyCount(s);
-        std::this_thread::sleep_until(start + perStep);
+        const double drawn = std::chrono::duration<double>(clock::now() - start).count();
+        const double took = drawn + (pace.busyCount ? pace.busyCount(s) : busyCount(s));
+        if (took < perStep)
+            std::this_thread::sleep_for(std::chrono::duration<double>(perStep - took));
+        return took;
+    };
+    // Step j of `shown` evenly spread over the schedule's steps 0 .. last, first and last
+    // kept: every one a step of the schedule, in order, none beyond the end of the release.
+    const auto timeOf = [&](std::int64_t j) {
+        if (j == shown - 1)
+            return last * step;
+        return std::round(static_cast<double>(j) * last / static_cast<double>(shown - 1)) * step;
     };
 
-    if (steps <= MAXSHOWN) {
-        WALKSTEPS(s, [&](double t, double) { show(t); });
-        return;
+    STATEAT(s, 0);
+    const double first = show(0);
+    // A count too slow for the bound: as many steps as the bound leaves room for, the first
+    // and the last at least.
+    if (pace.maxRunSeconds > 0 && first * static_cast<double>(shown) > pace.maxRunSeconds) {
+        const double room = std::floor(pace.maxRunSeconds / first);
+        shown = std::min(shown, std::max<std::int64_t>(2, static_cast<std::int64_t>(room)));
+        perStep = perStepFor(shown);
     }
-    // Steps 0 .. steps-1 of the schedule, MAXSHOWN of them evenly spread, first and last kept.
-    const double step = STEPFOR(s.TDEPRESS);
-    for (std::int64_t j = 0; j < MAXSHOWN; ++j) {
-        const auto i = static_cast<std::int64_t>(std::llround(
-            static_cast<double>(j) * static_cast<double>(steps - 1) / double(MAXSHOWN - 1)));
-        const double t = static_cast<double>(i) * step;
+    for (std::int64_t j = 1; j < shown; ++j) {
+        const double t = timeOf(j);
         STATEAT(s, t);
         show(t);
     }

@@ -221,4 +221,13 @@ std::string NUMCUT(std::string_view s, int n) {
     return kept;
 }
 
+std::string withoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
+            out.push_back(c);
+    return out;
+}
+
 } // namespace zephran

@@ -72,4 +72,8 @@ std::string LEFTN(std::string_view s, int n);
 void NUMCUT(NumText& s, int n); // in place
 std::string NUMCUT(std::string_view s, int n);
 
+// A typed text as one line of the report or a caption: every control character (C0 and
+// DEL, line breaks included) left out. UTF-8 sequences hold no such byte and stay whole.
+std::string withoutControls(std::string_view text);
+
 } // namespace zephran

@@ -34,22 +34,25 @@ const std::string COLHEAD = "TIME ELAPSED(MIN)| PRES(Kgf/Cm2 g)  | TEMP(DegC) | 
                             "|Avg LEAK RATE (Kg/Sec.)*|";
 const std::string TILDES = std::string(31, ' ') + std::string(35, '~');
 
+// A box's text as it goes into the report: on its own line, whatever was typed.
+std::string typed(MainWindow& w, Box b) { return withoutControls(w.boxText(b)); }
+
 // Head of the report up to the column heads, each line with its CR LF.
 std::string head(const std::string& now, MainWindow& w) {
     std::string h;
     h += std::string(96, '*') + CRLF;
-    h += "       R E S U L T S - Z  E  P  H  R  A  N      " + now + CRLF;
+    h += "       R E S U L T S - Z  E  P  H  R  A  N      " + withoutControls(now) + CRLF;
     h += std::string(97, '*') + CRLF;
     h += CRLF + CRLF + CRLF;
     h += "                               G I V E N    C O N D I T I O N S  :    " + CRLF;
     h += TILDES + CRLF;
     h += CRLF + CRLF;
-    h += " (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = " + w.boxText(Box::Text4) + CRLF;
-    h += " (2)  VOLUME OF THE SYSTEM (M3)          = " + w.boxText(Box::Text3) + CRLF;
-    h += " (3)  DIAMETER OF THE LEAK SOURCE/HOLE(in)= " + w.boxText(Box::Text2) + CRLF;
-    h += " (4)  MOLECULAR WEIGHT OF THE GAS LEAKING = " + w.boxText(Box::Text5) + CRLF;
-    h += " (5)  RATIO OF THE SPECIFIC HEATS (k)     = " + w.boxText(Box::Text1) + CRLF;
-    h += " (6)  TIME ELAPSED (MINUTES)              = " + w.boxText(Box::Text8) + CRLF;
+    h += " (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = " + typed(w, Box::Text4) + CRLF;
+    h += " (2)  VOLUME OF THE SYSTEM (M3)          = " + typed(w, Box::Text3) + CRLF;
+    h += " (3)  DIAMETER OF THE LEAK SOURCE/HOLE(in)= " + typed(w, Box::Text2) + CRLF;
+    h += " (4)  MOLECULAR WEIGHT OF THE GAS LEAKING = " + typed(w, Box::Text5) + CRLF;
+    h += " (5)  RATIO OF THE SPECIFIC HEATS (k)     = " + typed(w, Box::Text1) + CRLF;
+    h += " (6)  TIME ELAPSED (MINUTES)              = " + typed(w, Box::Text8) + CRLF;
     h += CRLF + CRLF + CRLF;
     h += "                               R    E    S    U    L    T    S  :    " + CRLF;
     h += TILDES + CRLF;
@@ -196,7 +199,7 @@ std::string tail(const CALCSTATE& s, MainWindow& w) {
     t += CRLF + CRLF + first + CRLF;
     t += CRLF + CRLF + second + CRLF;
     t += CRLF + CRLF;
-    t += " AVERATE LEAK RATE OVER GIVEN PERIOD OF " + w.boxText(Box::Text8) +
+    t += " AVERATE LEAK RATE OVER GIVEN PERIOD OF " + typed(w, Box::Text8) +
          " Min. IS(i.e.,avg. of leak rate at time 0 to elapsed time) :    " + period + CRLF;
     t += CRLF + CRLF;
     t += " OVERALL AVERAGE LEAK RATE FOR COMPLETE DEPRESSURISATION IS (i.e., avg. of leak rate "

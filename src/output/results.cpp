@@ -19,7 +19,8 @@ void RESULTS(CALCSTATE& s, MainWindow& w) {
     w.setBoxText(Box::Text11, NUMSTR(TEMPDEGC(s.TEMP)));
     w.setBoxText(Box::Text7, NUMSTR(WTKG(s.WT)));
     if (s.ELAPSED > 0) {
-        w.setLabel10Caption(w.boxText(Box::Text8) + " Min AVERAGE LEAK RATE. Kg/Sec.");
+        w.setLabel10Caption(withoutControls(w.boxText(Box::Text8)) +
+                            " Min AVERAGE LEAK RATE. Kg/Sec.");
         w.setBoxText(Box::Text10, NUMPLAIN(s.AVGRATE, w.decimalSeparator()));
     } else {
         w.setBoxText(Box::Text10, "LEAK TO START");

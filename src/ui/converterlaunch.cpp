@@ -1,14 +1,56 @@
 #include "converterlaunch.h"
 
+#include "programdir.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 
+#include <filesystem>
+
+#ifndef Q_OS_WIN
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+#endif
+
 namespace zephran::ui {
 
+namespace {
+
+#ifdef Q_OS_WIN
+std::filesystem::path nativePath(const QString& p) { return p.toStdWString(); }
+QString shownPath(const std::filesystem::path& p) { return QString::fromStdWString(p.wstring()); }
+#else
+std::filesystem::path nativePath(const QString& p) { return QFile::encodeName(p).toStdString(); }
+QString shownPath(const std::filesystem::path& p) { return QFile::decodeName(p.c_str()); }
+#endif
+
+// Starts the program at p, with no arguments and not waited for.
+bool startDetached(const std::filesystem::path& p) {
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(shownPath(p), {});
+#else
+    // By its bytes: a directory name that is not valid text still reaches the system whole.
+    std::string program = p.string();
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // Collected when it ends, so that no finished converter lingers as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+#endif
+}
+
+} // namespace
+
 QString ConverterLaunch::directory() const {
-    return directory_.isEmpty() ? QCoreApplication::applicationDirPath() : directory_;
+    return directory_.isEmpty() ? shownPath(zephran::programDirectory()) : directory_;
 }
 
 QString ConverterLaunch::fileName() {
@@ -22,8 +64,11 @@ QString ConverterLaunch::fileName() {
 QString ConverterLaunch::path() const { return directory() + QLatin1Char('/') + fileName(); }
 
 bool ConverterLaunch::start(QWidget* parent) const {
-    const QString program = path();
-    if (QProcess::startDetached(program, {}))
+    const std::filesystem::path native =
+        (directory_.isEmpty() ? zephran::programDirectory() : nativePath(directory_)) /
+        nativePath(fileName());
+    const QString program = shownPath(native);
+    if (startDetached(native))
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ZEPHRAN"),
                     QStringLiteral("The units conversion utility could not be started.\n\n"

@@ -1,7 +1,9 @@
 #include "frmsource.h"
 
 #include "frmsourcelabel.h"
+#include "programdir.h"
 #include "graphicalbutton.h"
+#include "linetext.h"
 #include "pictures.h"
 #include "reportrunner.h"
 #include "twips.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,6 +208,7 @@ QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const char* name, const QR
     e->setFont(msSansSerif());
     // A single-line box taller than its text shows the text at the top, as typed.
     e->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    e->setValidator(new LineText(e)); // no control character, typed or pasted
     e->installEventFilter(this);
     boxes_[static_cast<std::size_t>(b)] = e;
     return e;
@@ -422,7 +426,14 @@ void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
 
 void FRMSOURCE::runDetailedReport() {
     ReportEnv env;
-    env.directory = toUtf8(QDir::toNativeSeparators(reportDirectory()));
+    if (reportDirectory_.isEmpty())
+        env.directory = zephran::programDirectory(); // as bytes: any name is the right one
+    else
+#ifdef Q_OS_WIN
+        env.directory = std::filesystem::path(reportDirectory_.toStdWString());
+#else
+        env.directory = std::filesystem::path(QFile::encodeName(reportDirectory_).toStdString());
+#endif
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };

@@ -45,6 +45,9 @@ void Navigator::unload(QPointer<Window>& slot, bool now) {
     if (now) {
         delete window;
     } else {
+        // Input queued for it while its command ran (the display does not yield) must not
+        // reach it: a disabled window takes no clicks, keys or shortcuts.
+        window->setEnabled(false);
         window->hide();
         window->deleteLater();
         leaving_.emplace_back(window);

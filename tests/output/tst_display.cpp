@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "fakewindow.h"
+#include "numforms.h"
 #include "schedule.h"
 
 #include <QtTest>
@@ -17,6 +18,15 @@ std::vector<std::string> times(const FakeWindow& w) {
     for (const auto& c : w.calls)
         if (c.rfind("Cmdtime [", 0) == 0)
             t.push_back(c.substr(9, c.size() - 10));
+    return t;
+}
+// The captions of one display button in a run, in order.
+std::vector<std::string> captions(const FakeWindow& w, const std::string& button) {
+    std::vector<std::string> t;
+    const std::string head = button + " [";
+    for (const auto& c : w.calls)
+        if (c.rfind(head, 0) == 0)
+            t.push_back(c.substr(head.size(), c.size() - head.size() - 1));
     return t;
 }
 // A fresh calculation record, as the main window has it, through one run of the display.
@@ -137,6 +147,88 @@ private slots:
         QVERIFY(w.max < firstMin);
         QVERIFY(!w.rangeRefused);
         QVERIFY(w.value >= w.min && w.value <= w.max);
+    }
+
+    // Whatever the length of the release, every shown step is one of the schedule, in order,
+    // none beyond the end of the release, the last the schedule's last, and no NAN.
+    void shownStepsOfTheSchedule_data() {
+        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, MW, degC
+        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "28", "30"};
+        QTest::newRow("quarter seconds") << QStringList{"1.4", "5", "1", "10", "28", "30"};
+        QTest::newRow("long release, thinned") << QStringList{"1.4", "0.001", "10", "10", "28",
+                                                              "30"};
+        // About 2.3E+21 s: the step count is at the ceiling of its integer type.
+        QTest::newRow("step count at its ceiling")
+            << QStringList{"1.4", "5.6e-10", "10", "200", "28", "30"};
+        QTest::newRow("beyond any integer count")
+            << QStringList{"1.4", "1e-30", "10", "10", "28", "30"};
+    }
+    void shownStepsOfTheSchedule() {
+        QFETCH(QStringList, inputs);
+        FakeWindow w;
+        const auto in = [&](int i) { return inputs[i].toStdString(); };
+        w.type(in(0), in(1), in(2), in(3), in(4), in(5), "");
+        DisplayPace pace = FAST;
+        pace.busyCount = [](CALCSTATE&) { return 0.0; }; // the steps matter here, not the pace
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, pace);
+        QCOMPARE(w.messages.size(), std::size_t(0));
+        const double step = STEPFOR(s.TDEPRESS);
+        const std::vector<std::string> t = times(w);
+        QVERIFY(!t.empty() && t.size() <= 500);
+        // The captions have 15 digits: compare with the end as 15 digits give it.
+        const auto shown = [](double x) { return std::strtod(NUMPLAIN(x).c_str(), nullptr); };
+        const double end = shown(s.TDEPRESS);
+        double previous = 0;
+        for (const std::string& text : t) {
+            const double x = std::strtod(text.c_str(), nullptr);
+            QVERIFY2(std::isfinite(x) && x >= previous && x <= end, text.c_str());
+            QVERIFY2(std::fmod(x, step) == 0 || x >= 1e15, text.c_str()); // a multiple of step
+            previous = x;
+        }
+        // The schedule's last: no step of it lies between the last shown and the end.
+        const double ulp = std::nextafter(s.TDEPRESS, INFINITY) - s.TDEPRESS;
+        QVERIFY2(previous >= shown(s.TDEPRESS - step - 2 * ulp), t.back().c_str());
+        for (const char* button : {"Cmdpressure", "CMDTEMP"})
+            for (const std::string& c : captions(w, button))
+                QVERIFY2(c.find("NAN") == std::string::npos && c.find("INF") == std::string::npos,
+                         (std::string(button) + " " + c).c_str());
+    }
+
+    // A count slower than the bound allows (a debug build, a busy machine) shows fewer steps,
+    // each with its full count, so that the run keeps to its bound.
+    void slowCountShowsFewerSteps_data() {
+        QTest::addColumn<double>("countSeconds");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("fast enough") << 0.01 << 500;
+        QTest::newRow("28 ms a count") << 0.028 << 428;
+        QTest::newRow("70 ms a count") << 0.07 << 171;
+        QTest::newRow("20 s a count: first and last") << 20.0 << 2;
+    }
+    void slowCountShowsFewerSteps() {
+        QFETCH(double, countSeconds);
+        QFETCH(int, shown);
+        FakeWindow w;
+        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        int counts = 0;
+        double counted = 0;
+        DisplayPace pace{0, 12};
+        pace.busyCount = [&](CALCSTATE&) {
+            ++counts;
+            counted += countSeconds;
+            return countSeconds; // as if the count took that long
+        };
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DEPRESSRATE(s, w, pace);
+        const std::vector<std::string> t = times(w);
+        QCOMPARE(int(t.size()), shown);
+        QCOMPARE(counts, shown);
+        QVERIFY2(counted <= std::max(12.0, 2 * countSeconds), qPrintable(QString::number(counted)));
+        QCOMPARE(t.front(), std::string("0"));
+        const double last = std::strtod(t.back().c_str(), nullptr);
+        QVERIFY(last <= s.TDEPRESS && last + 250 > s.TDEPRESS);
     }
 
     // A very long release shows 500 evenly spread steps with the first and the last.

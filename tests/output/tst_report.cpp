@@ -176,6 +176,28 @@ private slots:
         QVERIFY(readAll(r.path()).contains("(k)     = 1.4 \xb0\r\n"));
     }
 
+    // Typed control characters, line breaks among them, never reach the report: each of its
+    // lines ends in CR LF and holds no other control character.
+    void controlCharactersLeftOut() {
+        Run r;
+        r.w.typeExample("2\r\n");
+        r.w.boxes[Box::Text3] = std::string("10\n\0\a\x1b\x7f", 7);
+        r.w.boxes[Box::Text1] = "1.4\r";
+        r.go();
+        const QByteArray bytes = readAll(r.path());
+        QVERIFY(bytes.size() > 0);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            const bool lineEnd = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                                 (c == '\n' && i > 0 && bytes[i - 1] == '\r');
+            QVERIFY2(lineEnd || (c >= 0x20 && c != 0x7f),
+                     qPrintable(QString("byte %1 at %2").arg(c).arg(i)));
+        }
+        QVERIFY(bytes.contains(" (2)  VOLUME OF THE SYSTEM (M3)          = 10\r\n"));
+        QVERIFY(bytes.contains(" (5)  RATIO OF THE SPECIFIC HEATS (k)     = 1.4\r\n"));
+        QVERIFY(bytes.contains("PERIOD OF 2 Min."));
+    }
+
     void zeroElapsedSaysSo() {
         Run r;
         r.w.typeExample("0");

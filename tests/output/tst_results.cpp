@@ -46,11 +46,51 @@ private slots:
         QCOMPARE(again.calls, expected);
     }
 
+    // The two powers 0.5 of the release law are square roots: pow(x, 0.5) differs from
+    // sqrt(x) in the last bit for some arguments, and these inputs show it in the panel.
+    void squareRootDigits_data() {
+        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, degC, MW, min
+        QTest::addColumn<QString>("text9");
+        QTest::addColumn<QString>("text11");
+        QTest::addColumn<QString>("text7");
+        QTest::newRow("k 1.47") << QStringList{"1.47", "4.2", "352", "51", "292", "50", "8"}
+                                << QString() << "-.843028519127276" << QString();
+        QTest::newRow("k 1.17") << QStringList{"1.17", "5.9", "59", "85", "39", "24", "1"}
+                                << " 3.86096179886117" << "-67.5939052653346"
+                                << " 395.041110092476";
+        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "30", "28", "2"}
+                                        << " 2.45363944205843" << "-55.4756783197615"
+                                        << " 52.4127035426901";
+    }
+    void squareRootDigits() {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, text9);
+        QFETCH(QString, text11);
+        QFETCH(QString, text7);
+        FakeWindow w;
+        const auto in = [&](int i) { return inputs[i].toStdString(); };
+        w.type(in(0), in(1), in(2), in(3), in(5), in(4), in(6));
+        results(w);
+        QCOMPARE(w.messages.size(), std::size_t(0));
+        if (!text9.isEmpty())
+            QCOMPARE(QString::fromStdString(w.boxes[Box::Text9]), text9);
+        QCOMPARE(QString::fromStdString(w.boxes[Box::Text11]), text11);
+        if (!text7.isEmpty())
+            QCOMPARE(QString::fromStdString(w.boxes[Box::Text7]), text7);
+    }
+
     void typedTextHeadsTheRateBox() {
         FakeWindow w;
         w.typeExample("2.0");
         results(w);
         QCOMPARE(w.label10, "2.0" + LABEL10_TAIL);
+    }
+
+    void controlCharactersLeftOutOfTheCaption() {
+        FakeWindow w;
+        w.typeExample(std::string("2\r\n\0\a\x1b", 6));
+        results(w);
+        QCOMPARE(w.label10, "2" + LABEL10_TAIL);
     }
 
     void regionalSeparatorInRateBox() {

@@ -186,6 +186,8 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void boxTextsAreUtf8();
+    void noControlCharacterInABox_data();
+    void noControlCharacterInABox();
     void progressBarTakesAnySetting_data();
     void progressBarTakesAnySetting();
     void redrawHandlesNoEvents();
@@ -1060,6 +1062,42 @@ void TestFrmsource::boxTextsAreUtf8() {
     QCOMPARE(box("Text5")->geometry().top(), px(4680));
     w->setWindowCaption("ZEPHRAN \xe2\x80\x93 X");
     QCOMPARE(w->windowTitle(), QString::fromUtf8("ZEPHRAN \u2013 X"));
+}
+
+// Whatever is pasted, typed or dropped, no control character stands in a box: a pasted text
+// of several lines leaves its first line, the text after the cursor stays.
+void TestFrmsource::noControlCharacterInABox_data() {
+    QTest::addColumn<QString>("before");  // the box's text, the cursor at its '|'
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");   // the box's text, the cursor at its '|'
+    QTest::newRow("lines with LF and CR LF") << "|" << "10\n20\r\n30" << "10|";
+    QTest::newRow("lone CR") << "|" << "10\r20" << "10|";
+    QTest::newRow("trailing line break") << "|" << "352\r\n" << "352|";
+    QTest::newRow("into the middle") << "1|5" << "2\n99" << "12|5";
+    QTest::newRow("line separator") << "|" << QString("7") + QChar::LineSeparator + "8" << "7|";
+    QTest::newRow("NUL, BEL, ESC, TAB, DEL") << "|"
+                                             << QString::fromLatin1("1\0\a2\x1b[3\t4\x7f", 11)
+                                             << "12[34|";
+    QTest::newRow("a break first: nothing of it") << "5|" << "\n20" << "5|";
+}
+
+void TestFrmsource::noControlCharacterInABox() {
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QLineEdit* e = box("Text3");
+    const int at = int(before.indexOf('|'));
+    e->setText(QString(before).remove('|'));
+    e->setCursorPosition(at);
+    QApplication::clipboard()->setText(pasted);
+    e->setFocus();
+    e->paste();
+    QCOMPARE(e->text().insert(e->cursorPosition(), '|'), after);
+    // Put in by any other way (an input method, a drop), the same.
+    e->setText(QString(before).remove('|'));
+    e->setCursorPosition(at);
+    e->insert(pasted);
+    QCOMPARE(e->text().insert(e->cursorPosition(), '|'), after);
 }
 
 void TestFrmsource::progressBarTakesAnySetting_data() {

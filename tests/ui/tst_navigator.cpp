@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -108,6 +110,8 @@ private slots:
     void exitUnloadsInOrder();
     void theClosingWindowEndsTheProgram_data();
     void theClosingWindowEndsTheProgram();
+    void inputQueuedForTheMainWindowDiesWithIt_data();
+    void inputQueuedForTheMainWindowDiesWithIt();
 
     void converterStart_data();
     void converterStart();
@@ -360,6 +364,53 @@ void TestNavigator::theClosingWindowEndsTheProgram() {
     QCOMPARE(shownWindows(), QStringList());
     flushDeletes();
     QVERIFY(!end);
+}
+
+// Clicks queued while a command held the window (the display does not yield) run after it;
+// those meant for the main window must not run once EXIT has unloaded it.
+void TestNavigator::inputQueuedForTheMainWindowDiesWithIt_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("DETAILED REPORT") << "CMDDETAIL";
+    QTest::newRow("RESULTS") << "CMDRESULTS";
+    QTest::newRow("DEPRESS. RATE") << "CMDGRAPH";
+}
+
+void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
+    QFETCH(QString, button);
+    QTemporaryDir dir;
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    FRMSOURCE* main = nav.mainWindow();
+    main->setReportDirectory(dir.path());
+    main->setDisplayPace({0, 0});
+    const char* typed[][2] = {{"Text1", "1.4"}, {"Text2", "1"},  {"Text3", "10"}, {"Text4", "10"},
+                              {"Text5", "28"},  {"Text6", "30"}, {"Text8", "2"}};
+    for (const auto& t : typed)
+        main->findChild<QLineEdit*>(t[0])->setText(t[1]);
+    QLineEdit* timeBox = main->findChild<QLineEdit*>("Text13");
+    QPushButton* target = main->findChild<QPushButton*>(button);
+    QVERIFY(target && timeBox);
+    QSignalSpy clicked(target, &QPushButton::clicked);
+    QSignalSpy timeShown(timeBox, &QLineEdit::textChanged);
+    BoxAnswerer answerer;
+
+    emit main->exitRequested();
+    // A click that was waiting in the queue behind EXIT.
+    const QPoint centre = target->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(target,
+                                    new QMouseEvent(type, centre, target->mapToGlobal(centre),
+                                                    Qt::LeftButton, type == QEvent::MouseButtonPress
+                                                                        ? Qt::LeftButton
+                                                                        : Qt::NoButton,
+                                                    Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(timeShown.count(), 0);
+    QCOMPARE(answerer.boxes.size(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("ZEPHRANRESULTS.TXT")));
+    QCOMPARE(shownWindows(), QStringList{"FRMENDME"});
 }
 
 void TestNavigator::converterStart_data() {
