@@ -46,6 +46,7 @@ double median(std::vector<double> v) {
 
 struct ReportRun {
     double seconds = 0;
+    double tableSeconds = 0; // until the last row was written, before the tail and the sync
     double peakMiB = 0;
     std::uint64_t allocations = 0;
     std::int64_t rows = 0;
@@ -71,6 +72,17 @@ double peakOfThisProcessMiB() {
     return 0;
 }
 
+// Notes when the last row has gone to the file.
+class TableDone : public ReportProgress {
+public:
+    double at = 0;
+    void rowsDone(std::int64_t done, std::int64_t total) override {
+        if (done == total)
+            at = now();
+    }
+    bool stopRequested() override { return false; }
+};
+
 // The child's part: one report, its figures down the pipe.
 int reportChild(const std::string& dir, const std::string& hole, int fd, int threads,
                 long long blockRows) {
@@ -80,6 +92,8 @@ int reportChild(const std::string& dir, const std::string& hole, int fd, int thr
     s.INPUTOK = TRUEFLAG;
     ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
                   nullptr};
+    TableDone table;
+    env.progress = &table;
     env.threads = threads;
     if (blockRows > 0)
         env.blockRows = blockRows;
@@ -88,6 +102,7 @@ int reportChild(const std::string& dir, const std::string& hole, int fd, int thr
     const double t0 = now();
     DETAILEDREPORT(s, w, env);
     r.seconds = now() - t0;
+    r.tableSeconds = table.at - t0;
     r.allocations = bench::heapAllocations() - a0;
     r.rows = STEPCOUNT(s.TDEPRESS);
     r.written = w.messages.size() == 1 && w.messages[0].text.rfind("PLEASE SEE", 0) == 0;
@@ -174,7 +189,7 @@ int main(int argc, char** argv) {
     const fs::path plain = dir / "plain-write.bin";
     const std::string hole = holeFor(rowsWanted);
 
-    std::vector<double> reportTimes, plainTimes, unsyncedTimes, peaks;
+    std::vector<double> reportTimes, tableTimes, plainTimes, unsyncedTimes, peaks;
     ReportRun last;
     std::string bytes;
     for (int i = 0; i < runs; ++i) {
@@ -184,6 +199,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         reportTimes.push_back(last.seconds);
+        tableTimes.push_back(last.tableSeconds);
         peaks.push_back(last.peakMiB);
         if (floor) {
             if (bytes.empty()) {
@@ -204,7 +220,9 @@ int main(int argc, char** argv) {
                 hole.c_str());
     if (size)
         std::printf("report bytes       %ju\n", size);
-    std::printf("report write       %.3f s (median of %d)\n", median(reportTimes), runs);
+    std::printf("report write       %.3f s (median of %d; %.3f s of it until the last row was "
+                "written, before the tail and the sync to disk)\n",
+                median(reportTimes), runs, median(tableTimes));
     if (floor)
         std::printf("plain write        %.3f s (median of %d, 64 KiB pieces, same folder, "
                     "synced to disk as the report is; %.3f s without the sync)\n",
@@ -213,7 +231,11 @@ int main(int argc, char** argv) {
     std::printf("heap allocations   %llu in the whole report (%.6f a row)\n",
                 static_cast<unsigned long long>(last.allocations),
                 static_cast<double>(last.allocations) / static_cast<double>(last.rows));
-    if (floor)
-        std::printf("ratio report/plain %.2f\n", median(reportTimes) / median(plainTimes));
+    if (floor) {
+        std::printf("ratio report / plain write, both synced to disk %.2f\n",
+                    median(reportTimes) / median(plainTimes));
+        std::printf("ratio report's rows before the sync / plain write without it %.2f\n",
+                    median(tableTimes) / median(unsyncedTimes));
+    }
     return 0;
 }
