@@ -32,8 +32,9 @@ struct ReportEnv {
     // Called with each row's number as the walk reaches it (the tests count them).
     std::function<void(std::int64_t row)> onRow;
     ReportProgress* progress = nullptr; // none: the report runs to its end
-    // Threads that format the table rows in blocks of blockRows: 0 for one per core, 1 for
-    // the sequential walk (the reference; the blocks give the same bytes).
+    // Threads that format the table rows in blocks of blockRows: 0 for one per core once
+    // the table is long enough to gain from them, 1 for the sequential walk (the reference;
+    // the blocks give the same bytes).
     int threads = 0;
     std::int64_t blockRows = 256;
 };

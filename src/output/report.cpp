@@ -254,6 +254,9 @@ const char* const CANCELLED = "THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)";
 // Bytes of the table go to the file in pieces of at least this size.
 constexpr std::size_t PIECE = 1u << 16;
 
+// Below this many blocks the sequential walk is as fast as the threads (on 15 cores).
+constexpr std::int64_t AUTOBLOCKS = 32;
+
 } // namespace
 
 struct DetailedReport::Impl {
@@ -498,8 +501,10 @@ void DetailedReport::write() {
     // pieces; the walk ends at the first failed write or when the caller stops it.
     if (outcome == Outcome::Written) {
         int threads = d.env.threads;
-        if (threads <= 0)
-            threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        if (threads <= 0) // starting the threads costs more than a few blocks take alone
+            threads = d.rows > AUTOBLOCKS * d.env.blockRows
+                          ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                          : 1;
         if (d.env.blockRows < 1 || d.rows <= d.env.blockRows)
             threads = 1; // one block or less: nothing to share out
         outcome = threads == 1 ? d.walkSequential(file) : d.walkInBlocks(file, threads);
