@@ -29,7 +29,8 @@ struct ReportEnv {
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
-    // Called with each row's number as the walk reaches it (the tests count them).
+    // Called with each row's number as the walk reaches it (the tests count them); in
+    // blocks, by the writing thread as each block goes to the file.
     std::function<void(std::int64_t row)> onRow;
     ReportProgress* progress = nullptr; // none: the report runs to its end
     // Threads that format the table rows in blocks of blockRows: 0 for one per core once
