@@ -1,13 +1,19 @@
-// Seven arbitrary texts through the input checks, the release constants, the results
-// panel and the detailed report (into a temporary directory), with a fake window.
+// Seven arbitrary texts (control characters, CR and LF among them) through the input checks,
+// the release constants, the results panel, the depressurisation display (no pace, no
+// count) and the detailed report (into a temporary directory), with a fake window.
 // Checked on every run:
 // - no number is shown or written as an infinity or NaN;
 // - rejected inputs leave every computed field of the calculation record untouched;
+// - every time the display shows is a step of the schedule: not negative, in order, at most
+//   the end of the release, the last one the schedule's last;
+// - no control character reaches the Label10 caption or the report, whose every line ends
+//   in CR LF;
 // - an accepted report has exactly the lines its schedule asks for.
 
 #include "commands.h"
 #include "fakewindow.h"
 #include "inputs.h"
+#include "numforms.h"
 #include "release.h"
 #include "schedule.h"
 
@@ -15,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,14 +74,53 @@ bool computedUntouched(const CALCSTATE& s) {
 }
 
 // The typed texts reach the report as typed: a typed "nan" is not one of the program's
-// numbers, so such texts are left out; a line box holds no line ends.
+// numbers, so such texts are left out. Control characters stay: the program must cope.
 std::string cleanText(std::string t) {
-    for (char& c : t)
-        if (c == '\r' || c == '\n')
-            c = ' ';
     if (hasNonFinite(t))
         t.clear();
     return t;
+}
+
+bool hasControl(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+// Every CR is followed by LF, every LF follows a CR, no other control character.
+bool linesEndInCrLf(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '\n')
+                return false;
+            ++i;
+        } else if (c < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The time captions of a display run, checked against the schedule.
+void checkShownTimes(const test::FakeWindow& w, const CALCSTATE& s) {
+    const double step = STEPFOR(s.TDEPRESS);
+    const double end = std::strtod(NUMPLAIN(s.TDEPRESS).c_str(), nullptr);
+    const double ulp = std::nextafter(s.TDEPRESS, INFINITY) - s.TDEPRESS;
+    double previous = 0, last = -1;
+    for (const std::string& c : w.calls) {
+        if (c.rfind("Cmdtime [", 0) != 0)
+            continue;
+        const double t = std::strtod(c.c_str() + 9, nullptr);
+        failIf(!(t >= previous) || !(t <= end), ("shown time out of the schedule: " + c).c_str());
+        failIf(t < 1e15 && std::fmod(t, step) != 0, ("shown time not a step: " + c).c_str());
+        previous = last = t;
+    }
+    if (s.TDEPRESS >= 0) {
+        const double lastStep = std::strtod(NUMPLAIN(s.TDEPRESS - step - 2 * ulp).c_str(), nullptr);
+        failIf(!(last >= lastStep), "the last shown time is not the schedule's last");
+    }
 }
 
 const std::filesystem::path& reportDir() {
@@ -107,6 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         failIf(hasNonFinite(c), ("non-finite number shown: " + c).c_str());
     if (rejected)
         return 0;
+    failIf(hasControl(w.label10), "control character in the Label10 caption");
+
+    // Depressurisation display, at the speed of the program alone.
+    {
+        test::FakeWindow d;
+        d.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+        CALCSTATE ds;
+        ds.INPUTOK = TRUEFLAG;
+        DisplayPace pace{0, 0};
+        pace.busyCount = [](CALCSTATE&) { return 0.0; };
+        DEPRESSRATE(ds, d, pace);
+        for (const std::string& c : d.calls)
+            failIf(hasNonFinite(c), ("non-finite number shown: " + c).c_str());
+        if (d.messages.empty())
+            checkShownTimes(d, ds);
+    }
 
     // Detailed report, when its table stays short enough for a fuzzing run.
     test::FakeWindow r;
@@ -129,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ifstream f(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(f)), {});
     failIf(hasNonFinite(bytes), "non-finite number in the report");
+    failIf(!linesEndInCrLf(bytes), "a control character or a bare line end in the report");
     // 28 head lines, three per row, then ruler, footnotes, averages and closing text
     // (21 lines), then the closing quote's line.
     const auto lines = std::count(bytes.begin(), bytes.end(), '\n');

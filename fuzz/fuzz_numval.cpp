@@ -1,5 +1,6 @@
 // NUMVAL on arbitrary bytes: never NaN, never a crash; blanks anywhere change nothing;
-// a text without a leading number reads as 0.
+// a text without a leading number reads as 0. Under a decimal-comma setting a comma reads
+// as the point does.
 
 #include "numval.h"
 
@@ -29,6 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++i;
     const bool startsWithDigit = i < squeezed.size() && squeezed[i] >= '0' && squeezed[i] <= '9';
     if (!startsWithDigit && v != 0)
+        std::abort();
+
+    // With the comma as the regional separator, every comma may stand for a point: the text
+    // with its commas made points reads the same as it does with the point setting.
+    std::string pointed = text;
+    for (char& c : pointed)
+        if (c == ',')
+            c = '.';
+    const double commaRead = zephran::NUMVAL(text, ",");
+    const double pointRead = zephran::NUMVAL(pointed, ".");
+    if (!(commaRead == pointRead) && !(std::isnan(commaRead) && std::isnan(pointRead)))
         std::abort();
     return 0;
 }

@@ -92,24 +92,25 @@ void reject(CALCSTATE& s, InputWindow& w, const Check& c) {
 } // namespace
 
 void CONVERTINPUTS(CALCSTATE& s, const TypedInputs& in) {
-    s.KRATIO = NUMVAL(in.k);
+    const std::string& sep = in.decimalSeparator;
+    s.KRATIO = NUMVAL(in.k, sep);
     // The diameter is held in single precision, in inches and again in feet; the square of
     // the single is exact in double. 22/28 is pi/4 with pi taken as 22/7.
-    const float d = static_cast<float>(NUMVAL(in.diameter));
+    const float d = static_cast<float>(NUMVAL(in.diameter, sep));
     const float f = d / 12.0f;
     s.HOLEAREA = (static_cast<double>(f) * static_cast<double>(f)) * (22.0 / 28.0);
-    s.VOLUME = NUMVAL(in.volume) * 35.3147;           // m3 -> ft3
-    s.PRES0 = (NUMVAL(in.pressure) + 1) * 2048.16;    // kgf/cm2 g -> lbf/ft2 abs, atmosphere 1
-    s.MOLWT = NUMVAL(in.molwt);
-    s.TEMP0 = NUMVAL(in.temperature) * 1.8 + 492;     // degC -> degR
-    s.ELAPSED = NUMVAL(in.elapsed) * 60;              // min -> s
+    s.VOLUME = NUMVAL(in.volume, sep) * 35.3147;         // m3 -> ft3
+    s.PRES0 = (NUMVAL(in.pressure, sep) + 1) * 2048.16;  // kgf/cm2 g -> lbf/ft2 abs, atmosphere 1
+    s.MOLWT = NUMVAL(in.molwt, sep);
+    s.TEMP0 = NUMVAL(in.temperature, sep) * 1.8 + 492;   // degC -> degR
+    s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;            // min -> s
 }
 
 void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {
     const std::string elapsedText = w.boxText(Box::Text8);
     CONVERTINPUTS(s, {w.boxText(Box::Text1), w.boxText(Box::Text2), w.boxText(Box::Text3),
                       w.boxText(Box::Text4), w.boxText(Box::Text5), w.boxText(Box::Text6),
-                      elapsedText});
+                      elapsedText, w.decimalSeparator()});
 
     // An input too large for the arithmetic fails its own check like an out-of-range one.
     if (!(s.KRATIO > 1) || !finite(s.KRATIO))

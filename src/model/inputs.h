@@ -13,6 +13,7 @@ void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress);
 // The conversions alone, without checks: the seven texts in box order Text1..Text6, Text8.
 struct TypedInputs {
     std::string k, diameter, volume, pressure, molwt, temperature, elapsed;
+    std::string decimalSeparator = "."; // the user's regional one, for NUMVAL
 };
 void CONVERTINPUTS(CALCSTATE& s, const TypedInputs& in);
 

@@ -32,6 +32,8 @@ public:
     virtual void focusBox(Box box) = 0;
     // A modal box with one OK button; returns when the user has closed it.
     virtual void messageBox(const std::string& text, const std::string& title, MsgIcon icon) = 0;
+    // The decimal separator of the user's regional number settings.
+    virtual std::string decimalSeparator() const { return "."; }
 };
 
 inline constexpr const char* APPTITLE = "ZEPHRAN";

@@ -49,7 +49,8 @@ bool overflows(std::string_view mantissa, std::string_view exponent) {
 
 } // namespace
 
-double NUMVAL(std::string_view text) {
+double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
+    const bool commaMark = decimalSeparator == ",";
     std::string s;
     s.reserve(text.size());
     for (char c : text)
@@ -65,8 +66,10 @@ double NUMVAL(std::string_view text) {
     for (; i < s.size(); ++i) {
         if (isDigit(s[i]))
             digits = true;
-        else if (s[i] == '.' && !point)
+        else if ((s[i] == '.' || (commaMark && s[i] == ',')) && !point) {
             point = true;
+            s[i] = '.'; // the form that from_chars reads
+        }
         else
             break;
     }

@@ -28,7 +28,7 @@ public:
     virtual void redrawNow() = 0;
 
     // The decimal separator of the user's regional number settings.
-    virtual std::string decimalSeparator() const = 0;
+    std::string decimalSeparator() const override = 0;
 };
 
 } // namespace zephran

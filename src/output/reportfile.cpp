@@ -37,7 +37,7 @@ int syncToDisk(int fd) { return ::_commit(fd); }
 int closeFile(int fd) { return ::_close(fd); }
 #else
 int openNew(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 ssize_t writeSome(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
 int syncToDisk(int fd) { return ::fsync(fd); }
@@ -58,7 +58,7 @@ void syncDirectory(const fs::path& dir) {
 // An unnamed file in dir, or -1 with errno. Systems or file systems without unnamed files
 // answer EOPNOTSUPP, EISDIR (kernels older than the flag) or EINVAL.
 int openUnnamed(const fs::path& dir) {
-    return ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
+    return ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
 }
 bool noUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
@@ -82,7 +82,7 @@ fs::path tempNameFor(const fs::path& path) {
     return t;
 }
 
-ReportFile::ReportFile(fs::path path) : path_(std::move(path)) {}
+ReportFile::ReportFile(fs::path path, Temporary kind) : path_(std::move(path)), kind_(kind) {}
 
 ReportFile::~ReportFile() {
     if (!committed_)
@@ -97,12 +97,14 @@ bool ReportFile::fail(const std::string& what, int err) {
 
 bool ReportFile::open() {
 #ifdef O_TMPFILE
-    errno = 0;
-    fd_ = openUnnamed(directoryOf(path_));
-    if (fd_ >= 0)
-        return true;
-    if (!noUnnamedFiles(errno))
-        return fail("cannot create the file", errno);
+    if (kind_ == Temporary::Unnamed) {
+        errno = 0;
+        fd_ = openUnnamed(directoryOf(path_));
+        if (fd_ >= 0)
+            return true;
+        if (!noUnnamedFiles(errno))
+            return fail("cannot create the file", errno);
+    }
 #endif
     const fs::path temp = tempNameFor(path_);
     for (int attempt = 0; attempt < 2; ++attempt) {

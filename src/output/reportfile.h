@@ -14,7 +14,10 @@ namespace zephran {
 // (removeOldReport) should its writer have been killed.
 class ReportFile {
 public:
-    explicit ReportFile(std::filesystem::path path);
+    // How the text is held until commit(): Named forces the fixed temporary name also where
+    // unnamed files exist (the tests use it).
+    enum class Temporary { Unnamed, Named };
+    explicit ReportFile(std::filesystem::path path, Temporary kind = Temporary::Unnamed);
     ~ReportFile(); // discard() unless commit() succeeded
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -32,6 +35,7 @@ private:
     bool fail(const std::string& what, int err);
 
     std::filesystem::path path_, tempPath_; // tempPath_ empty: an unnamed file
+    Temporary kind_;
     int fd_ = -1;
     bool committed_ = false;
     std::string error_;

@@ -4,6 +4,7 @@
 #include "programdir.h"
 #include "graphicalbutton.h"
 #include "linetext.h"
+#include "localtext.h"
 #include "pictures.h"
 #include "reportrunner.h"
 #include "twips.h"
@@ -437,10 +438,7 @@ void FRMSOURCE::runDetailedReport() {
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };
-    env.toLocal8Bit = [](const std::string& text) {
-        const QByteArray bytes = fromUtf8(text).toLocal8Bit();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
+    env.toLocal8Bit = zephran::toLocalEightBit; // the locale's own character set
     zephran::ui::runDetailedReport(state_, *this, env, this);
 }
 

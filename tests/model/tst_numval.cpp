@@ -45,6 +45,33 @@ private slots:
         QCOMPARE(NUMVAL(text.toStdString()), value);
     }
 
+    // Under a decimal-comma regional setting a comma is a decimal mark as the point is;
+    // under any other a comma ends the number as before.
+    void readsWithRegionalSeparator_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma, comma locale") << "2,5" << "," << 2.5;
+        QTest::newRow("point, comma locale") << "2.5" << "," << 2.5;
+        QTest::newRow("comma, point locale") << "2,5" << "." << 2.0;
+        QTest::newRow("comma, other separator") << "2,5" << "\u066b" << 2.0;
+        QTest::newRow("second comma ends") << "1,2,3" << "," << 1.2;
+        QTest::newRow("comma after point ends") << "1.2,3" << "," << 1.2;
+        QTest::newRow("point after comma ends") << "1,2.3" << "," << 1.2;
+        QTest::newRow("leading comma, sign") << "-,5" << "," << -0.5;
+        QTest::newRow("comma and exponent") << "2,5E3" << "," << 2500.0;
+        QTest::newRow("blanks dropped") << "1 000,5" << "," << 1000.5;
+        QTest::newRow("comma alone") << "," << "," << 0.0;
+        QTest::newRow("read exactly") << "0,1" << "," << 0.1;
+        QTest::newRow("overflow") << "9,9e999" << "," << std::numeric_limits<double>::infinity();
+    }
+    void readsWithRegionalSeparator() {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(double, value);
+        QCOMPARE(NUMVAL(text.toStdString(), separator.toStdString()), value);
+    }
+
     void overflowIsInfinite_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");

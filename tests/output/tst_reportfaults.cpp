@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "reportfile.h"
 
 #include <QtTest>
 #include <QDir>
@@ -295,6 +296,54 @@ private slots:
         QCOMPARE(freeBytes(fs.path), freeBefore);
         QCOMPARE(report(fs.path), WRITTEN);
         QCOMPARE(filesIn(fs.path), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // A file of the report's name that appears while the report is written (another copy
+    // of the program, say) is replaced whole, and nothing else is left.
+    void reportAppearingMeanwhileIsReplaced() {
+        QTemporaryDir tmp;
+        FakeWindow w;
+        w.type("1.4", "1", "10", "10", "28", "30", "2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        ReportEnv env = envFor(tmp.path());
+        env.onRow = [&](std::int64_t row) {
+            if (row == 0) {
+                QFile f(tmp.filePath("ZEPHRANRESULTS.TXT"));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("someone else's");
+            }
+        };
+        DETAILEDREPORT(s, w, env);
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QCOMPARE(w.messages[0].text, WRITTEN);
+        QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT"});
+        QFile f(tmp.filePath("ZEPHRANRESULTS.TXT"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.size(), qint64(7048)); // the worked example's report
+    }
+
+    // The fixed temporary name, where no unnamed file can be made: in place on commit, gone
+    // on discard, and either way nothing else left.
+    void namedTemporaryFile_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("discarded") << false;
+    }
+    void namedTemporaryFile() {
+        QFETCH(bool, commit);
+        QTemporaryDir tmp;
+        const std::filesystem::path path = tmp.filePath("ZEPHRANRESULTS.TXT").toStdString();
+        ReportFile file(path, ReportFile::Temporary::Named);
+        QVERIFY(file.open());
+        QVERIFY(file.write("text\r\n"));
+        QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT.tmp"});
+        if (commit)
+            QVERIFY2(file.commit(), file.error().c_str());
+        else
+            file.discard();
+        QCOMPARE(filesIn(tmp.path()),
+                 commit ? QStringList{"ZEPHRANRESULTS.TXT"} : QStringList());
     }
 
     // Where no unnamed file can be made, the temporary file has a fixed name; one that a

@@ -93,6 +93,32 @@ private slots:
         QCOMPARE(w.label10, "2" + LABEL10_TAIL);
     }
 
+    // Under a decimal-comma setting a typed "2,5" is 2.5, as the panel's own "0,5623611" is
+    // a number with a comma; under a point setting the comma still ends the number.
+    void regionalSeparatorInTypedNumbers_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("readAs");
+        QTest::newRow("comma setting, comma") << "," << "2,5" << "2.5";
+        QTest::newRow("comma setting, point") << "," << "2.5" << "2.5";
+        QTest::newRow("point setting, comma") << "." << "2,5" << "2";
+    }
+    void regionalSeparatorInTypedNumbers() {
+        QFETCH(QString, separator);
+        QFETCH(QString, volume);
+        QFETCH(QString, readAs);
+        FakeWindow typed, plain;
+        typed.separator = plain.separator = separator.toStdString();
+        typed.type("1.4", "1", volume.toStdString(), "10", "28", "30", "0,5");
+        plain.type("1.4", "1", readAs.toStdString(), "10", "28", "30", "0,5");
+        results(typed);
+        results(plain);
+        QCOMPARE(typed.messages.size(), std::size_t(0));
+        QCOMPARE(plain.messages.size(), std::size_t(0));
+        for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12, Box::Text13})
+            QCOMPARE(typed.boxes[b], plain.boxes[b]);
+    }
+
     void regionalSeparatorInRateBox() {
         FakeWindow w;
         w.separator = ",";

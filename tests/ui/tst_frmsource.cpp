@@ -1076,7 +1076,7 @@ void TestFrmsource::noControlCharacterInABox_data() {
     QTest::newRow("into the middle") << "1|5" << "2\n99" << "12|5";
     QTest::newRow("line separator") << "|" << QString("7") + QChar::LineSeparator + "8" << "7|";
     QTest::newRow("NUL, BEL, ESC, TAB, DEL") << "|"
-                                             << QString::fromLatin1("1\0\a2\x1b[3\t4\x7f", 11)
+                                             << QString::fromLatin1("1\0\a2\x1b[3\t4\x7f", 10)
                                              << "12[34|";
     QTest::newRow("a break first: nothing of it") << "5|" << "\n20" << "5|";
 }

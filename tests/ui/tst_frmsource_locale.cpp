@@ -1,6 +1,6 @@
 // The main window under regional settings with a decimal comma: the plain number forms
 // (the average leak rate, the display's time) take the comma, every other number keeps
-// the point, and typed numbers are read with the point whatever the settings.
+// the point, and typed numbers are read with the comma or the point as decimal mark.
 
 #include "frmsource.h"
 #include "modalanswerer.h"
@@ -94,13 +94,16 @@ private slots:
         QVERIFY2(!caption("CMDTEMP").contains(','), qPrintable(caption("CMDTEMP")));
     }
 
-    void typedCommaEndsTheNumber() {
-        // "1,4" reads as 1, which is no ratio of specific heats.
-        typeInputs("1,4", "10");
+    void typedCommaIsTheDecimalMark() {
+        // What the panel writes with a comma is read with it: "1,4" is the worked example's k,
+        // "10,0" its volume, "2,0" its elapsed time.
+        typeInputs("1,4", "10,0");
+        type("Text8", "2,0");
         click("CMDRESULTS");
-        QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
-        QCOMPARE(text("Text1"), QString());
-        QCOMPARE(text("Text13"), QString());
+        QCOMPARE(answerer->texts(), QStringList());
+        QCOMPARE(text("Text10"), QString("0,5623611"));
+        QCOMPARE(text("Text9"), QString(" 2.45363944205843"));
+        QCOMPARE(text("Text7"), QString(" 52.4127035426901"));
     }
 };
 
