@@ -1,8 +1,11 @@
 // Number forms and the results command against their floors, as ratios measured in one run
 // so that the machine's noise cancels:
-//   NUMSTR             against a bare std::to_chars with 15 significant digits;
+//   NUMSTR             against the very std::to_chars call it makes (|x|, scientific, 14);
 //   the RESULTS command against a bare evaluation of the state formula.
+// With --benchmark_repetitions the ratios are of the medians. A counting allocator shows
+// that the buffer forms take nothing from the heap.
 
+#include "allocount.h"
 #include "commands.h"
 #include "fakewindow.h"
 #include "inputs.h"
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,24 +39,39 @@ const std::vector<double>& values() {
     return v;
 }
 
+// The floor: the one conversion inside NUMSTR, with the same arguments.
 void BM_ToChars(benchmark::State& st) {
-    char buf[64];
+    char buf[40];
     for (auto _ : st)
         for (double x : values()) {
-            auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+            auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x),
+                                   std::chars_format::scientific, 14);
             benchmark::DoNotOptimize(r.ptr);
+            benchmark::DoNotOptimize(buf);
         }
 }
 BENCHMARK(BM_ToChars);
 
+// NUMSTR into the caller's buffer, as the report uses it.
 void BM_Numstr(benchmark::State& st) {
+    NumText t;
+    for (auto _ : st)
+        for (double x : values()) {
+            NUMSTR(x, t);
+            benchmark::DoNotOptimize(t);
+        }
+}
+BENCHMARK(BM_Numstr);
+
+// The std::string form the windows use: the same plus one string.
+void BM_NumstrString(benchmark::State& st) {
     for (auto _ : st)
         for (double x : values()) {
             std::string s = NUMSTR(x);
             benchmark::DoNotOptimize(s.data());
         }
 }
-BENCHMARK(BM_Numstr);
+BENCHMARK(BM_NumstrString);
 
 void BM_StateFormula(benchmark::State& st) {
     CALCSTATE s;
@@ -83,9 +102,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {} // no colours: the ratios are grepped
     std::map<std::string, double> ns;
+    int repetitions = 1;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !ns.count(r.run_name.function_name))
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime(); // the median wins
+                repetitions = static_cast<int>(r.repetitions);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -99,7 +125,30 @@ int main(int argc, char** argv) {
     const auto ratio = [&](const char* a, const char* b) {
         return reporter.ns.count(a) && reporter.ns.count(b) ? reporter.ns[a] / reporter.ns[b] : 0.0;
     };
-    std::printf("ratio NUMSTR / to_chars(15 digits)          %.2f\n",
+    const auto perNumber = [&](const char* name) {
+        return reporter.ns.count(name) ? reporter.ns[name] / values().size() : 0.0;
+    };
+    std::printf("   NUMSTR %.1f ns, its to_chars %.1f ns, string form %.1f ns a number "
+                "(medians of %d runs)\n",
+                perNumber("BM_Numstr"), perNumber("BM_ToChars"), perNumber("BM_NumstrString"),
+                reporter.repetitions);
+
+    // Heap allocations of the buffer forms, counted over every value and its cuts.
+    NumText t;
+    const std::uint64_t before = bench::heapAllocations();
+    for (double x : values()) {
+        NUMSTR(x, t);
+        NUMCUT(t, 5);
+        NUMSTR(static_cast<float>(x), t);
+        LEFTN(t, 4);
+        NUMPLAIN(x, t, ",");
+        benchmark::DoNotOptimize(t);
+    }
+    const std::uint64_t count = bench::heapAllocations() - before;
+    std::printf("   heap allocations in %zu numbers formed and cut into a NumText: %llu\n",
+                values().size() * 3, static_cast<unsigned long long>(count));
+
+    std::printf("ratio NUMSTR / its to_chars call            %.2f\n",
                 ratio("BM_Numstr", "BM_ToChars"));
     std::printf("ratio RESULTS command / bare state formula  %.1f\n",
                 ratio("BM_Results", "BM_StateFormula"));

@@ -1,82 +1,241 @@
-// Writes a detailed report of about a million rows and compares its time with one plain
-// write of the same bytes. Prints the rows, both times, their ratio and the peak memory.
-// Usage: bench_report [directory]   (default: the system's temporary directory)
+// The detailed report against its floor: the same bytes written in 64 KiB pieces to a new
+// file in the same folder. Each report runs in a child process, so that its peak memory is
+// its own and the counting allocator counts the report alone.
+// Usage: bench_report [--rows N] [--runs R] [--threads T] [--block B] [--no-floor] [directory]
+//   N   about how many table rows (default 1000000); R runs of each, the medians are shown
+//   (default 5); T formatting threads (default one per core, 1 the sequential walk), B rows
+//   a block; the directory defaults to zephran-bench in the system's temporary one.
 
+#include "allocount.h"
 #include "commands.h"
 #include "fakewindow.h"
+#include "schedule.h"
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace zephran;
+namespace fs = std::filesystem;
 
 namespace {
 
-long peakKiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss; // KiB on Linux
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct ReportRun {
+    double seconds = 0;
+    double tableSeconds = 0; // until the last row was written, before the tail and the sync
+    double peakMiB = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t rows = 0;
+    bool written = false;
+};
+
+// The worked example's vessel with a pinhole: 0.00101 in empties it in about 2.5e8 s, a
+// million 250-s rows; the rows go with the inverse square of the diameter.
+std::string holeFor(double rows) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", 0.00101 * std::sqrt(1e6 / rows));
+    return text;
+}
+
+// The high-water mark of this address space (getrusage would also count what the process
+// held before its exec).
+double peakOfThisProcessMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0; // kB
+    return 0;
+}
+
+// Notes when the last row has gone to the file.
+class TableDone : public ReportProgress {
+public:
+    double at = 0;
+    void rowsDone(std::int64_t done, std::int64_t total) override {
+        if (done == total)
+            at = now();
+    }
+    bool stopRequested() override { return false; }
+};
+
+// The child's part: one report, its figures down the pipe.
+int reportChild(const std::string& dir, const std::string& hole, int fd, int threads,
+                long long blockRows) {
+    test::FakeWindow w;
+    w.type("1.4", hole, "10", "10", "28", "30", "2");
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
+                  nullptr};
+    TableDone table;
+    env.progress = &table;
+    env.threads = threads;
+    if (blockRows > 0)
+        env.blockRows = blockRows;
+    ReportRun r;
+    const std::uint64_t a0 = bench::heapAllocations();
+    const double t0 = now();
+    DETAILEDREPORT(s, w, env);
+    r.seconds = now() - t0;
+    r.tableSeconds = table.at - t0;
+    r.allocations = bench::heapAllocations() - a0;
+    r.rows = STEPCOUNT(s.TDEPRESS);
+    r.written = w.messages.size() == 1 && w.messages[0].text.rfind("PLEASE SEE", 0) == 0;
+    r.peakMiB = peakOfThisProcessMiB();
+    return write(fd, &r, sizeof r) == sizeof r ? 0 : 2;
+}
+
+// A fresh process for each report (exec, not just fork: a forked child would count the
+// parent's copy of the bytes as its own memory).
+ReportRun runReport(const fs::path& dir, const std::string& hole, int threads, long long blockRows) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::exit(2);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const std::string t = std::to_string(threads), b = std::to_string(blockRows);
+        execl("/proc/self/exe", "bench_report", "--child", dir.c_str(), hole.c_str(), fd.c_str(),
+              t.c_str(), b.c_str(), static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    close(fds[1]);
+    ReportRun r;
+    const bool got = read(fds[0], &r, sizeof r) == sizeof r;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the report's process failed\n");
+        std::exit(1);
+    }
+    return r;
+}
+
+// The floor: create a file, write the bytes in 64 KiB pieces, flush it to disk as the
+// report does (with `sync`), close it.
+double plainWrite(const fs::path& file, const std::string& bytes, bool sync) {
+    const double t0 = now();
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        std::exit(2);
+    constexpr std::size_t PIECE = 1u << 16;
+    for (std::size_t at = 0; at < bytes.size(); at += PIECE) {
+        const std::size_t n = std::min(PIECE, bytes.size() - at);
+        if (write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n))
+            std::exit(2);
+    }
+    if (sync && fsync(fd) != 0)
+        std::exit(2);
+    close(fd);
+    return now() - t0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zephran-bench";
+    if (argc == 7 && std::strcmp(argv[1], "--child") == 0)
+        return reportChild(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                           std::atoll(argv[6]));
+    double rowsWanted = 1e6;
+    int runs = 5;
+    bool floor = true;
+    int threads = 0;         // the program's choice: one per core
+    long long blockRows = 0; // the program's choice
+    fs::path dir = fs::temp_directory_path() / "zephran-bench";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rows" && i + 1 < argc)
+            rowsWanted = std::atof(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (a == "--block" && i + 1 < argc)
+            blockRows = std::atoll(argv[++i]);
+        else if (a == "--no-floor")
+            floor = false;
+        else
+            dir = a;
+    }
     fs::create_directories(dir);
-
-    test::FakeWindow w;
-    // A pinhole: the worked example's vessel empties in about 2.5e8 s, a million 250-s rows.
-    w.type("1.4", "0.00101", "10", "10", "28", "30", "2");
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
-    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-                        nullptr};
-
-    const long before = peakKiB();
-    const auto t0 = std::chrono::steady_clock::now();
-    DETAILEDREPORT(s, w, env);
-    const auto t1 = std::chrono::steady_clock::now();
-    const long after = peakKiB();
-
     const fs::path report = dir / REPORTNAME;
-    std::string bytes;
-    {
-        std::ifstream in(report, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
     const fs::path plain = dir / "plain-write.bin";
-    const auto p0 = std::chrono::steady_clock::now();
-    {
-        std::FILE* f = std::fopen(plain.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    const std::string hole = holeFor(rowsWanted);
+
+    std::vector<double> reportTimes, tableTimes, plainTimes, unsyncedTimes, peaks;
+    ReportRun last;
+    std::string bytes;
+    for (int i = 0; i < runs; ++i) {
+        last = runReport(dir, hole, threads, blockRows);
+        if (!last.written) {
+            std::fprintf(stderr, "the report was not written\n");
+            return 1;
+        }
+        reportTimes.push_back(last.seconds);
+        tableTimes.push_back(last.tableSeconds);
+        peaks.push_back(last.peakMiB);
+        if (floor) {
+            if (bytes.empty()) {
+                std::ifstream in(report, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            plainTimes.push_back(plainWrite(plain, bytes, true));
+            fs::remove(plain);
+            unsyncedTimes.push_back(plainWrite(plain, bytes, false));
+            fs::remove(plain);
+        }
+        if (!bytes.empty() || !floor)
+            fs::remove(report);
     }
-    const auto p1 = std::chrono::steady_clock::now();
+    const std::uintmax_t size = bytes.empty() ? 0 : bytes.size();
 
-    long rows = 0;
-    for (std::size_t i = 0; (i = bytes.find(" ---", i)) != std::string::npos; i += 4)
-        ++rows;
-    rows -= 3; // the rulers of the head and the one after the table
-
-    std::printf("report rows        %ld\n", rows);
-    std::printf("report bytes       %zu\n", bytes.size());
-    std::printf("report write       %.3f s\n", seconds(t1 - t0));
-    std::printf("plain write        %.3f s\n", seconds(p1 - p0));
-    std::printf("ratio report/plain %.1f\n", seconds(t1 - t0) / seconds(p1 - p0));
-    std::printf("peak memory        %.1f MiB (%.1f MiB before the report)\n", after / 1024.0,
-                before / 1024.0);
-    fs::remove(report);
-    fs::remove(plain);
-    return w.messages.size() == 1 ? 0 : 1;
+    std::printf("report rows        %lld (hole %s in)\n", static_cast<long long>(last.rows),
+                hole.c_str());
+    if (size)
+        std::printf("report bytes       %ju\n", size);
+    std::printf("report write       %.3f s (median of %d; %.3f s of it until the last row was "
+                "written, before the tail and the sync to disk)\n",
+                median(reportTimes), runs, median(tableTimes));
+    if (floor)
+        std::printf("plain write        %.3f s (median of %d, 64 KiB pieces, same folder, "
+                    "synced to disk as the report is; %.3f s without the sync)\n",
+                    median(plainTimes), runs, median(unsyncedTimes));
+    std::printf("peak memory        %.1f MiB (median of %d)\n", median(peaks), runs);
+    std::printf("heap allocations   %llu in the whole report (%.6f a row)\n",
+                static_cast<unsigned long long>(last.allocations),
+                static_cast<double>(last.allocations) / static_cast<double>(last.rows));
+    if (floor) {
+        std::printf("ratio report / plain write, both synced to disk %.2f\n",
+                    median(reportTimes) / median(plainTimes));
+        std::printf("ratio report's rows before the sync / plain write without it %.2f\n",
+                    median(tableTimes) / median(unsyncedTimes));
+    }
+    return 0;
 }

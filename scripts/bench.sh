@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks; prints one line per ratio (and the report's peak memory).
-# Ratios are measured in one run so that the machine's speed cancels out.
+# Builds and runs the benchmarks; prints one line per ratio, each of medians of at least five
+# runs measured side by side in one run of this script, so that the machine's speed cancels.
+#   scripts/bench.sh            the ratios, the report's peak memory and its heap allocations
+#   scripts/bench.sh --scaling  also time and peak memory of reports of 1e3 .. 1e7 rows
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+scaling=0
+[ "${1:-}" = "--scaling" ] && scaling=1
 
 ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
 build=build/bench
@@ -10,11 +15,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEPHRAN_BUILD_BENCHMARKS=ON -DZEPHRAN_BUILD_GUI=ON -DZEPHRAN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
-echo "== number forms and the results command"
-"$build/bin/bench_core" --benchmark_min_time=0.5 --benchmark_color=false | grep '^ratio'
+# The report and its floor are written to the same folder, next to this build.
+folder=$build/report-folder
+mkdir -p "$folder"
 
-echo "== detailed report of about a million rows"
-report=$("$build/bin/bench_report")
+echo "== number forms and the results command"
+core=$("$build/bin/bench_core" --benchmark_min_time=0.5 --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_color=false 2>"$build/bench_core.log")
+echo "$core" | grep '^   '
+echo "$core" | grep '^ratio'
+
+echo "== detailed report of about a million rows against a plain write of its bytes"
+report=$("$build/bin/bench_report" --rows 1e6 --runs 5 "$folder")
 echo "$report" | grep -v '^ratio' | sed 's/^/   /'
 echo "$report" | grep '^ratio'
 
@@ -37,34 +49,52 @@ echo "   $rows cases in $(( (t1 - t0) / 1000000 )) ms"
 awk -v n="$rows" -v ns="$((t1 - t0))" \
   'BEGIN { printf "ratio zephran-cli results cases per second / 100000 goal   %.2f\n", n / (ns / 1e9) / 1e5 }'
 
-echo "== start-up under Xvfb: launch to window shown"
+echo "== start-up under Xvfb: launch to the first window painted"
 display=:$(( 90 + RANDOM % 100 ))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+stamp=$(mktemp)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$stamp"' EXIT
 sleep 1
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 
-# Milliseconds from launch until a visible window titled $2 exists; the program is then ended.
-shown_ms() {
-  local t0 t1 pid
+# Milliseconds from launch until the program's first window is painted: the program writes
+# the time of that paint into $ZEPHRAN_PAINT_STAMP (see src/app/paintstamp.h); then it ends.
+painted_ms() {
+  local t0 t1 pid tries=0
+  rm -f "$stamp"
   t0=$(date +%s%N)
-  "$1" >/dev/null 2>&1 &
+  ZEPHRAN_PAINT_STAMP=$stamp "$1" >/dev/null 2>&1 &
   pid=$!
-  # Polled by hand: xdotool's own --sync waits half a second between looks.
-  local tries=0
-  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+  until [ -s "$stamp" ]; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 3000 ]; then echo "no window $2 from $1" >&2; exit 1; fi
+    if [ "$tries" -gt 10000 ]; then echo "no paint from $1" >&2; exit 1; fi
+    sleep 0.002
   done
-  t1=$(date +%s%N)
+  t1=$(cat "$stamp")
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo $(( (t1 - t0) / 1000000 ))
+  echo $(( (t1 - t0) / 1000 ))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 runs=9
-zephran=$(for _ in $(seq $runs); do shown_ms "$build/bin/ZEPHRAN" ZEPHRAN; done | median)
-minimal=$(for _ in $(seq $runs); do shown_ms "$build/bin/bench_minimal_qt" MINIMAL; done | median)
-echo "   ZEPHRAN start window shown after ${zephran} ms, minimal Qt window after ${minimal} ms (medians of $runs)"
-awk -v a="$zephran" -v b="$minimal" 'BEGIN { printf "ratio start-up ZEPHRAN / minimal Qt window   %.2f\n", a / b }'
+zs=() ms=()
+for _ in $(seq $runs); do # side by side, so that a slow moment hits both
+  zs+=("$(painted_ms "$build/bin/ZEPHRAN")")
+  ms+=("$(painted_ms "$build/bin/bench_minimal_qt")")
+done
+zephran=$(printf '%s\n' "${zs[@]}" | median)
+minimal=$(printf '%s\n' "${ms[@]}" | median)
+awk -v a="$zephran" -v b="$minimal" -v n="$runs" 'BEGIN {
+  printf "   ZEPHRAN start window painted after %.1f ms, a minimal window with one text button after %.1f ms (medians of %d)\n", a / 1000, b / 1000, n
+  printf "ratio start-up ZEPHRAN / minimal Qt window   %.2f\n", a / b }'
+
+if [ "$scaling" = 1 ]; then
+  echo "== scaling: rows, time, peak memory (medians of 3)"
+  for rows in 1e3 1e4 1e5 1e6 1e7; do
+    "$build/bin/bench_report" --rows "$rows" --runs 3 --no-floor "$folder" |
+      awk '/^report rows/ {r=$3} /^report write/ {t=$3} /^peak memory/ {m=$3}
+           END {printf "   %10d rows  %8.3f s  %6.1f MiB\n", r, t, m}'
+  done
+fi
+rmdir "$folder" 2>/dev/null || true

@@ -1,6 +1,7 @@
 // ZEPHRAN: the program opens on its start window and ends from its closing window.
 
 #include "navigator.h"
+#include "paintstamp.h"
 #include "uifonts.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("ZEPHRAN");
     QApplication::setDesktopFileName(ZEPHRAN_APP_ID);
     zephran::ui::installFontSubstitutes();
+    zephran::app::PaintStamp::installIfWanted(app);
 
     // The start window stays loaded but hidden behind the main window, and the closing
     // window is the last one: the navigator, not the count of open windows, says when the

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zephran {
@@ -13,14 +14,30 @@ namespace zephran {
 // RESULTS: the state after the elapsed time on the results panel.
 void RESULTS(CALCSTATE& s, MainWindow& w);
 
+// What a long report says as it goes, and how its caller stops it. Both are called on the
+// thread that writes the report, between pieces of the file.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    virtual void rowsDone(std::int64_t done, std::int64_t total) = 0;
+    virtual bool stopRequested() = 0;
+};
+
 // Where and how the report file is written; the Qt side supplies it.
 struct ReportEnv {
     std::filesystem::path directory;       // the program's own directory
     std::function<std::string()> nowText;  // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
-    // Called with each row's number as the walk reaches it (the tests count them).
+    // Called with each row's number as the walk reaches it (the tests count them); in
+    // blocks, by the writing thread as each block goes to the file.
     std::function<void(std::int64_t row)> onRow = {};
+    ReportProgress* progress = nullptr; // none: the report runs to its end
+    // Threads that format the table rows in blocks of blockRows: 0 for one per core once
+    // the table is long enough to gain from them, 1 for the sequential walk (the reference;
+    // the blocks give the same bytes).
+    int threads = 0;
+    std::int64_t blockRows = 256;
     // Set when the program's own directory could not be written and directory is another
     // folder (the user's documents): the closing message and the caption then name the
     // report's full path, and a failure names both places. Empty: directory is the program's.
@@ -32,6 +49,29 @@ inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 // DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or fileName) into env.directory.
 void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
                     const std::string& fileName = REPORTNAME);
+
+// The same command in three steps, for a caller that writes the file on another thread:
+// prepare and finish talk to the window, write does not.
+class DetailedReport {
+public:
+    DetailedReport();
+    ~DetailedReport();
+    DetailedReport(const DetailedReport&) = delete;
+    DetailedReport& operator=(const DetailedReport&) = delete;
+
+    // The checks and refusals, each with its message; false when there is nothing to write.
+    bool prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                 const std::string& fileName = REPORTNAME);
+    std::int64_t rows() const; // of the table, once prepared
+    // Writes the file (or nothing, if it fails or is stopped) on any one thread.
+    void write();
+    // The closing message, and the record as the walk leaves it.
+    void finish(CALCSTATE& s, MainWindow& w);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Pace of the depressurisation display beyond the fixed busy count of every step: each step
 // stays on screen minStepSeconds, a whole run lasts at least two seconds (or maxRunSeconds

@@ -1,93 +1,199 @@
 #include "numforms.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
-#include <cstdlib>
+#include <cstring>
 
 namespace zephran {
 
-namespace {
-
-// Significant digits (trailing zeros removed) and decimal exponent of |x| rounded to P digits.
-struct Digits {
-    bool negative = false;
-    std::string digits; // "0" for zero
-    int exponent = 0;
-};
-
-template <typename T> Digits digitsOf(T x, int P) {
-    Digits d;
-    d.negative = std::signbit(x) && x != 0;
-    if (x == 0) {
-        d.digits = "0";
-        return d;
-    }
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
-                                 P - 1);
-    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-    const std::size_t e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.')
-            d.digits.push_back(text[i]);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    return d;
+void NumText::append(const char* s, std::size_t n) {
+    n = std::min(n, CAPACITY - len_);
+    std::memcpy(buf_ + len_, s, n);
+    len_ = static_cast<std::uint8_t>(len_ + n);
 }
 
+void NumText::append(std::size_t count, char c) {
+    count = std::min(count, CAPACITY - len_);
+    std::memset(buf_ + len_, c, count);
+    len_ = static_cast<std::uint8_t>(len_ + count);
+}
+
+namespace {
+
+// One to_chars of |x| in scientific notation with P significant digits, "d.ddd...e+dd",
+// then a fixed rearrangement of its characters: no heap, no second conversion.
 template <typename T>
-std::string format(T x, int P, bool signPosition, std::string_view separator) {
-    if (std::isnan(x))
-        return signPosition ? " NAN" : "NAN";
-    if (std::isinf(x))
-        return x < 0 ? "-INF" : (signPosition ? " INF" : "INF");
-    const Digits d = digitsOf(x, P);
-    std::string body;
-    if (d.digits == "0") {
-        body = "0";
-    } else if (d.exponent >= -4 && d.exponent < P) {
-        if (d.exponent >= 0) {
-            const auto intLen = static_cast<std::size_t>(d.exponent) + 1;
-            std::string intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
-            intPart.append(intLen - intPart.size(), '0');
-            body = intPart;
-            if (d.digits.size() > intLen) {
-                body += separator;
-                body += d.digits.substr(intLen);
-            }
-        } else {
-            if (!signPosition)
-                body = "0";
-            body += separator;
-            body.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-            body += d.digits;
-        }
-    } else {
-        body = d.digits.substr(0, 1);
-        if (d.digits.size() > 1) {
-            body += separator;
-            body += d.digits.substr(1);
-        }
-        body += 'E';
-        body += d.exponent < 0 ? '-' : '+';
-        const int mag = std::abs(d.exponent);
-        if (mag < 10)
-            body += '0';
-        body += std::to_string(mag);
+void format(T x, int P, bool signPosition, std::string_view separator, NumText& out) {
+    if (!std::isfinite(x)) {
+        out.clear();
+        if (std::isnan(x))
+            out.append(signPosition ? std::string_view(" NAN") : std::string_view("NAN"));
+        else
+            out.append(x < 0 ? std::string_view("-INF")
+                             : (signPosition ? std::string_view(" INF") : std::string_view("INF")));
+        return;
     }
-    if (d.negative)
-        return "-" + body;
-    return signPosition ? " " + body : body;
+    if (x == 0) { // negative zero too: no sign
+        out.clear();
+        out.append(signPosition ? std::string_view(" 0") : std::string_view("0"));
+        return;
+    }
+    // Room beyond the longest text (22 characters) for the fixed-size copies below.
+    char sci[48];
+    const auto r = std::to_chars(sci, sci + 24, std::fabs(x), std::chars_format::scientific,
+                                 P - 1);
+    // sci: digit, '.', P - 1 digits, 'e', sign, two or three exponent digits. Moving the
+    // first digit onto the point makes the P digits contiguous at sci + 1.
+    sci[1] = sci[0];
+    const char* digits = sci + 1;
+    std::size_t n = static_cast<std::size_t>(P);
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    const char expSign = sci[P + 2];
+    const char* expDigits = sci + P + 3;
+    const auto expLen = static_cast<std::size_t>(r.ptr - expDigits);
+    int exponent = 0;
+    for (std::size_t i = 0; i < expLen; ++i)
+        exponent = exponent * 10 + (expDigits[i] - '0');
+    if (expSign == '-')
+        exponent = -exponent;
+    const bool negative = std::signbit(x);
+
+    if (separator.size() == 1) {
+        // The common case, written straight into the buffer with copies of a fixed size (at
+        // most 16 bytes past the text's end, well inside the capacity).
+        const char sep = separator[0];
+        char* const start = out.buffer();
+        char* p = start;
+        *p = negative ? '-' : ' ';
+        p += negative || signPosition;
+        if (exponent >= 0 && exponent < P) {
+            const auto intLen = static_cast<std::size_t>(exponent) + 1;
+            std::memcpy(p, digits, 16);
+            if (n > intLen) {
+                p += intLen;
+                *p++ = sep;
+                std::memcpy(p, digits + intLen, 16);
+                p += n - intLen;
+            } else {
+                std::memset(p + n, '0', 16);
+                p += intLen;
+            }
+        } else if (exponent < 0 && exponent >= -4) {
+            if (!signPosition)
+                *p++ = '0';
+            *p++ = sep;
+            std::memset(p, '0', 4);
+            p += -exponent - 1;
+            std::memcpy(p, digits, 16);
+            p += n;
+        } else {
+            *p++ = digits[0];
+            if (n > 1) {
+                *p++ = sep;
+                std::memcpy(p, digits + 1, 16);
+                p += n - 1;
+            }
+            *p++ = 'E';
+            *p++ = expSign;
+            std::memcpy(p, expDigits, 4);
+            p += expLen; // to_chars writes at least two digits, as wanted
+        }
+        out.setSize(static_cast<std::size_t>(p - start));
+        return;
+    }
+
+    out.clear();
+    if (negative)
+        out.push_back('-');
+    else if (signPosition)
+        out.push_back(' ');
+    if (exponent >= 0 && exponent < P) {
+        const auto intLen = static_cast<std::size_t>(exponent) + 1;
+        if (n > intLen) {
+            out.append(digits, intLen);
+            out.append(separator);
+            out.append(digits + intLen, n - intLen);
+        } else {
+            out.append(digits, n);
+            out.append(intLen - n, '0');
+        }
+    } else if (exponent < 0 && exponent >= -4) {
+        if (!signPosition)
+            out.push_back('0');
+        out.append(separator);
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, n);
+    } else {
+        out.push_back(digits[0]);
+        if (n > 1) {
+            out.append(separator);
+            out.append(digits + 1, n - 1);
+        }
+        out.push_back('E');
+        out.push_back(expSign);
+        out.append(expDigits, expLen);
+    }
+}
+
+// A separator too long for the buffer forms: format with the point, then put it in.
+template <typename T> std::string plain(T x, int P, std::string_view separator) {
+    NumText t;
+    if (separator.size() <= NumText::MAXSEPARATOR) {
+        format(x, P, false, separator, t);
+        return t.str();
+    }
+    format(x, P, false, ".", t);
+    std::string s = t.str();
+    const std::size_t point = s.find('.');
+    if (point != std::string::npos)
+        s.replace(point, 1, separator);
+    return s;
+}
+
+// What NUMCUT keeps of s: the first `keep` characters, then s from `from` on.
+struct Cut {
+    std::size_t keep, from;
+};
+
+Cut cutOf(std::string_view s, int n) {
+    if (static_cast<int>(s.size()) <= n)
+        return {s.size(), s.size()};
+    const std::size_t e = std::min(s.find('E'), s.size());
+    const std::size_t point = std::min(s.find('.'), e);
+    const auto room = static_cast<std::size_t>(std::max(0, n - static_cast<int>(s.size() - e)));
+    std::size_t keep = std::min(std::max(room, point), e);
+    if (e < s.size() && keep > 0 && s[keep - 1] == '.')
+        --keep; // "8." before an exponent reads as a typo; "8E-06" does not
+    return {keep, e};
 }
 
 } // namespace
 
-std::string NUMSTR(double x) { return format(x, 15, true, "."); }
-std::string NUMSTR(float x) { return format(x, 7, true, "."); }
-std::string NUMPLAIN(double x, std::string_view sep) { return format(x, 15, false, sep); }
-std::string NUMPLAIN(float x, std::string_view sep) { return format(x, 7, false, sep); }
+void NUMSTR(double x, NumText& out) { format(x, 15, true, ".", out); }
+void NUMSTR(float x, NumText& out) { format(x, 7, true, ".", out); }
+void NUMPLAIN(double x, NumText& out, std::string_view sep) {
+    format(x, 15, false, sep.substr(0, NumText::MAXSEPARATOR), out);
+}
+void NUMPLAIN(float x, NumText& out, std::string_view sep) {
+    format(x, 7, false, sep.substr(0, NumText::MAXSEPARATOR), out);
+}
+
+std::string NUMSTR(double x) {
+    NumText t;
+    NUMSTR(x, t);
+    return t.str();
+}
+std::string NUMSTR(float x) {
+    NumText t;
+    NUMSTR(x, t);
+    return t.str();
+}
+std::string NUMPLAIN(double x, std::string_view sep) { return plain(x, 15, sep); }
+std::string NUMPLAIN(float x, std::string_view sep) { return plain(x, 7, sep); }
+
+void LEFTN(NumText& s, int n) { s.shrink(n <= 0 ? 0 : static_cast<std::size_t>(n)); }
 
 std::string LEFTN(std::string_view s, int n) {
     if (n <= 0)
@@ -95,18 +201,23 @@ std::string LEFTN(std::string_view s, int n) {
     return std::string(s.substr(0, static_cast<std::size_t>(n)));
 }
 
+void NUMCUT(NumText& s, int n) {
+    const Cut c = cutOf(s.view(), n);
+    if (c.from == s.size()) {
+        s.shrink(c.keep);
+        return;
+    }
+    // Move the exponent down onto the cut; the buffer holds both parts already.
+    NumText t;
+    t.append(s.data(), c.keep);
+    t.append(s.data() + c.from, s.size() - c.from);
+    s = t;
+}
+
 std::string NUMCUT(std::string_view s, int n) {
-    if (static_cast<int>(s.size()) <= n)
-        return std::string(s);
-    const std::size_t e = s.find('E');
-    const std::string_view mantissa = s.substr(0, e);
-    const std::string_view exponent = e == std::string_view::npos ? std::string_view() : s.substr(e);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const auto room = static_cast<std::size_t>(std::max(0, n - static_cast<int>(exponent.size())));
-    std::string kept(mantissa.substr(0, std::max(room, point)));
-    if (!exponent.empty() && !kept.empty() && kept.back() == '.')
-        kept.pop_back(); // "8." before an exponent reads as a typo; "8E-06" does not
-    kept += exponent;
+    const Cut c = cutOf(s, n);
+    std::string kept(s.substr(0, c.keep));
+    kept += s.substr(c.from);
     return kept;
 }
 

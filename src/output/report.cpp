@@ -1,16 +1,23 @@
 #include "commands.h"
 #include "elapsedcheck.h"
 #include "numforms.h"
+#include "rate.h"
 #include "release.h"
 #include "reportfile.h"
 #include "schedule.h"
 #include "state.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <system_error>
 
 namespace zephran {
@@ -26,8 +33,6 @@ const std::string NARROWBAR = WIDEBAR.substr(1);
 const std::string COLHEAD = "TIME ELAPSED(MIN)| PRES(Kgf/Cm2 g)  | TEMP(DegC) | Wt.OF GAS LEFT (Kg) "
                             "|Avg LEAK RATE (Kg/Sec.)*|";
 const std::string TILDES = std::string(31, ' ') + std::string(35, '~');
-
-std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // A box's text as it goes into the report: on its own line, whatever was typed.
 std::string typed(MainWindow& w, Box b) { return withoutControls(w.boxText(b)); }
@@ -69,29 +74,56 @@ constexpr Form QUARTERFORM{7, 11, 12, 9, 16};
 constexpr Form SECONDFORM{10, 8, 13, 10, 14};
 constexpr Form MINUTEFORM{7, 13, 11, 10, 17};
 
-// One row block: the row with its ruler, then two bars.
-std::string rowBlock(const CALCSTATE& s, double t, double step) {
-    std::string label;
+// The constant end of every row block: the row's ruler, then two bars.
+const std::string ROWEND = RULER + CRLF + NARROWBAR + CRLF + NARROWBAR + CRLF;
+
+// Room for one row block in a buffer: the runs of blanks, six numbers of at most
+// NumText::CAPACITY characters, the label's unit and ROWEND.
+const std::size_t ROWROOM = 64 + 6 * NumText::CAPACITY + 3 + ROWEND.size();
+
+char* put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+char* blanks(char* p, int n) {
+    std::memset(p, ' ', static_cast<std::size_t>(n));
+    return p + n;
+}
+
+char* putCut(char* p, double x, int n) {
+    NumText t;
+    NUMSTR(x, t);
+    NUMCUT(t, n);
+    return put(p, t);
+}
+
+// rowBlock's bytes written at p, without the heap: the row at t from the state there and
+// the weight one step before (wprev). At most ROWROOM bytes; returns the end.
+char* writeRow(char* p, double pres, double temp, double wt, double wprev, double t,
+               double step) {
     Form f;
-    if (step == 0.25) {
-        f = QUARTERFORM;
-        label = NUMSTR(t) + "Sec";
-    } else if (step == 25 && t < 60) {
-        f = SECONDFORM;
-        label = NUMSTR(t) + "Sec";
+    NumText label;
+    if (step == 0.25 || (step == 25 && t < 60)) {
+        f = step == 0.25 ? QUARTERFORM : SECONDFORM;
+        NUMSTR(t, label);
+        label.append("Sec");
     } else {
         f = MINUTEFORM;
-        label = NUMCUT(NUMSTR(t / 60), 4);
+        NUMSTR(t / 60, label);
+        NUMCUT(label, 4);
     }
-    std::string r;
-    r.reserve(420);
-    r += spaces(f.lead) + label + spaces(f.afterTime);
-    r += NUMCUT(NUMSTR(PRESKGF(s.PRES)), 5) + spaces(f.afterPres);
-    r += NUMCUT(NUMSTR(TEMPDEGC(s.TEMP)), 5) + spaces(f.afterTemp);
-    r += NUMCUT(NUMSTR(WTKG(s.WT)), 6) + spaces(f.afterWeight);
-    r += NUMCUT(NUMSTR(STEPRATE(s.WT0, s.WT, step)), 5);
-    r += RULER + CRLF + NARROWBAR + CRLF + NARROWBAR + CRLF;
-    return r;
+    p = blanks(p, f.lead);
+    p = put(p, label);
+    p = blanks(p, f.afterTime);
+    p = putCut(p, PRESKGF(pres), 5);
+    p = blanks(p, f.afterPres);
+    p = putCut(p, TEMPDEGC(temp), 5);
+    p = blanks(p, f.afterTemp);
+    p = putCut(p, WTKG(wt), 6);
+    p = blanks(p, f.afterWeight);
+    p = putCut(p, STEPRATE(wprev, wt, step), 5);
+    return put(p, ROWEND);
 }
 
 // The longest NUMCUT(NUMSTR(x), n) for any |x| <= largest: the sign position and the digits
@@ -224,10 +256,183 @@ std::string reportPlace(const ReportEnv& env, const std::filesystem::path& path)
                                         : "AT " + shownPath(path);
 }
 
+enum class Outcome { Written, Failed, Cancelled };
+
+const char* const CANCELLED = "THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)";
+
+// Bytes of the table go to the file in pieces of at least this size.
+constexpr std::size_t PIECE = 1u << 16;
+
+// Below this many blocks the sequential walk is as fast as the threads (on 15 cores).
+constexpr std::int64_t AUTOBLOCKS = 32;
+
 } // namespace
 
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
-                    const std::string& fileName) {
+struct DetailedReport::Impl {
+    ReportEnv env;
+    CALCSTATE s; // the walk's own copy: write() may run on another thread
+    std::filesystem::path path;
+    std::string top, bottom;
+    double step = 0;
+    std::int64_t rows = 0;
+    bool prepared = false;
+    Outcome outcome = Outcome::Failed;
+    std::string error;
+
+    bool stopRequested() const { return env.progress && env.progress->stopRequested(); }
+    void rowsDone(std::int64_t done) const {
+        if (env.progress)
+            env.progress->rowsDone(done, rows);
+    }
+    Outcome walkSequential(ReportFile& file);
+    Outcome walkInBlocks(ReportFile& file, int threads);
+};
+
+// The reference walk: the state at each time in turn, each row's previous weight the one
+// the row before left in WT0.
+Outcome DetailedReport::Impl::walkSequential(ReportFile& file) {
+    std::vector<char> chunk(PIECE + ROWROOM);
+    char* const start = chunk.data();
+    char* p = start;
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const double t = static_cast<double>(i) * step;
+        STATEAT(s, t);
+        p = writeRow(p, s.PRES, s.TEMP, s.WT, s.WT0, t, step);
+        s.WT0 = s.WT;
+        if (env.onRow)
+            env.onRow(i);
+        if (static_cast<std::size_t>(p - start) >= PIECE) {
+            if (!file.write(start, static_cast<std::size_t>(p - start)))
+                return Outcome::Failed;
+            p = start;
+            rowsDone(i + 1);
+            if (stopRequested())
+                return Outcome::Cancelled;
+        }
+    }
+    if (!file.write(start, static_cast<std::size_t>(p - start)))
+        return Outcome::Failed;
+    rowsDone(rows);
+    return Outcome::Written;
+}
+
+// The same rows formatted in blocks on several threads and written in order. Every row is
+// closed-form in its time t = i x step, and its previous weight is the state's weight at
+// the time one step before, so a block needs nothing from the blocks before it.
+Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
+    const std::int64_t blockRows = env.blockRows;
+    const std::int64_t blocks = (rows + blockRows - 1) / blockRows;
+    // Workers run at most `slots` blocks ahead of the writer: the memory stays fixed.
+    const auto slots = static_cast<std::int64_t>(2 * threads);
+    struct Slot {
+        std::vector<char> bytes;
+        std::size_t size = 0;
+        std::int64_t block = -1; // the block it holds once formatted
+    };
+    std::vector<Slot> slot(static_cast<std::size_t>(slots));
+    for (Slot& sl : slot)
+        sl.bytes.resize(static_cast<std::size_t>(blockRows) * ROWROOM);
+
+    std::mutex m;
+    std::condition_variable formatted, freed;
+    std::int64_t next = 0;    // the next block a worker takes
+    std::int64_t written = 0; // blocks the writer is done with
+    bool stop = false;
+    const CALCSTATE& st = s;
+    const double firstPrevious = s.WT0;
+
+    const auto work = [&] {
+        for (;;) {
+            std::int64_t b;
+            {
+                std::unique_lock lock(m);
+                freed.wait(lock, [&] { return stop || next >= blocks || next < written + slots; });
+                if (stop || next >= blocks)
+                    return;
+                b = next++;
+            }
+            Slot& sl = slot[static_cast<std::size_t>(b % slots)];
+            const std::int64_t first = b * blockRows;
+            const std::int64_t end = std::min(rows, first + blockRows);
+            double previous = first == 0 ? firstPrevious
+                                         : stateAt(st, static_cast<double>(first - 1) * step).weight;
+            char* const start = sl.bytes.data();
+            char* p = start;
+            for (std::int64_t i = first; i < end; ++i) {
+                const double t = static_cast<double>(i) * step;
+                const StateAt now = stateAt(st, t);
+                p = writeRow(p, now.pressure, now.temperature, now.weight, previous, t, step);
+                previous = now.weight;
+            }
+            std::lock_guard lock(m);
+            sl.size = static_cast<std::size_t>(p - start);
+            sl.block = b;
+            formatted.notify_one();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    try {
+        for (int k = 0; k < threads; ++k)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        { // no threads to be had: nothing is written yet, so the plain walk takes over
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        freed.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+        return walkSequential(file);
+    }
+
+    Outcome outcome = Outcome::Written;
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        Slot& sl = slot[static_cast<std::size_t>(b % slots)];
+        {
+            std::unique_lock lock(m);
+            formatted.wait(lock, [&] { return sl.block == b; });
+        }
+        if (env.onRow)
+            for (std::int64_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i)
+                env.onRow(i);
+        if (!file.write(sl.bytes.data(), sl.size)) {
+            outcome = Outcome::Failed;
+            break;
+        }
+        rowsDone(std::min(rows, (b + 1) * blockRows));
+        if (stopRequested()) {
+            outcome = Outcome::Cancelled;
+            break;
+        }
+        {
+            std::lock_guard lock(m);
+            written = b + 1;
+        }
+        freed.notify_one(); // one slot more: one worker may go on
+    }
+    {
+        std::lock_guard lock(m);
+        stop = true;
+    }
+    freed.notify_all();
+    for (std::thread& t : workers)
+        t.join();
+    if (outcome == Outcome::Written && rows > 0) { // the record as the reference walk leaves it
+        STATEAT(s, static_cast<double>(rows - 1) * step);
+        s.WT0 = s.WT;
+    }
+    return outcome;
+}
+
+DetailedReport::DetailedReport() : d_(std::make_unique<Impl>()) {}
+DetailedReport::~DetailedReport() = default;
+
+std::int64_t DetailedReport::rows() const { return d_->rows; }
+
+bool DetailedReport::prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                             const std::string& fileName) {
+    d_->prepared = false;
     const std::filesystem::path path =
         (env.directory.empty() ? std::filesystem::path(fileName) : env.directory / fileName)
             .make_preferred();
@@ -237,15 +442,15 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
     std::string error;
     if (!removeOldReport(path, error)) {
         cannotWrite(w, env, path, error);
-        return;
+        return false;
     }
 
     if (!INPUTSACCEPTED(s, w, false))
-        return;
+        return false;
     CALFUN(s);
     ELAPSEDTIMECAL(s);
     if (!ELAPSEDCHECK(s, w))
-        return;
+        return false;
     w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
 
     const auto encode = [&env](const std::string& text) {
@@ -262,7 +467,7 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
     const double last = static_cast<double>(rows - 1) * step;
     if (rows == std::numeric_limits<std::int64_t>::max() || (last + step) - last != step) {
         cannotWrite(w, env, path, "its table is too long: a time step no longer changes the time");
-        return;
+        return false;
     }
     // A report larger than the free space, or than any file can be, is refused before
     // anything is written.
@@ -274,42 +479,87 @@ void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
     if (!ec && bytes > space.available) {
         cannotWrite(w, env, path,
                     "its " + std::to_string(rows) + " table rows need more room than the disk has");
-        return;
+        return false;
     }
     if (bytes > LARGESTFILE) {
         cannotWrite(w, env, path,
                     "its " + std::to_string(rows) +
                         " table rows need more room than a file can have");
-        return;
+        return false;
     }
 
-    ReportFile file(path);
-    bool ok = file.open() && file.write(top);
-    // Rows are streamed, so a schedule of any length needs no more memory than one chunk;
-    // the walk ends at the first failed write.
-    std::string chunk;
-    for (std::int64_t i = 0; ok && i < rows; ++i) {
-        const double t = static_cast<double>(i) * step;
-        STATEAT(s, t);
-        chunk += rowBlock(s, t, step);
-        s.WT0 = s.WT;
-        if (env.onRow)
-            env.onRow(i);
-        if (chunk.size() >= (1u << 16)) {
-            ok = file.write(chunk);
-            chunk.clear();
-        }
-    }
-    ok = ok && file.write(chunk) && file.write(bottom) && file.commit();
-    if (!ok) {
-        const std::string why = file.error();
-        file.discard(); // nothing partial stays while the message is up
-        cannotWrite(w, env, path, why);
+    d_->env = env;
+    d_->s = s;
+    d_->path = path;
+    d_->top = top;
+    d_->bottom = bottom;
+    d_->step = step;
+    d_->rows = rows;
+    d_->outcome = Outcome::Failed;
+    d_->error.clear();
+    d_->prepared = true;
+    return true;
+}
+
+void DetailedReport::write() {
+    Impl& d = *d_;
+    if (!d.prepared)
         return;
+    ReportFile file(d.path);
+    Outcome outcome = file.open() && file.write(d.top) ? Outcome::Written : Outcome::Failed;
+    // The table is streamed, so a schedule of any length needs no more memory than a few
+    // pieces; the walk ends at the first failed write or when the caller stops it.
+    if (outcome == Outcome::Written) {
+        int threads = d.env.threads;
+        if (threads <= 0) // starting the threads costs more than a few blocks take alone
+            threads = d.rows > AUTOBLOCKS * d.env.blockRows
+                          ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                          : 1;
+        if (d.env.blockRows < 1 || d.rows <= d.env.blockRows)
+            threads = 1; // one block or less: nothing to share out
+        outcome = threads == 1 ? d.walkSequential(file) : d.walkInBlocks(file, threads);
     }
-    w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE " + reportPlace(env, path) +
-                     " FOR DETAILED RESULTS ",
-                 APPTITLE, MsgIcon::None);
+    if (outcome == Outcome::Written && !(file.write(d.bottom) && file.commit()))
+        outcome = Outcome::Failed;
+    if (outcome != Outcome::Written) {
+        d.error = file.error();
+        file.discard(); // nothing partial stays while the message is up
+    }
+    d.outcome = outcome;
+}
+
+void DetailedReport::finish(CALCSTATE& s, MainWindow& w) {
+    Impl& d = *d_;
+    if (!d.prepared)
+        return;
+    d.prepared = false;
+    // What the walk changes in the record.
+    s.PRES = d.s.PRES;
+    s.TEMP = d.s.TEMP;
+    s.WT = d.s.WT;
+    s.WT0 = d.s.WT0;
+    switch (d.outcome) {
+    case Outcome::Written:
+        w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE " + reportPlace(d.env, d.path) +
+                         " FOR DETAILED RESULTS ",
+                     APPTITLE, MsgIcon::None);
+        break;
+    case Outcome::Cancelled:
+        w.messageBox(CANCELLED, APPTITLE, MsgIcon::None);
+        break;
+    case Outcome::Failed:
+        cannotWrite(w, d.env, d.path, d.error);
+        break;
+    }
+}
+
+void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+                    const std::string& fileName) {
+    DetailedReport report;
+    if (!report.prepare(s, w, env, fileName))
+        return;
+    report.write();
+    report.finish(s, w);
 }
 
 } // namespace zephran

@@ -123,11 +123,11 @@ bool ReportFile::open() {
     return fail("cannot create the file", errno ? errno : EEXIST);
 }
 
-bool ReportFile::write(const std::string& bytes) {
+bool ReportFile::write(const char* data, std::size_t size) {
     if (fd_ < 0)
         return false;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
+    const char* p = data;
+    std::size_t left = size;
     while (left > 0) {
         errno = 0;
         const auto n = writeSome(fd_, p, left);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -22,7 +23,8 @@ public:
     ReportFile& operator=(const ReportFile&) = delete;
 
     bool open();
-    bool write(const std::string& bytes);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    bool write(const char* data, std::size_t size);
     bool commit(); // flush to disk (fsync), close, put in place under the target's name
     void discard(); // close and remove what was written so far; idempotent
 

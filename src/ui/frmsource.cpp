@@ -8,6 +8,7 @@
 #include "localtext.h"
 #include "pictures.h"
 #include "reportplace.h"
+#include "reportrunner.h"
 #include "twips.h"
 #include "uifonts.h"
 
@@ -534,7 +535,7 @@ void FRMSOURCE::runDetailedReport() {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };
     env.toLocal8Bit = zephran::toLocalEightBit; // the locale's own character set
-    zephran::DETAILEDREPORT(state_, *this, env);
+    zephran::ui::runDetailedReport(state_, *this, env, this);
 }
 
 void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }

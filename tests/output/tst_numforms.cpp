@@ -2,9 +2,135 @@
 
 #include <QtTest>
 #include <clocale>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace zephran;
+
+namespace {
+
+// The string-building forms that the buffer forms replaced, kept word for word as the
+// reference for the digits and the layout.
+namespace reference {
+
+struct Digits {
+    bool negative = false;
+    std::string digits; // "0" for zero
+    int exponent = 0;
+};
+
+template <typename T> Digits digitsOf(T x, int P) {
+    Digits d;
+    d.negative = std::signbit(x) && x != 0;
+    if (x == 0) {
+        d.digits = "0";
+        return d;
+    }
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
+                                 P - 1);
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::size_t e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            d.digits.push_back(text[i]);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    return d;
+}
+
+template <typename T>
+std::string format(T x, int P, bool signPosition, std::string_view separator) {
+    if (std::isnan(x))
+        return signPosition ? " NAN" : "NAN";
+    if (std::isinf(x))
+        return x < 0 ? "-INF" : (signPosition ? " INF" : "INF");
+    const Digits d = digitsOf(x, P);
+    std::string body;
+    if (d.digits == "0") {
+        body = "0";
+    } else if (d.exponent >= -4 && d.exponent < P) {
+        if (d.exponent >= 0) {
+            const auto intLen = static_cast<std::size_t>(d.exponent) + 1;
+            std::string intPart = d.digits.substr(0, std::min(intLen, d.digits.size()));
+            intPart.append(intLen - intPart.size(), '0');
+            body = intPart;
+            if (d.digits.size() > intLen) {
+                body += separator;
+                body += d.digits.substr(intLen);
+            }
+        } else {
+            if (!signPosition)
+                body = "0";
+            body += separator;
+            body.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+            body += d.digits;
+        }
+    } else {
+        body = d.digits.substr(0, 1);
+        if (d.digits.size() > 1) {
+            body += separator;
+            body += d.digits.substr(1);
+        }
+        body += 'E';
+        body += d.exponent < 0 ? '-' : '+';
+        const int mag = std::abs(d.exponent);
+        if (mag < 10)
+            body += '0';
+        body += std::to_string(mag);
+    }
+    if (d.negative)
+        return "-" + body;
+    return signPosition ? " " + body : body;
+}
+
+std::string numcut(std::string_view s, int n) {
+    if (static_cast<int>(s.size()) <= n)
+        return std::string(s);
+    const std::size_t e = s.find('E');
+    const std::string_view mantissa = s.substr(0, e);
+    const std::string_view exponent = e == std::string_view::npos ? std::string_view() : s.substr(e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const auto room = static_cast<std::size_t>(std::max(0, n - static_cast<int>(exponent.size())));
+    std::string kept(mantissa.substr(0, std::max(room, point)));
+    if (!exponent.empty() && !kept.empty() && kept.back() == '.')
+        kept.pop_back();
+    kept += exponent;
+    return kept;
+}
+
+} // namespace reference
+
+// Doubles of every magnitude and digit pattern: random bits, short decimals (trailing zeros
+// in the digits), values at the edges of the fixed range, and their roundings.
+std::vector<double> sampleDoubles() {
+    std::mt19937_64 rng(20261222);
+    std::vector<double> v;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = rng();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        v.push_back(x);
+    }
+    std::uniform_int_distribution<int> exp10(-12, 18), mant(0, 99999);
+    for (int i = 0; i < 200000; ++i)
+        v.push_back((i % 2 ? -1 : 1) * mant(rng) * std::pow(10.0, exp10(rng)));
+    for (int e = -330; e <= 310; ++e)
+        for (double m : {1.0, 9.99999999999999, 9.999999999999999, 9.9999999999999999, 5.5})
+            v.push_back(m * std::pow(10.0, e));
+    for (double x : {0.0, -0.0, 1e-4, 9.99999999999999e-5, 99999999999999.9, 1e15, 4.9e-324,
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::min()})
+        v.push_back(x);
+    return v;
+}
+
+} // namespace
 
 class TestNumForms : public QObject {
     Q_OBJECT
@@ -139,6 +265,59 @@ private slots:
         QCOMPARE(NUMSTR(inf), std::string(" INF"));
         QCOMPARE(NUMSTR(-inf), std::string("-INF"));
         QCOMPARE(NUMPLAIN(std::numeric_limits<double>::quiet_NaN()), std::string("NAN"));
+    }
+
+    // The buffer forms against the reference over a wide sample; the string forms with them,
+    // and the cut forms on every text of the sample.
+    void sameAsReference() {
+        NumText t;
+        int checked = 0;
+        for (const double x : sampleDoubles()) {
+            const float f = static_cast<float>(x);
+            const std::string ds = reference::format(x, 15, true, ".");
+            const std::string fs = reference::format(f, 7, true, ".");
+            NUMSTR(x, t);
+            QCOMPARE(t.str(), ds);
+            QCOMPARE(NUMSTR(x), ds);
+            NUMSTR(f, t);
+            QCOMPARE(t.str(), fs);
+            QCOMPARE(NUMSTR(f), fs);
+            const std::string dp = reference::format(x, 15, false, ",");
+            NUMPLAIN(x, t, ",");
+            QCOMPARE(t.str(), dp);
+            QCOMPARE(NUMPLAIN(x, ","), dp);
+            NUMPLAIN(f, t);
+            QCOMPARE(t.str(), reference::format(f, 7, false, "."));
+            NUMPLAIN(x, t, "\xd9\xab"); // a separator of two bytes
+            QCOMPARE(t.str(), reference::format(x, 15, false, "\xd9\xab"));
+            for (const std::string& text : {ds, fs})
+                for (int n : {-1, 0, 1, 4, 5, 6, 8, 30}) {
+                    const std::string cut = reference::numcut(text, n);
+                    QCOMPARE(NUMCUT(text, n), cut);
+                    NUMSTR(x, t);
+                    if (text == fs)
+                        NUMSTR(f, t);
+                    NUMCUT(t, n);
+                    QCOMPARE(t.str(), cut);
+                    NUMSTR(f, t);
+                    LEFTN(t, n);
+                    QCOMPARE(t.str(), LEFTN(fs, n));
+                }
+            ++checked;
+        }
+        QVERIFY(checked > 400000);
+    }
+
+    // Regional separators longer than one byte; one longer than the buffer forms take still
+    // comes out whole from the string form.
+    void longSeparators() {
+        QCOMPARE(NUMPLAIN(0.25, "\xd9\xab"), std::string("0\xd9\xab" "25"));
+        const std::string huge(100, '#');
+        QCOMPARE(NUMPLAIN(-1.5e-7, huge), "-1" + huge + "5E-07");
+        QCOMPARE(NUMPLAIN(2.0, huge), std::string("2"));
+        NumText t;
+        NUMPLAIN(-1.23456789012345e-300, t, std::string(NumText::MAXSEPARATOR, '#'));
+        QCOMPARE(t.str(), "-1" + std::string(NumText::MAXSEPARATOR, '#') + "23456789012345E-300");
     }
 };
 

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "schedule.h"
 #include "fakewindow.h"
 
 #include <QtTest>
@@ -33,6 +34,15 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
             l.chop(1);
     return lines;
 }
+
+// Stops the report at its stopAt-th look at the request (never, with 0) and keeps what it
+// was told of the rows.
+struct StopAfter : ReportProgress {
+    int stopAt = 0, looks = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> told; // done, total
+    void rowsDone(std::int64_t done, std::int64_t total) override { told.emplace_back(done, total); }
+    bool stopRequested() override { return ++looks == stopAt; }
+};
 
 struct Run {
     FakeWindow w;
@@ -297,6 +307,101 @@ private slots:
         r.go();
         QCOMPARE(QString::fromStdString(r.w.messages.at(0).text), QString(WRITTEN));
         QVERIFY(QFile::exists(r.path()));
+    }
+
+    // The rows formatted in blocks on several threads give the sequential walk's bytes and
+    // leave the record as it does: every step size, blocks of one row, and schedules whose
+    // length is not a multiple of the block.
+    void blocksAsSequential_data() {
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("blockRows");
+        QTest::addColumn<int>("rows"); // of the table
+        QTest::newRow("0.25 s, blocks of 7") << "1" << "0.58" << 3 << 7 << 60;
+        QTest::newRow("25 s, blocks of 7") << "1" << "39" << 4 << 7 << 40;
+        QTest::newRow("25 s, blocks of 1") << "1" << "10" << 2 << 1 << 11;
+        QTest::newRow("100 s, blocks of 4") << "1" << "58.7" << 5 << 4 << 15;
+        QTest::newRow("250 s, blocks of 3") << "1" << "100" << 2 << 3 << 11;
+        QTest::newRow("250 s, the real blocks") << "0.01" << "10" << 4 << 256 << 10215;
+        QTest::newRow("250 s, more threads than blocks") << "0.1" << "10" << 16 << 50 << 103;
+    }
+    void blocksAsSequential() {
+        QFETCH(QString, hole);
+        QFETCH(QString, volume);
+        QFETCH(int, threads);
+        QFETCH(int, blockRows);
+        QFETCH(int, rows);
+        const auto write = [&](int t, int b, CALCSTATE& s) {
+            Run r;
+            r.w.type("1.4", hole.toStdString(), volume.toStdString(), "10", "28", "30", "0.1");
+            ReportEnv env = envFor(r.dir.path());
+            env.threads = t;
+            env.blockRows = b;
+            DETAILEDREPORT(r.s, r.w, env);
+            s = r.s;
+            return readAll(r.path());
+        };
+        CALCSTATE seq, par;
+        const QByteArray reference = write(1, blockRows, seq);
+        QCOMPARE(STEPCOUNT(seq.TDEPRESS), std::int64_t(rows));
+        QVERIFY(!reference.isEmpty());
+        const QByteArray blocks = write(threads, blockRows, par);
+        QVERIFY(blocks == reference); // QCOMPARE would print megabytes
+        QCOMPARE(par.PRES, seq.PRES);
+        QCOMPARE(par.TEMP, seq.TEMP);
+        QCOMPARE(par.WT, seq.WT);
+        QCOMPARE(par.WT0, seq.WT0);
+    }
+
+    // Progress goes up to all rows; a stop request ends the writing with its own message
+    // and leaves nothing in the folder, neither the report (nor an older one) nor a
+    // temporary file.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("sequential, to the end") << 1 << 0;
+        QTest::newRow("blocks, to the end") << 4 << 0;
+        QTest::newRow("sequential, cancelled") << 1 << 3;
+        QTest::newRow("blocks, cancelled") << 4 << 3;
+        QTest::newRow("blocks, cancelled at once") << 4 << 1;
+    }
+    void progressAndCancel() {
+        QFETCH(int, threads);
+        QFETCH(int, stopAt);
+        Run r;
+        r.w.type("1.4", "0.01", "10", "10", "28", "30", "2"); // 10215 rows
+        {
+            QFile old(r.path());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older report");
+        }
+        StopAfter progress;
+        progress.stopAt = stopAt;
+        ReportEnv env = envFor(r.dir.path());
+        env.threads = threads;
+        env.progress = &progress;
+        DETAILEDREPORT(r.s, r.w, env);
+        QCOMPARE(r.w.messages.size(), std::size_t(1));
+        QCOMPARE(r.w.messages[0].title, std::string("ZEPHRAN"));
+        QCOMPARE(r.w.messages[0].icon, MsgIcon::None);
+        QVERIFY(!progress.told.empty());
+        for (std::size_t i = 0; i < progress.told.size(); ++i) {
+            QCOMPARE(progress.told[i].second, std::int64_t(10215));
+            QVERIFY(progress.told[i].first > (i ? progress.told[i - 1].first : 0));
+        }
+        const QStringList left = QDir(r.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (stopAt == 0) {
+            QCOMPARE(r.w.messages[0].text, std::string(WRITTEN));
+            QCOMPARE(progress.told.back().first, std::int64_t(10215));
+            QCOMPARE(left, QStringList("ZEPHRANRESULTS.TXT"));
+        } else {
+            QCOMPARE(r.w.messages[0].text,
+                     std::string("THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)"));
+            QCOMPARE(progress.looks, stopAt);
+            QVERIFY(progress.told.back().first < 10215);
+            QCOMPARE(left, QStringList());
+        }
     }
 };
 

@@ -1,0 +1,7 @@
+#pragma once
+// A counting allocator for the benchmarks: every operator new of the program is counted.
+#include <cstdint>
+
+namespace bench {
+std::uint64_t heapAllocations();
+} // namespace bench

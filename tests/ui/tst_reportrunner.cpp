@@ -1,0 +1,130 @@
+#include "fakewindow.h"
+#include "reportrunner.h"
+#include "schedule.h"
+
+#include <QtTest>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace zephran;
+using zephran::test::FakeWindow;
+
+namespace {
+
+const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS THIS "
+                      "PROGRAM FOR DETAILED RESULTS ";
+
+ReportEnv envFor(const QTemporaryDir& dir) {
+    ReportEnv env;
+    env.directory = dir.path().toStdString();
+    env.nowText = [] { return std::string("2026-12-22 10:00:00"); };
+    return env;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Notes every progress dialog that comes up, with its modality and its text.
+class DialogWatcher : public QObject {
+public:
+    int shown = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString label;
+    bool cancelOnShow = false;
+    DialogWatcher() { qApp->installEventFilter(this); }
+    ~DialogWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* d = qobject_cast<QProgressDialog*>(o)) {
+                ++shown;
+                modality = d->windowModality();
+                label = d->labelText();
+                if (cancelOnShow) // as the user would, once the dialog has come up
+                    QTimer::singleShot(0, d, [d] {
+                        for (QPushButton* b : d->findChildren<QPushButton*>())
+                            if (b->text() == "Cancel")
+                                b->click();
+                    });
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestReportRunner : public QObject {
+    Q_OBJECT
+private slots:
+    // A report of few rows is written at once: no dialog, the usual message.
+    void shortReportShowsNoDialog() {
+        QTemporaryDir dir;
+        QWidget parent;
+        FakeWindow w;
+        w.typeExample("2");
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DialogWatcher watcher;
+        ui::runDetailedReport(s, w, envFor(dir), &parent);
+        QCOMPARE(watcher.shown, 0);
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QCOMPARE(w.messages[0].text, std::string(WRITTEN));
+        QVERIFY(QFile::exists(dir.filePath(REPORTNAME)));
+    }
+
+    // Written on the worker thread, the report is the one the command writes by itself, and
+    // the record is left as the command leaves it.
+    void workerWritesTheSameReport() {
+        QTemporaryDir a, b;
+        QWidget parent;
+        FakeWindow wa, wb;
+        wa.type("1.4", "0.006", "10", "10", "28", "30", "2"); // about 28,000 rows
+        wb.boxes = wa.boxes;
+        CALCSTATE sa, sb;
+        sa.INPUTOK = sb.INPUTOK = TRUEFLAG;
+        ReportEnv sequential = envFor(a);
+        sequential.threads = 1;
+        DETAILEDREPORT(sa, wa, sequential);
+        QVERIFY(STEPCOUNT(sa.TDEPRESS) > ui::ROWSWRITTENATONCE);
+        ui::runDetailedReport(sb, wb, envFor(b), &parent);
+        QCOMPARE(wb.messages.size(), std::size_t(1));
+        QCOMPARE(wb.messages[0].text, std::string(WRITTEN));
+        const QByteArray bytes = readAll(b.filePath(REPORTNAME));
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(bytes == readAll(a.filePath(REPORTNAME)));
+        QCOMPARE(sb.WT0, sa.WT0);
+        QCOMPARE(sb.PRES, sa.PRES);
+    }
+
+    // A long report brings up a modal dialog with the rows; Cancel stops it, says so in the
+    // command's message form, and leaves nothing in the folder.
+    void cancelLeavesNothing() {
+        QTemporaryDir dir;
+        QWidget parent;
+        FakeWindow w;
+        w.type("1.4", "0.0007", "10", "10", "28", "30", "2"); // about 2 million rows
+        CALCSTATE s;
+        s.INPUTOK = TRUEFLAG;
+        DialogWatcher watcher;
+        watcher.cancelOnShow = true;
+        ui::runDetailedReport(s, w, envFor(dir), &parent);
+        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.modality, Qt::ApplicationModal);
+        QVERIFY2(watcher.label.startsWith("WRITING 'ZEPHRANRESULTS.TXT': ") &&
+                     watcher.label.endsWith(" ROWS"),
+                 qPrintable(watcher.label));
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QCOMPARE(w.messages[0].text, std::string("THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)"));
+        QCOMPARE(w.messages[0].title, std::string("ZEPHRAN"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+QTEST_MAIN(TestReportRunner)
+#include "tst_reportrunner.moc"
