@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(s.INPUTOK, FALSEFLAG);
         const std::vector<std::string> expected{
             "message ! ZEPHRAN [" + message.toStdString() + "]",
-            std::string("set ") + zephran::test::boxName(box) + " []",
-            std::string("focus ") + zephran::test::boxName(box)};
+            std::string("set ") + zephran::boxName(box) + " []",
+            std::string("focus ") + zephran::boxName(box)};
         QCOMPARE(w.calls, expected);
         QCOMPARE(w.messages.at(0).icon, MsgIcon::Exclamation);
     }
