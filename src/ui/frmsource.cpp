@@ -1,10 +1,12 @@
 #include "frmsource.h"
 
 #include "curvetext.h"
+#include "formwindow.h"
 #include "frmsourcelabel.h"
 #include "programdir.h"
 #include "graphicalbutton.h"
 #include "linetext.h"
+#include "palettes.h"
 #include "localtext.h"
 #include "pictures.h"
 #include "reportplace.h"
@@ -134,11 +136,6 @@ std::string toUtf8(const QString& s) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QPalette withColour(QPalette palette, QPalette::ColorRole role, const QColor& colour) {
-    palette.setColor(role, colour);
-    return palette;
-}
-
 // The system's text colour, held by the widget itself so that a red frame around it does
 // not pass its red on.
 QPalette ownTextColour(const QPalette& palette) {
@@ -243,10 +240,9 @@ GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geo
 } // namespace
 
 FRMSOURCE::FRMSOURCE(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : QMainWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSOURCE");
-    setWindowTitle(QString::fromLatin1(APPTITLE));
+    setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmsource"));
 
     auto* central = new QWidget(this);
