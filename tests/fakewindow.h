@@ -11,13 +11,6 @@
 
 namespace zephran::test {
 
-inline const char* boxName(Box b) {
-    static const char* names[] = {"",       "Text1",  "Text2",  "Text3",  "Text4",
-                                  "Text5",  "Text6",  "Text7",  "Text8",  "Text9",
-                                  "Text10", "Text11", "Text12", "Text13"};
-    return names[static_cast<int>(b)];
-}
-
 inline const char* displayName(Display d) {
     switch (d) {
     case Display::Cmdtime: return "Cmdtime";

@@ -1,5 +1,6 @@
 // ZEPHRAN: the program opens on its start window and ends from its closing window.
 
+#include "formwindow.h"
 #include "navigator.h"
 #include "paintstamp.h"
 #include "uifonts.h"
@@ -8,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("ZEPHRAN");
+    QApplication::setApplicationName(zephran::ui::appTitle());
     QApplication::setDesktopFileName(ZEPHRAN_APP_ID);
     zephran::ui::installFontSubstitutes();
     zephran::app::PaintStamp::installIfWanted(app);

@@ -44,7 +44,7 @@ class CaseWindow : public MainWindow {
     bool refused() const { return focused_; }
 
   private:
-    std::array<std::string, 14> boxes_;
+    std::array<std::string, BOXCOUNT + 1> boxes_; // by Box; slot 0 unused
     std::string separator_;
     std::string firstMessage_, lastMessage_;
     bool messaged_ = false, focused_ = false;

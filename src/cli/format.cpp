@@ -41,8 +41,8 @@ std::string resultsCsvHeader(bool texts) {
         h += std::string(c) + ",";
     h += "status";
     if (texts)
-        for (const char* c : TEXTCOLUMNS)
-            h += std::string(",") + c;
+        for (Box b : TEXTBOXES)
+            h += std::string(",") + boxName(b);
     else
         for (const char* c : RESULTCOLUMNS)
             h += std::string(",") + c;
@@ -88,7 +88,7 @@ std::string resultsJsonObject(const Inputs& inputs, const CaseResult& r, bool te
     o += "\"status\":" + jsonString(r.status);
     if (texts) {
         for (std::size_t i = 0; i < r.texts.size(); ++i)
-            o += "," + jsonString(TEXTCOLUMNS[i]) + ":" + jsonString(r.texts[i]);
+            o += "," + jsonString(boxName(TEXTBOXES[i])) + ":" + jsonString(r.texts[i]);
     } else {
         for (std::size_t i = 0; i < r.numbers.size(); ++i) {
             const std::string v = optionalText(r.numbers[i]);

@@ -31,8 +31,8 @@ CaseResult runResults(const Inputs& inputs, const std::string& separator) {
     CaseResult r;
     r.refused = w.refused();
     r.status = r.refused ? w.firstMessage() : std::string("ok");
-    for (std::size_t i = 0; i < TEXTCOLUMNS.size(); ++i)
-        r.texts[i] = w.boxText(static_cast<Box>(std::atoi(TEXTCOLUMNS[i] + 4)));
+    for (std::size_t i = 0; i < TEXTBOXES.size(); ++i)
+        r.texts[i] = w.boxText(TEXTBOXES[i]);
     // The release constants exist once the time box has its text.
     if (r.refused && w.boxText(Box::Text13).empty())
         return r;

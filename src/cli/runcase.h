@@ -41,8 +41,9 @@ inline constexpr std::array<const char*, 9> RESULTCOLUMNS{"time_to_depressurise_
                                                           "peak_rate_kg_s",
                                                           "rate_at_elapsed_kg_s",
                                                           "choked_until_min"};
-inline constexpr std::array<const char*, 6> TEXTCOLUMNS{"Text13", "Text12", "Text9",
-                                                        "Text11", "Text7",  "Text10"};
+// The boxes of CaseResult::texts; their names head the columns.
+inline constexpr std::array<Box, 6> TEXTBOXES{Box::Text13, Box::Text12, Box::Text9,
+                                              Box::Text11, Box::Text7,  Box::Text10};
 
 // RESULTS for one case; `separator` is the decimal separator the rate box uses.
 CaseResult runResults(const Inputs& inputs, const std::string& separator);

@@ -76,6 +76,27 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     setWindowTitle(QStringLiteral("MEZURIX - UNITS CONVERSION UTILITY"));
     setWindowIcon(mezurixIcon());
 
+    buildForm();
+    buildStrips();
+    buildTable();
+    layOut(buildButtonRow());
+
+    restore();
+    digitsBox_->setValue(digits_);
+    fitValueColumn();
+
+    connectControls();
+
+    const Unit& start = *unit_;
+    unit_ = nullptr;
+    chooseUnit(start);
+    valueEdit_->selectAll();
+    valueEdit_->setFocus();
+}
+
+// The filter, category, value with its unit and molecular weight, in one form.
+void ConverterWindow::buildForm()
+{
     filterEdit_ = new QLineEdit;
     filterEdit_->setObjectName(QStringLiteral("filter"));
     filterEdit_->setClearButtonEnabled(true);
@@ -128,14 +149,16 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     valueRow->addWidget(unitLabel);
     valueRow->addWidget(unitBox_);
 
-    auto* form = new QFormLayout;
-    form_ = form;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(filterLabel, filterEdit_);
-    form->addRow(categoryLabel, categoryBox_);
-    form->addRow(valueLabel, valueRow);
-    form->addRow(molecularWeightLabel, molecularWeightEdit_);
+    form_ = new QFormLayout;
+    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form_->addRow(filterLabel, filterEdit_);
+    form_->addRow(categoryLabel, categoryBox_);
+    form_->addRow(valueLabel, valueRow);
+    form_->addRow(molecularWeightLabel, molecularWeightEdit_);
+}
 
+void ConverterWindow::buildStrips()
+{
     // Below the value, in one place: a note on the category, or instead of it the reason the
     // typed text shows no values. Both have room for two lines, so the table never moves.
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
@@ -165,7 +188,11 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     strips_->addWidget(noteStrip);
     strips_->addWidget(messageStrip_);
     strips_->setFixedHeight(2 * fontMetrics().lineSpacing() + 10);
+}
 
+// The values in every unit of the category, with the actions that copy one.
+void ConverterWindow::buildTable()
+{
     auto* table = new ResultTable(0, ColumnCount);
     QFont bold = font();  // the typed unit's row is bold
     bold.setBold(true);
@@ -205,7 +232,11 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     copyWithUnit_->setShortcutContext(Qt::WidgetShortcut);
     table_->addAction(copyValue_);
     table_->addAction(copyWithUnit_);
+}
 
+// The copy hint, the digits and the Copy and Close buttons.
+QHBoxLayout* ConverterWindow::buildButtonRow()
+{
     auto* hint = new QLabel(tr("Select a row and press %1 to copy its value.")
                                 .arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
     hint->setForegroundRole(QPalette::PlaceholderText);
@@ -219,19 +250,24 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     copyButton_ = new QPushButton(tr("Cop&y value"));
     copyButton_->setObjectName(QStringLiteral("copy"));
     copyButton_->setAutoDefault(false);
-    auto* closeButton = new QPushButton(tr("Close"));
-    closeButton->setAutoDefault(false);
-    closeButton->setToolTip(tr("Close the converter (Esc)"));
+    closeButton_ = new QPushButton(tr("Close"));
+    closeButton_->setAutoDefault(false);
+    closeButton_->setToolTip(tr("Close the converter (Esc)"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hint, 1);
     buttons->addWidget(digitsLabel);
     buttons->addWidget(digitsBox_);
     buttons->addWidget(copyButton_);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(closeButton_);
+    return buttons;
+}
 
+// The form above the strips, the table and the buttons, and the order of the Tab key.
+void ConverterWindow::layOut(QHBoxLayout* buttons)
+{
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(form_);
     layout->addWidget(strips_);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
@@ -243,12 +279,11 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     setTabOrder(molecularWeightEdit_, table_);
     setTabOrder(table_, digitsBox_);
     setTabOrder(digitsBox_, copyButton_);
-    setTabOrder(copyButton_, closeButton);
+    setTabOrder(copyButton_, closeButton_);
+}
 
-    restore();
-    digitsBox_->setValue(digits_);
-    fitValueColumn();
-
+void ConverterWindow::connectControls()
+{
     connect(categoryBox_, &QComboBox::currentIndexChanged, this, [this] {
         const auto c = static_cast<Category>(categoryBox_->currentData().toInt());
         if (c == category_)
@@ -293,7 +328,7 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     connect(copyValue_, &QAction::triggered, this, [this] { copyRow(false); });
     connect(copyWithUnit_, &QAction::triggered, this, [this] { copyRow(true); });
     connect(copyButton_, &QPushButton::clicked, this, [this] { copyRow(false); });
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     // Esc empties the value first, and closes the window only when it is empty already.
     auto* escapeKey = new QAction(this);
     escapeKey->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -302,13 +337,8 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
     connect(table_, &QTableWidget::currentCellChanged, this, [this] {
         copyButton_->setEnabled(valuesShown_ && table_->currentRow() >= 0);
     });
-
-    const Unit& start = *unit_;
-    unit_ = nullptr;
-    chooseUnit(start);
-    valueEdit_->selectAll();
-    valueEdit_->setFocus();
 }
+
 
 const Unit& ConverterWindow::typedUnit() const { return *unit_; }
 

@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of building the window, in this order.
+    void buildForm();
+    void buildStrips();
+    void buildTable();
+    QHBoxLayout* buildButtonRow();
+    void layOut(QHBoxLayout* buttons);
+    void connectControls();
+
     void fillUnitBox();
     void fillTable();
     void chooseUnit(const Unit& u);
@@ -79,6 +88,7 @@ private:
     QLabel* messageText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     QAction* copyValue_ = nullptr;
     QAction* copyWithUnit_ = nullptr;
     bool valuesShown_ = false;

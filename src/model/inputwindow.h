@@ -21,6 +21,33 @@ enum class Box {
     Text13,    // time for complete depressurisation, min
 };
 
+inline constexpr int BOXCOUNT = 13;
+
+// The control name of each box, in the order of Box: the one place the names are spelled.
+struct BoxName {
+    Box box;
+    const char* name;
+};
+inline constexpr BoxName BOXNAMES[BOXCOUNT] = {
+    {Box::Text1, "Text1"},   {Box::Text2, "Text2"},   {Box::Text3, "Text3"},
+    {Box::Text4, "Text4"},   {Box::Text5, "Text5"},   {Box::Text6, "Text6"},
+    {Box::Text7, "Text7"},   {Box::Text8, "Text8"},   {Box::Text9, "Text9"},
+    {Box::Text10, "Text10"}, {Box::Text11, "Text11"}, {Box::Text12, "Text12"},
+    {Box::Text13, "Text13"},
+};
+
+constexpr const char* boxName(Box box) { return BOXNAMES[static_cast<int>(box) - 1].name; }
+
+namespace detail {
+constexpr bool boxNamesInOrder() {
+    for (int i = 0; i < BOXCOUNT; ++i)
+        if (static_cast<int>(BOXNAMES[i].box) != i + 1)
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::boxNamesInOrder(), "BOXNAMES follows the order of Box");
+
 enum class MsgIcon { None, Exclamation };
 
 // What reading the inputs needs from the main window. Texts are UTF-8.

@@ -21,16 +21,13 @@ std::int64_t STEPCOUNT(double tdepress) {
     if (!(tdepress >= 0))
         return 0;
     const double step = STEPFOR(tdepress);
-    // The quotient is rounded: settle on the largest n with n x step <= tdepress (exact products).
+    // Below 2^54 s every n x step is an exact double and the rounded quotient cannot cross a
+    // whole number, so its floor is the largest n with n x step <= tdepress. Beyond, the times
+    // themselves are rounded and the report refuses such a schedule.
     const double q = std::floor(tdepress / step);
     if (q >= 9.0e18) // beyond any walk that could ever finish
         return std::numeric_limits<std::int64_t>::max();
-    auto n = static_cast<std::int64_t>(q);
-    while (n > 0 && static_cast<double>(n) * step > tdepress)
-        --n;
-    while (static_cast<double>(n + 1) * step <= tdepress)
-        ++n;
-    return n + 1;
+    return static_cast<std::int64_t>(q) + 1;
 }
 
 void WALKSTEPS(CALCSTATE& s, const std::function<void(double, double)>& action) {

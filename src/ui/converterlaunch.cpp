@@ -1,5 +1,6 @@
 #include "converterlaunch.h"
 
+#include "formwindow.h"
 #include "programdir.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ bool ConverterLaunch::start(QWidget* parent) const {
     const QString program = shownPath(native);
     if (startDetached(native))
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("ZEPHRAN"),
+    QMessageBox box(QMessageBox::Warning, appTitle(),
                     QStringLiteral("The units conversion utility could not be started.\n\n"
                                    "It was looked for as:\n%1")
                         .arg(QDir::toNativeSeparators(program)),

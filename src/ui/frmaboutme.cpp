@@ -1,11 +1,11 @@
 #include "frmaboutme.h"
 
+#include "palettes.h"
 #include "picturebox.h"
 #include "pictures.h"
 #include "twips.h"
 #include "uifonts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,17 +16,6 @@ namespace {
 
 const QColor kGreen(0, 255, 0);
 const QColor kBlue(0, 0, 255);
-
-// The same colours in every state: the credits box is disabled but must not look greyed.
-void paintAllGroups(QWidget* w, QPalette::ColorRole background, const QColor& bg, QPalette::ColorRole text,
-                    const QColor& fg) {
-    QPalette pal = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, background, bg);
-        pal.setColor(group, text, fg);
-    }
-    w->setPalette(pal);
-}
 
 } // namespace
 
@@ -42,8 +31,7 @@ QString FRMABOUTME::credits() {
 // A top-level window of its own that stacks like any other: a dialog would be kept above
 // the main window (or above every window of the program) by the window manager.
 FRMABOUTME::FRMABOUTME(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMABOUTME");
     setWindowTitle("ABOUT...");
     setWindowIcon(iconFor("frmaboutme"));
@@ -82,7 +70,9 @@ FRMABOUTME::FRMABOUTME(QWidget* parent)
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setFont(msSansSerif(9.75, true, false, true));
-    paintAllGroups(Text1, QPalette::Base, kGreen, QPalette::Text, kBlue);
+    // The same colours in every state: the credits box is disabled but must not look greyed.
+    setColour(Text1, QPalette::Base, kGreen);
+    setColour(Text1, QPalette::Text, kBlue);
     Text1->setPlainText(credits());
     Text1->setEnabled(false);
 
@@ -93,12 +83,8 @@ FRMABOUTME::FRMABOUTME(QWidget* parent)
     Label1->setWordWrap(true);
     Label1->setFont(msSansSerif(12, true));
     Label1->setAutoFillBackground(true);
-    paintAllGroups(Label1, QPalette::Window, kGreen, QPalette::WindowText, kBlue);
-}
-
-void FRMABOUTME::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit closed();
+    setColour(Label1, QPalette::Window, kGreen);
+    setColour(Label1, QPalette::WindowText, kBlue);
 }
 
 } // namespace zephran::ui

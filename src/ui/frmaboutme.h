@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "formwindow.h"
 
 class QFrame;
 class QLabel;
@@ -12,19 +12,13 @@ class PictureBox;
 
 // The About window: the city illustration, the credits and a word of thanks, all in one
 // frame that is larger than the window. It runs nothing of its own.
-class FRMABOUTME : public QWidget {
+class FRMABOUTME : public FormWindow {
     Q_OBJECT
 public:
     explicit FRMABOUTME(QWidget* parent = nullptr);
 
     // The credits box's text.
     static QString credits();
-
-signals:
-    void closed(); // closed through the title bar
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QFrame* Frame1;

@@ -1,10 +1,10 @@
 #include "frmendme.h"
 
+#include "palettes.h"
 #include "pictures.h"
 #include "twips.h"
 #include "uifonts.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,21 +14,14 @@ namespace zephran::ui {
 
 namespace {
 
-void fill(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
-    QPalette pal = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, role, colour);
-    w->setPalette(pal);
-}
-
 QLineEdit* greeting(const QString& text, QWidget* parent) {
     auto* box = new QLineEdit(text, parent);
     box->setFrame(false);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(msSansSerif(13.5, true));
     box->setFocusPolicy(Qt::NoFocus);
-    fill(box, QPalette::Base, QColor(255, 255, 192));
-    fill(box, QPalette::Text, QColor(255, 0, 255));
+    setColour(box, QPalette::Base, QColor(255, 255, 192));
+    setColour(box, QPalette::Text, QColor(255, 0, 255));
     box->setEnabled(false);
     // A disabled box takes no mouse press; let the press fall through to the window, which
     // owns the pop-up menu.
@@ -40,14 +33,13 @@ QLineEdit* greeting(const QString& text, QWidget* parent) {
 
 FRMENDME::FRMENDME(QWidget* parent)
     // A tool window: no taskbar entry, and no main window is left to own it.
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : FormWindow(parent, Qt::Tool | TITLEBAR) {
     setObjectName("FRMENDME");
-    setWindowTitle("ZEPHRAN");
+    setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmendme"));
     setFixedSize(px(4545), px(2370));
     setAutoFillBackground(true);
-    fill(this, QPalette::Window, QColor(255, 128, 255));
+    setColour(this, QPalette::Window, QColor(255, 128, 255));
     setContextMenuPolicy(Qt::PreventContextMenu);
 
     Frame1 = new QFrame(this);
@@ -55,9 +47,9 @@ FRMENDME::FRMENDME(QWidget* parent)
     Frame1->setGeometry(twipRect(0, 0, 4455, 2295));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setAutoFillBackground(true);
-    fill(Frame1, QPalette::Window, QColor(128, 128, 255));
+    setColour(Frame1, QPalette::Window, QColor(128, 128, 255));
 
-    Text1 = greeting("ZEPHRAN", Frame1);
+    Text1 = greeting(appTitle(), Frame1);
     Text1->setObjectName("Text1");
     Text1->setGeometry(twipRect(480, 360, 3735, 375));
 
@@ -80,11 +72,6 @@ void FRMENDME::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mousePressEvent(event);
-}
-
-void FRMENDME::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit closed();
 }
 
 } // namespace zephran::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "formwindow.h"
 
 class QAction;
 class QFrame;
@@ -11,7 +11,7 @@ namespace zephran::ui {
 
 // The closing window: "ZEPHRAN" and "THANK YOU" on a frame; a right-button press anywhere
 // on it pops up the END menu with its single item EXIT.
-class FRMENDME : public QWidget {
+class FRMENDME : public FormWindow {
     Q_OBJECT
 public:
     explicit FRMENDME(QWidget* parent = nullptr);
@@ -20,11 +20,9 @@ public:
 
 signals:
     void exitChosen(); // MNUEXIT
-    void closed();     // closed through the title bar
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QFrame* Frame1;

@@ -1,11 +1,11 @@
 #include "frmhelp.h"
 
+#include "palettes.h"
 #include "pictures.h"
 #include "twips.h"
 #include "uifonts.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,8 +62,7 @@ QString FRMHELP::helpContents() {
 // A top-level window of its own that stacks like any other: a dialog would be kept above
 // the main window (or above every window of the program) by the window manager.
 FRMHELP::FRMHELP(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMHELP");
     setWindowTitle("TORVANEL - HELP");
     setWindowIcon(iconFor("frmhelp"));
@@ -80,13 +79,8 @@ FRMHELP::FRMHELP(QWidget* parent)
     Text1->setFocusPolicy(Qt::ClickFocus); // editable, but no stop of the Tab key
     Text1->setFont(msSansSerif(13.5, true));
     // Background in the colour of the system's menus (the menu palette's Window role).
-    QPalette pal = Text1->palette();
-    const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, menu);
-        pal.setColor(group, QPalette::Text, QColor(0, 0, 255));
-    }
-    Text1->setPalette(pal);
+    setColour(Text1, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
+    setColour(Text1, QPalette::Text, QColor(0, 0, 255));
     Text1->setPlainText(helpContents());
     Text1->installEventFilter(this);
 
@@ -112,11 +106,6 @@ void FRMHELP::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void FRMHELP::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit closed();
 }
 
 } // namespace zephran::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "formwindow.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace zephran::ui {
 
 // The help window: the help text, which the user may edit while the window stays open, and
 // the tiny default button Command1, which takes Enter and does nothing.
-class FRMHELP : public QWidget {
+class FRMHELP : public FormWindow {
     Q_OBJECT
 public:
     explicit FRMHELP(QWidget* parent = nullptr);
@@ -20,13 +20,9 @@ public:
     // The text the window opens with.
     static QString helpContents();
 
-signals:
-    void closed(); // closed through the title bar
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPlainTextEdit* Text1;

@@ -1,10 +1,12 @@
 #include "frmsource.h"
 
 #include "curvetext.h"
+#include "formwindow.h"
 #include "frmsourcelabel.h"
 #include "programdir.h"
 #include "graphicalbutton.h"
 #include "linetext.h"
+#include "palettes.h"
 #include "localtext.h"
 #include "pictures.h"
 #include "reportplace.h"
@@ -135,11 +137,6 @@ std::string toUtf8(const QString& s) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QPalette withColour(QPalette palette, QPalette::ColorRole role, const QColor& colour) {
-    palette.setColor(role, colour);
-    return palette;
-}
-
 // The system's text colour, held by the widget itself so that a red frame around it does
 // not pass its red on.
 QPalette ownTextColour(const QPalette& palette) {
@@ -244,10 +241,9 @@ GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geo
 } // namespace
 
 FRMSOURCE::FRMSOURCE(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : QMainWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSOURCE");
-    setWindowTitle(QString::fromLatin1(APPTITLE));
+    setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmsource"));
 
     auto* central = new QWidget(this);
@@ -288,9 +284,9 @@ FRMSOURCE::FRMSOURCE(QWidget* parent)
 
 FRMSOURCE::~FRMSOURCE() = default;
 
-QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const char* name, const QRect& geometry) {
+QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const QRect& geometry) {
     auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
+    e->setObjectName(boxName(b));
     e->setGeometry(geometry);
     e->setFont(msSansSerif());
     // A single-line box taller than its text shows the text at the top, as typed.
@@ -323,7 +319,6 @@ struct Row {
     const char* caption;
     QRect labelAt;
     Box box;
-    const char* boxName;
     QRect boxAt;
 };
 } // namespace
@@ -332,23 +327,23 @@ void FRMSOURCE::buildInputArea() {
     // Screen order from the top: temperature (Text6) stands above molecular weight (Text5).
     const Row rows[] = {
         {"Label1", "               K                 (CP/CV)", twipRect(960, 120, 2055, 615),
-         Box::Text1, "Text1", twipRect(3840, 120, 1815, 615)},
+         Box::Text1, twipRect(3840, 120, 1815, 615)},
         {"Label2", "DIA OF HOLE/LEAK SOURCE                        (IN.)",
-         twipRect(600, 1080, 2415, 495), Box::Text2, "Text2", twipRect(3840, 960, 1935, 615)},
+         twipRect(600, 1080, 2415, 495), Box::Text2, twipRect(3840, 960, 1935, 615)},
         {"Label3", "VOLUME OF THE VESSEL/LINE    OR GAS HOLD UP   (MT3)",
-         twipRect(600, 1920, 2655, 615), Box::Text3, "Text3", twipRect(3840, 1920, 1935, 615)},
+         twipRect(600, 1920, 2655, 615), Box::Text3, twipRect(3840, 1920, 1935, 615)},
         {"Label4", "     PRESSURE IN THE VESSEL/LINE  (Kgf/Cm2 g)", twipRect(840, 2760, 2175, 615),
-         Box::Text4, "Text4", twipRect(3840, 2880, 2055, 495)},
+         Box::Text4, twipRect(3840, 2880, 2055, 495)},
         {"Label5", "TEMPERATURE OF THE             GAS (oC)  ", twipRect(1080, 3720, 1935, 615),
-         Box::Text6, "Text6", twipRect(3840, 3720, 2055, 615)},
+         Box::Text6, twipRect(3840, 3720, 2055, 615)},
         {"Label6", "MOLECULAR WEIGHT OF                   THE GAS ",
-         twipRect(720, 4680, 2295, 495), Box::Text5, "Text5", twipRect(3840, 4680, 2055, 495)},
+         twipRect(720, 4680, 2295, 495), Box::Text5, twipRect(3840, 4680, 2055, 495)},
         {"Label7", "TIME ELAPSED AFTER LEAK                       (MIN)",
-         twipRect(600, 5520, 2415, 615), Box::Text8, "Text8", twipRect(3840, 5520, 2055, 615)},
+         twipRect(600, 5520, 2415, 615), Box::Text8, twipRect(3840, 5520, 2055, 615)},
     };
     for (const Row& r : rows) {
         QLabel* l = makeLabel(canvas_, r.label, QString::fromLatin1(r.caption), r.labelAt);
-        QLineEdit* e = makeBox(canvas_, r.box, r.boxName, r.boxAt);
+        QLineEdit* e = makeBox(canvas_, r.box, r.boxAt);
         e->setAccessibleName(l->text().simplified());
     }
     findChild<QLabel*>("Label1")->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -374,20 +369,20 @@ void FRMSOURCE::buildResultsFrame() {
 
     const Row rows[] = {
         {"Label12", "INITIAL WEIGHT OF THE GAS IN VESSEL    (Kg)", twipRect(360, 360, 2175, 495),
-         Box::Text12, "Text12", twipRect(3000, 360, 1335, 495)},
+         Box::Text12, twipRect(3000, 360, 1335, 495)},
         {"Label8", "PRESSURE IN THE VESSEL AFTER ELAPSED TIME        (Kgf/Cm2 g)",
-         twipRect(360, 960, 2175, 735), Box::Text9, "Text9", twipRect(3000, 1080, 1335, 615)},
+         twipRect(360, 960, 2175, 735), Box::Text9, twipRect(3000, 1080, 1335, 615)},
         {"Label11", "TEMP IN THE VESSEL AFTER ELAPSED TIME(oC)", twipRect(360, 1920, 2175, 615),
-         Box::Text11, "Text11", twipRect(3000, 1920, 1335, 495)},
+         Box::Text11, twipRect(3000, 1920, 1335, 495)},
         {"Label9", "WEIGHT OF GAS LEFT OVER IN THE VESSEL AFTER ELAPSED TIME (Kg)",
-         twipRect(240, 2760, 2295, 855), Box::Text7, "Text7", twipRect(3000, 2880, 1335, 495)},
+         twipRect(240, 2760, 2295, 855), Box::Text7, twipRect(3000, 2880, 1335, 495)},
         {"Label10", "   AVERAGE LEAK RATE                       (Kg/Sec)",
-         twipRect(240, 3840, 2295, 615), Box::Text10, "Text10", twipRect(3000, 3840, 1455, 615)},
+         twipRect(240, 3840, 2295, 615), Box::Text10, twipRect(3000, 3840, 1455, 615)},
     };
     for (const Row& r : rows) {
         QLabel* l = makeLabel(Frame1, r.label, QString::fromLatin1(r.caption), r.labelAt);
         l->setPalette(plain);
-        QLineEdit* e = makeBox(Frame1, r.box, r.boxName, r.boxAt);
+        QLineEdit* e = makeBox(Frame1, r.box, r.boxAt);
         e->setPalette(plain);
         e->setFont(narrowSansSerif()); // room for all 15 digits at the box's size
         // Written by the commands; reached by a click, never by Tab.
@@ -403,7 +398,7 @@ void FRMSOURCE::buildResultsFrame() {
     l13->setFont(msSansSerif(8.25, true));
     l13->setPalette(withColour(plain, QPalette::WindowText, RED));
 
-    QLineEdit* t13 = makeBox(canvas_, Box::Text13, "Text13", twipRect(10440, 7320, 1215, 375));
+    QLineEdit* t13 = makeBox(canvas_, Box::Text13, twipRect(10440, 7320, 1215, 375));
     QPalette p13 = plain;
     p13.setColor(QPalette::Base, LIGHTGREY);
     p13.setColor(QPalette::Text, RED);

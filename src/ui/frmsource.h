@@ -95,7 +95,7 @@ private:
     void clearWindow();
 
     QLineEdit* box(Box b) const { return boxes_[static_cast<std::size_t>(b)]; }
-    QLineEdit* makeBox(QWidget* parent, Box b, const char* name, const QRect& geometry);
+    QLineEdit* makeBox(QWidget* parent, Box b, const QRect& geometry);
     QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption,
                       const QRect& geometry);
     void showBarPosition();
@@ -110,7 +110,7 @@ private:
     QSize designSize_;
 
     QWidget* canvas_ = nullptr;
-    std::array<QLineEdit*, 14> boxes_{}; // by Box, Text1..Text13; slot 0 unused
+    std::array<QLineEdit*, BOXCOUNT + 1> boxes_{}; // by Box, Text1..Text13; slot 0 unused
     QLabel* Label10 = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

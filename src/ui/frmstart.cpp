@@ -6,16 +6,14 @@
 #include "twips.h"
 #include "uifonts.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 
 namespace zephran::ui {
 
 FRMSTART::FRMSTART(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSTART");
-    setWindowTitle("ZEPHRAN");
+    setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmstart"));
     resize(px(8235), px(7305));
 
@@ -48,11 +46,6 @@ void FRMSTART::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void FRMSTART::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit closed();
 }
 
 } // namespace zephran::ui

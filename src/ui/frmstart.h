@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "formwindow.h"
 
 namespace zephran::ui {
 
@@ -9,7 +9,7 @@ class PictureBox;
 
 // The start window: the city illustration and the PROCEED button. Sizable, but nothing in
 // it moves or grows with the window.
-class FRMSTART : public QWidget {
+class FRMSTART : public FormWindow {
     Q_OBJECT
 public:
     explicit FRMSTART(QWidget* parent = nullptr);
@@ -19,11 +19,9 @@ public:
 
 signals:
     void proceedRequested(); // Command2 clicked, Alt+P, or Enter anywhere in the window
-    void closed();           // closed through the title bar
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     PictureBox* Picture1;

@@ -92,30 +92,23 @@ void Navigator::proceed() {
     main_->showMaximized();
 }
 
-void Navigator::openAbout() {
-    if (!about_) {
+template <class Window>
+void Navigator::openSideWindow(QPointer<Window>& slot, void (Navigator::*onClosed)()) {
+    if (!slot) {
         // Not owned by the main window: the user switches between them freely.
-        about_ = new FRMABOUTME;
-        connect(about_, &FRMABOUTME::closed, this, &Navigator::aboutClosed);
-        emit loaded(about_->objectName());
+        slot = new Window;
+        connect(slot.data(), &Window::closed, this, onClosed);
+        emit loaded(slot->objectName());
     }
-    keepOffTaskbar(about_);
-    about_->show();
-    about_->raise();
-    about_->activateWindow();
+    keepOffTaskbar(slot);
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
 }
 
-void Navigator::openHelp() {
-    if (!help_) {
-        help_ = new FRMHELP;
-        connect(help_, &FRMHELP::closed, this, &Navigator::helpClosed);
-        emit loaded(help_->objectName());
-    }
-    keepOffTaskbar(help_);
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
-}
+void Navigator::openAbout() { openSideWindow(about_, &Navigator::aboutClosed); }
+
+void Navigator::openHelp() { openSideWindow(help_, &Navigator::helpClosed); }
 
 void Navigator::startConverter() { converter_.start(main_); }
 

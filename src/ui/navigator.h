@@ -67,6 +67,9 @@ private:
     // once control is back in the event loop; then says so.
     template <class Window>
     void unload(QPointer<Window>& window, bool now);
+    // Loads the About or help window if need be, shows it off the taskbar, to the front.
+    template <class Window>
+    void openSideWindow(QPointer<Window>& window, void (Navigator::*onClosed)());
     void finish();
 
     QPointer<FRMSTART> start_;

@@ -1,6 +1,7 @@
 #include "releasecurveswindow.h"
 
 #include "curvetext.h"
+#include "palettes.h"
 #include "pictures.h"
 
 #include <QAction>
@@ -9,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -329,19 +329,17 @@ class CurvePlot : public QChartView {
     std::optional<CurvePoint> cursor_;
 };
 
-ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     setObjectName("ReleaseCurvesWindow");
-    setWindowTitle("ZEPHRAN - RELEASE CURVES");
+    setWindowTitle(appTitle() + " - RELEASE CURVES");
     setAccessibleName(windowTitle());
     setWindowIcon(iconFor("frmsource"));
 
     picture_ = new QWidget(this);
     picture_->setObjectName("picture");
     picture_->setAutoFillBackground(true);
-    QPalette white = picture_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, INK);
-    picture_->setPalette(white);
+    setColour(picture_, QPalette::Window, Qt::white);
+    setColour(picture_, QPalette::WindowText, INK);
 
     heading_ = new QLabel(picture_);
     heading_->setObjectName("heading");
@@ -463,9 +461,7 @@ void ReleaseCurvesWindow::buildReadout() {
                         "hole with a discharge coefficient of 0.72; gauge pressures against an "
                         "atmosphere of 1 kgf/cm2. Release rates are the instantaneous mass flow "
                         "out of the vessel.");
-    QPalette grey = modelNote_->palette();
-    grey.setColor(QPalette::WindowText, QColor(90, 90, 90));
-    modelNote_->setPalette(grey);
+    setColour(modelNote_, QPalette::WindowText, QColor(90, 90, 90));
     layout->addWidget(modelNote_);
 }
 
@@ -483,9 +479,7 @@ void ReleaseCurvesWindow::fillReadout() {
         auto* caption = new QLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
         caption->setWordWrap(true);
-        QPalette grey = caption->palette();
-        grey.setColor(QPalette::WindowText, QColor(80, 80, 80));
-        caption->setPalette(grey);
+        setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
         auto* value = new QLabel(fromUtf8(line.value), readout_);
         value->setObjectName(fromUtf8(line.key));
         value->setFont(plotFont(10.5, true));
@@ -651,11 +645,6 @@ void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString&
     if (!(this->*write)(path))
         QMessageBox::warning(this, windowTitle(),
                              "The file could not be written:\n" + QDir::toNativeSeparators(path));
-}
-
-void ReleaseCurvesWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    emit closed();
 }
 
 } // namespace zephran::ui

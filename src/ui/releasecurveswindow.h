@@ -2,6 +2,7 @@
 
 #include "calcstate.h"
 #include "curves.h"
+#include "formwindow.h"
 
 #include <QImage>
 #include <QString>
@@ -26,7 +27,7 @@ class CurvePlot;
 //
 // The picture (plots, heading and figures, without the buttons) is what the exports and
 // Ctrl+C take.
-class ReleaseCurvesWindow : public QWidget {
+class ReleaseCurvesWindow : public FormWindow {
     Q_OBJECT
   public:
     // Points of the sampled curves: even steps from 0 to the time for complete
@@ -65,11 +66,7 @@ class ReleaseCurvesWindow : public QWidget {
     void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
     QString exportDirectory() const;
 
-  signals:
-    void closed(); // closed through the title bar or CLOSE
-
   protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -189,7 +189,7 @@ private slots:
         const Box boxes[] = {Box::Text13, Box::Text12, Box::Text9, Box::Text11, Box::Text7,
                              Box::Text10};
         for (std::size_t i = 0; i < std::size(boxes); ++i) {
-            QCOMPARE(recs[0][8 + i], std::string(test::boxName(boxes[i])));
+            QCOMPARE(recs[0][8 + i], std::string(boxName(boxes[i])));
             QCOMPARE(recs[1][8 + i], w.boxText(boxes[i]));
         }
 

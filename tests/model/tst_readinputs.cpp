@@ -105,6 +105,11 @@ private slots:
         row("k next to 1 passes", with(0, "1.0000000000001"), false, "", Box::Text1);
         row("weight beyond single", QStringList{"1.4", "1", "1e30", "1e30", "28", "30", "2"},
             false, VOLUME_MSG, Box::Text3);
+        // A heavy gas is calculable warm; near absolute zero its weight leaves the single
+        // range. Temperature is put back before molecular weight, so it takes the blame.
+        row("heavy gas near absolute zero", QStringList{"1.4", "1", "10", "10", "1e33", "-273.33", "2"},
+            false, TEMP_MSG, Box::Text6);
+        row("heavy gas warm passes", with(4, "1e33"), false, "", Box::Text1);
         row("tiny molecular weight", with(4, "1e-320"), false, MOLWT_MSG, Box::Text5);
         row("elapsed so short the average overflows", with(6, "1e-322"), false, TIME_MSG,
             Box::Text8);
@@ -128,8 +133,8 @@ private slots:
         QCOMPARE(s.INPUTOK, FALSEFLAG);
         const std::vector<std::string> expected{
             "message ! ZEPHRAN [" + message.toStdString() + "]",
-            std::string("set ") + zephran::test::boxName(box) + " []",
-            std::string("focus ") + zephran::test::boxName(box)};
+            std::string("set ") + zephran::boxName(box) + " []",
+            std::string("focus ") + zephran::boxName(box)};
         QCOMPARE(w.calls, expected);
         QCOMPARE(w.messages.at(0).icon, MsgIcon::Exclamation);
     }

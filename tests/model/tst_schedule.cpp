@@ -51,6 +51,30 @@ private slots:
             QCOMPARE(seen.back(), last);
     }
 
+    // Counts too long to walk, against whole-number arithmetic: up to 2^54 s every time of
+    // the schedule is an exact double, and the rounded quotient already gives the count.
+    void countOfLongSchedules_data() {
+        QTest::addColumn<qint64>("seconds"); // whole seconds, exact as a double
+        QTest::addColumn<double>("tdepress");
+        const auto row = [](const char* name, qint64 t) {
+            QTest::newRow(name) << t << double(t);
+        };
+        const qint64 top = qint64(1) << 54;
+        row("a multiple of 250 below 2^53", 250 * ((qint64(1) << 53) / 250));
+        row("just below it", 250 * ((qint64(1) << 53) / 250) - 1);
+        row("the last multiple of 250 below 2^54", 250 * (top / 250));
+        row("just below it, 2 s", 250 * (top / 250) - 2);
+        row("the largest time below 2^54", top - 2);
+        row("2^54 - 250", top - 250);
+    }
+    void countOfLongSchedules() {
+        QFETCH(qint64, seconds);
+        QFETCH(double, tdepress);
+        QCOMPARE(qint64(tdepress), seconds);
+        QCOMPARE(STEPFOR(tdepress), 250.0);
+        QCOMPARE(STEPCOUNT(tdepress), std::int64_t(seconds / 250 + 1));
+    }
+
     // Each time the action sees the state STATEAT gives for that time.
     void walkOfTheWorkedExample() {
         CALCSTATE s = exampleState();

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "elapsedcheck.h"
 #include "fakewindow.h"
 
 #include <QtTest>
@@ -203,6 +204,28 @@ private slots:
         QVERIFY2(text.startsWith(QString::fromStdString(MSG_HEAD) + numberPart), qPrintable(text));
         QVERIFY(text.endsWith(s.TDEPRESS < 60 ? " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"
                                               : " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"));
+    }
+
+    // The message turns from seconds to minutes at exactly 60 s.
+    void messageFormAtOneMinute_data() {
+        QTest::addColumn<double>("tdepress");
+        QTest::addColumn<QString>("numberPart");
+        QTest::newRow("just below 60 s: seconds") << std::nextafter(60.0, 0.0) << " 60 Secs.";
+        QTest::newRow("60 s: minutes") << 60.0 << " 1 Mins.";
+        QTest::newRow("just above 60 s: minutes") << std::nextafter(60.0, 61.0) << " 1 Mins.";
+    }
+    void messageFormAtOneMinute() {
+        QFETCH(double, tdepress);
+        QFETCH(QString, numberPart);
+        FakeWindow w;
+        CALCSTATE s;
+        s.TDEPRESS = tdepress;
+        s.ELAPSED = 61;
+        QVERIFY(!ELAPSEDCHECK(s, w));
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(w.messages[0].text),
+                 QString::fromStdString(MSG_HEAD) + numberPart +
+                     " ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS");
     }
 
     void elapsedEqualToTdepressPasses() {

@@ -57,17 +57,16 @@ const QString REPORT_CAPTION = "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE S
 const QString LABEL10_DESIGN = "   AVERAGE LEAK RATE                       (Kg/Sec)";
 const QString LABEL10_CLEARED = "Avg.LEAK RATE Kg/Sec.";
 
-const char* const ALLBOXES[] = {"Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6", "Text7",
-                                "Text8", "Text9", "Text10", "Text11", "Text12", "Text13"};
-const char* const RESULTBOXES[] = {"Text7", "Text9", "Text10", "Text11", "Text12"};
+const Box RESULTBOXES[] = {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12};
 
 // The inputs of the worked example in screen order, with the box each goes into.
 struct Input {
-    const char* box;
+    Box box;
     const char* text;
 };
-const Input EXAMPLE[] = {{"Text1", "1.4"}, {"Text2", "1"},  {"Text3", "10"}, {"Text4", "10"},
-                         {"Text6", "30"},  {"Text5", "28"}, {"Text8", "2"}};
+const Input EXAMPLE[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "10"},
+                         {Box::Text4, "10"},  {Box::Text6, "30"}, {Box::Text5, "28"},
+                         {Box::Text8, "2"}};
 
 QString focusName() {
     QWidget* f = QApplication::focusWidget();
@@ -111,11 +110,14 @@ private:
         return c;
     }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    QLineEdit* box(Box b) const { return box(zephran::boxName(b)); }
     QPushButton* button(const char* name) const { return child<QPushButton>(name); }
-    QString text(const char* boxName) const { return box(boxName)->text(); }
+    QString text(const char* name) const { return box(name)->text(); }
+    QString text(Box b) const { return box(b)->text(); }
 
-    void type(const char* boxName, const QString& t) {
-        QLineEdit* e = box(boxName);
+    void type(Box b, const QString& t) { type(zephran::boxName(b), t); }
+    void type(const char* name, const QString& t) {
+        QLineEdit* e = box(name);
         QTest::mouseClick(e, Qt::LeftButton);
         e->selectAll();
         if (t.isEmpty())
@@ -126,7 +128,7 @@ private:
     void typeExample(const QString& elapsed = "2") {
         for (const Input& in : EXAMPLE)
             type(in.box, QString::fromLatin1(in.text));
-        type("Text8", elapsed);
+        type(Box::Text8, elapsed);
     }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     QString reportPath() const { return QDir(reportDir->path()).filePath("ZEPHRANRESULTS.TXT"); }
@@ -245,8 +247,8 @@ void TestFrmsource::loadsMaximisedEmptyWithFocusInText1() {
     QCOMPARE(w->windowTitle(), QString("ZEPHRAN"));
     QCOMPARE(w->objectName(), QString("FRMSOURCE"));
     QTRY_COMPARE(focusName(), QString("Text1"));
-    for (const char* b : ALLBOXES)
-        QVERIFY2(text(b).isEmpty(), b);
+    for (const auto& b : zephran::BOXNAMES)
+        QVERIFY2(text(b.box).isEmpty(), b.name);
     for (const char* d : {"Cmdtime", "Cmdpressure", "CMDTEMP"})
         QVERIFY2(button(d)->text().isEmpty(), d);
     QCOMPARE(child<QLabel>("Label10")->text(), LABEL10_DESIGN);
@@ -475,7 +477,7 @@ void TestFrmsource::coloursFontsAndBorders() {
         QCOMPARE(l->palette().color(QPalette::WindowText), red);
         QVERIFY(l->font().bold());
     }
-    QLineEdit* t13 = box("Text13");
+    QLineEdit* t13 = box(Box::Text13);
     QCOMPARE(t13->palette().color(QPalette::Base), grey);
     QCOMPARE(t13->palette().color(QPalette::Text), red);
     QCOMPARE(child<GraphicalButton>("Cmdpressure")->faceColour(), grey);
@@ -493,32 +495,30 @@ void TestFrmsource::coloursFontsAndBorders() {
 }
 
 void TestFrmsource::resultBoxesShowTheWholeNumber_data() {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("whole"); // false: too long for any box, its start shows
-    const auto row = [](const char* tag, const char* name, Box b, const char* text, bool whole) {
-        QTest::newRow(tag) << QString(name) << int(b) << QString(text) << whole;
+    const auto row = [](const char* tag, Box b, const char* text, bool whole) {
+        QTest::newRow(tag) << int(b) << QString(text) << whole;
     };
     // Digits are equally wide: eights, the minus sign and the point make the widest text.
-    row("Text12, worked example", "Text12", Box::Text12, " 119.896040893555", true);
-    row("Text12, widest", "Text12", Box::Text12, "-888.888888888888", true);
-    row("Text9, widest", "Text9", Box::Text9, "-888.888888888888", true);
-    row("Text11, worked example", "Text11", Box::Text11, "-55.4756783197615", true);
-    row("Text11, widest", "Text11", Box::Text11, "-888.888888888888", true);
-    row("Text7, widest", "Text7", Box::Text7, "-888.888888888888", true);
-    row("Text10, widest", "Text10", Box::Text10, "-888.888888888888", true);
-    row("Text7, with an exponent", "Text7", Box::Text7, " 8.88888888888888E-05", false);
-    row("Text9, small with leading zeros", "Text9", Box::Text9, " .000888888888888888", false);
+    row("Text12, worked example", Box::Text12, " 119.896040893555", true);
+    row("Text12, widest", Box::Text12, "-888.888888888888", true);
+    row("Text9, widest", Box::Text9, "-888.888888888888", true);
+    row("Text11, worked example", Box::Text11, "-55.4756783197615", true);
+    row("Text11, widest", Box::Text11, "-888.888888888888", true);
+    row("Text7, widest", Box::Text7, "-888.888888888888", true);
+    row("Text10, widest", Box::Text10, "-888.888888888888", true);
+    row("Text7, with an exponent", Box::Text7, " 8.88888888888888E-05", false);
+    row("Text9, small with leading zeros", Box::Text9, " .000888888888888888", false);
 }
 
 void TestFrmsource::resultBoxesShowTheWholeNumber() {
-    QFETCH(QString, name);
     QFETCH(int, box);
     QFETCH(QString, shown);
     QFETCH(bool, whole);
     w->setBoxText(Box(box), shown.toStdString());
-    QLineEdit* e = this->box(name.toLatin1().constData());
+    QLineEdit* e = this->box(Box(box));
     QCOMPARE(e->text(), shown);
     const int middle = e->height() / 2;
     // The sign and the first digit show at the left edge ...
@@ -791,18 +791,18 @@ void TestFrmsource::resultsOfTheWorkedExample() {
     typeExample();
     click("CMDRESULTS");
     QCOMPARE(answerer->texts(), QStringList());
-    QCOMPARE(text("Text13"), QString(" 4.25"));
-    QCOMPARE(text("Text12"), QString(" 119.896040893555"));
-    QCOMPARE(text("Text9"), QString(" 2.45363944205843"));
-    QCOMPARE(text("Text11"), QString("-55.4756783197615"));
-    QCOMPARE(text("Text7"), QString(" 52.4127035426901"));
-    QCOMPARE(text("Text10"), QString("0.5623611"));
+    QCOMPARE(text(Box::Text13), QString(" 4.25"));
+    QCOMPARE(text(Box::Text12), QString(" 119.896040893555"));
+    QCOMPARE(text(Box::Text9), QString(" 2.45363944205843"));
+    QCOMPARE(text(Box::Text11), QString("-55.4756783197615"));
+    QCOMPARE(text(Box::Text7), QString(" 52.4127035426901"));
+    QCOMPARE(text(Box::Text10), QString("0.5623611"));
     QCOMPARE(child<QLabel>("Label10")->text(), QString("2 Min AVERAGE LEAK RATE. Kg/Sec."));
-    QCOMPARE(box("Text10")->accessibleName(), QString("2 Min AVERAGE LEAK RATE. Kg/Sec."));
+    QCOMPARE(box(Box::Text10)->accessibleName(), QString("2 Min AVERAGE LEAK RATE. Kg/Sec."));
     // The inputs stay as typed; the long numbers show from their first character.
     for (const Input& in : EXAMPLE)
         QCOMPARE(text(in.box), QString(in.text));
-    QCOMPARE(box("Text12")->cursorPosition(), 0);
+    QCOMPARE(box(Box::Text12)->cursorPosition(), 0);
     QCOMPARE(w->calcState().INPUTOK, zephran::TRUEFLAG);
     QCOMPARE(w->windowTitle(), QString("ZEPHRAN"));
 }
@@ -811,13 +811,13 @@ void TestFrmsource::resultsTwiceGiveTheSameTexts() {
     typeExample("2.0");
     click("CMDRESULTS");
     QStringList first;
-    for (const char* b : ALLBOXES)
-        first << text(b);
+    for (const auto& b : zephran::BOXNAMES)
+        first << text(b.box);
     QCOMPARE(child<QLabel>("Label10")->text(), QString("2.0 Min AVERAGE LEAK RATE. Kg/Sec."));
     click("CMDRESULTS");
     QStringList second;
-    for (const char* b : ALLBOXES)
-        second << text(b);
+    for (const auto& b : zephran::BOXNAMES)
+        second << text(b.box);
     QCOMPARE(second, first);
 }
 
@@ -825,9 +825,9 @@ void TestFrmsource::elapsedTimeZeroGivesLeakToStart() {
     typeExample("abc");
     click("CMDRESULTS");
     QCOMPARE(answerer->texts(), QStringList());
-    QCOMPARE(text("Text10"), QString("LEAK TO START"));
+    QCOMPARE(text(Box::Text10), QString("LEAK TO START"));
     QCOMPARE(child<QLabel>("Label10")->text(), LABEL10_DESIGN);
-    QCOMPARE(text("Text12"), QString(" 119.896040893555"));
+    QCOMPARE(text(Box::Text12), QString(" 119.896040893555"));
 }
 
 void TestFrmsource::rejectedInput_data() {
@@ -869,11 +869,11 @@ void TestFrmsource::rejectedInput() {
     QCOMPARE(text(boxName.toLatin1().constData()), QString());
     QTRY_COMPARE(focusAfterMessage(w.get()), boxName);
     for (const Input& in : EXAMPLE)
-        if (boxName != in.box)
+        if (boxName != zephran::boxName(in.box))
             QCOMPARE(text(in.box), QString(in.text));
     // Nothing computed: the time box and the results stay empty, no report is written.
-    QCOMPARE(text("Text13"), QString());
-    for (const char* r : RESULTBOXES)
+    QCOMPARE(text(Box::Text13), QString());
+    for (Box r : RESULTBOXES)
         QCOMPARE(text(r), QString());
     QVERIFY(button("Cmdtime")->text().isEmpty());
     QVERIFY(!QFile::exists(reportPath()));
@@ -890,23 +890,23 @@ void TestFrmsource::elapsedTimeBeyondTheRelease() {
     QFETCH(QString, command);
     typeExample();
     click("CMDRESULTS");
-    QVERIFY(!text("Text12").isEmpty());
+    QVERIFY(!text(Box::Text12).isEmpty());
     click("CMDDETAIL");
     QVERIFY(QFile::exists(reportPath()));
     answerer->clear();
 
-    type("Text8", "5");
+    type(Box::Text8, "5");
     click(command.toLatin1().constData());
     QCOMPARE(answerer->texts(),
              QStringList{"THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS:  4.2 Mins. "
                          "ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"});
     QCOMPARE(answerer->messages().first().icon, QMessageBox::NoIcon);
     QCOMPARE(answerer->messages().first().title, QString("ZEPHRAN"));
-    QCOMPARE(text("Text8"), QString());
+    QCOMPARE(text(Box::Text8), QString());
     QTRY_COMPARE(focusAfterMessage(w.get()), QString("Text8"));
-    for (const char* r : RESULTBOXES)
+    for (Box r : RESULTBOXES)
         QCOMPARE(text(r), QString());
-    QCOMPARE(text("Text13"), QString(" 4.25"));
+    QCOMPARE(text(Box::Text13), QString(" 4.25"));
     QCOMPARE(child<QLabel>("Label10")->text(), QString("2 Min AVERAGE LEAK RATE. Kg/Sec."));
     // The earlier report is gone whichever command refused.
     QCOMPARE(QFile::exists(reportPath()), command != "CMDDETAIL");
@@ -921,8 +921,8 @@ void TestFrmsource::detailedReportOfTheWorkedExample() {
     QCOMPARE(m.icon, QMessageBox::NoIcon);
     QCOMPARE(m.standard, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(w->windowTitle(), REPORT_CAPTION);
-    QCOMPARE(text("Text13"), QString(" 4.25"));
-    for (const char* r : RESULTBOXES)
+    QCOMPARE(text(Box::Text13), QString(" 4.25"));
+    for (Box r : RESULTBOXES)
         QCOMPARE(text(r), QString());
 
     QFile f(reportPath());
@@ -940,10 +940,10 @@ void TestFrmsource::detailedReportOfTheWorkedExample() {
 
 void TestFrmsource::depressRateOfTheWorkedExample() {
     typeExample();
-    type("Text12", "typed by hand");
+    type(Box::Text12, "typed by hand");
     click("CMDGRAPH");
     QCOMPARE(answerer->texts(), QStringList());
-    QCOMPARE(text("Text13"), QString(" 4.25"));
+    QCOMPARE(text(Box::Text13), QString(" 4.25"));
     // The last step of the 25 s schedule, in seconds.
     QCOMPARE(button("Cmdtime")->text(), QString("250"));
     QCOMPARE(button("Cmdpressure")->text(), QString(" .184"));
@@ -961,7 +961,7 @@ void TestFrmsource::depressRateOfTheWorkedExample() {
     QVERIFY(bar->value() > 0 && bar->value() < FRMSOURCE::BARSCALE / 100);
 
     // The results panel is not touched.
-    QCOMPARE(text("Text12"), QString("typed by hand"));
+    QCOMPARE(text(Box::Text12), QString("typed by hand"));
     QCOMPARE(child<QLabel>("Label10")->text(), LABEL10_DESIGN);
 }
 
@@ -970,7 +970,7 @@ void TestFrmsource::depressRateNeedsNoElapsedTime() {
     click("CMDGRAPH");
     QCOMPARE(answerer->texts(), QStringList());
     QCOMPARE(button("Cmdtime")->text(), QString("250"));
-    QCOMPARE(text("Text8"), QString());
+    QCOMPARE(text(Box::Text8), QString());
 }
 
 void TestFrmsource::clearAfterEachCommand_data() {
@@ -997,8 +997,8 @@ void TestFrmsource::clearAfterEachCommand() {
     QTest::mouseClick(button("CMDTEMP"), Qt::LeftButton); // the focus away from Text1
 
     click("CMDCLEAR");
-    for (const char* b : ALLBOXES)
-        QVERIFY2(text(b).isEmpty(), b);
+    for (const auto& b : zephran::BOXNAMES)
+        QVERIFY2(text(b.box).isEmpty(), b.name);
     QTRY_COMPARE(focusAfterMessage(w.get()), QString("Text1"));
     QCOMPARE(button("Cmdpressure")->text(), QString());
     QCOMPARE(button("CMDTEMP")->text(), QString());
@@ -1033,7 +1033,7 @@ void TestFrmsource::tabCycle() {
     }
     // Result boxes hold text but are skipped all the same.
     typeExample();
-    QTest::mouseClick(box("Text1"), Qt::LeftButton);
+    QTest::mouseClick(box(Box::Text1), Qt::LeftButton);
     QTRY_COMPARE(focusName(), QString("Text1"));
     QStringList visited;
     for (qsizetype i = 0; i < cycle.size(); ++i) {
@@ -1045,7 +1045,7 @@ void TestFrmsource::tabCycle() {
     }
     QCOMPARE(visited, cycle);
     QCOMPARE(signalsEmitted(), 0);
-    QCOMPARE(text("Text13"), QString());
+    QCOMPARE(text(Box::Text13), QString());
 }
 
 void TestFrmsource::clickFocus() {
@@ -1065,8 +1065,8 @@ void TestFrmsource::clickFocus() {
     }
     QCOMPARE(signalsEmitted(), 0);
     QCOMPARE(answerer->messages().size(), 0);
-    for (const char* b : ALLBOXES)
-        QVERIFY(text(b).isEmpty());
+    for (const auto& b : zephran::BOXNAMES)
+        QVERIFY(text(b.box).isEmpty());
 }
 
 void TestFrmsource::menuShortcutsInsideABox_data() {
@@ -1117,7 +1117,7 @@ void TestFrmsource::accessKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Check>("check");
     QTest::newRow("Alt+R runs RESULTS") << int(Qt::Key_R) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.text("Text12"), QString(" 119.896040893555"));
+        QTRY_COMPARE(t.text(Box::Text12), QString(" 119.896040893555"));
     });
     QTest::newRow("Alt+D runs DEPRESS. RATE") << int(Qt::Key_D) << Check([](TestFrmsource& t) {
         QTRY_COMPARE(t.button("Cmdtime")->text(), QString("250"));
@@ -1127,7 +1127,7 @@ void TestFrmsource::accessKeys_data() {
         QVERIFY(QFile::exists(t.reportPath()));
     });
     QTest::newRow("Alt+C runs CLEAR") << int(Qt::Key_C) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.text("Text3"), QString());
+        QTRY_COMPARE(t.text(Box::Text3), QString());
         QCOMPARE(t.child<QLabel>("Label10")->text(), LABEL10_CLEARED);
     });
     QTest::newRow("Alt+E runs EXIT") << int(Qt::Key_E) << Check([](TestFrmsource& t) {
@@ -1155,13 +1155,13 @@ void TestFrmsource::accessKeys() {
     QFETCH(int, key);
     QFETCH(Check, check);
     typeExample();
-    QTest::mouseClick(box("Text1"), Qt::LeftButton);
+    QTest::mouseClick(box(Box::Text1), Qt::LeftButton);
     QTRY_COMPARE(focusName(), QString("Text1"));
-    QTest::keyClick(box("Text1"), Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(box(Box::Text1), Qt::Key(key), Qt::AltModifier);
     check(*this);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(text("Text1").isEmpty(), key == Qt::Key_C);
+    QCOMPARE(text(Box::Text1).isEmpty(), key == Qt::Key_C);
 }
 
 void TestFrmsource::enterPressesTheFocusedButton_data() {
@@ -1169,7 +1169,7 @@ void TestFrmsource::enterPressesTheFocusedButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Check>("check");
     const Check results = [](TestFrmsource& t) {
-        QCOMPARE(t.text("Text12"), QString(" 119.896040893555"));
+        QCOMPARE(t.text(Box::Text12), QString(" 119.896040893555"));
     };
     QTest::newRow("Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Return) << results;
     QTest::newRow("keypad Enter on CMDRESULTS") << "CMDRESULTS" << int(Qt::Key_Enter) << results;
@@ -1185,7 +1185,7 @@ void TestFrmsource::enterPressesTheFocusedButton_data() {
                                            });
     QTest::newRow("Enter on CMDCLEAR") << "CMDCLEAR" << int(Qt::Key_Return)
                                        << Check([](TestFrmsource& t) {
-                                              QCOMPARE(t.text("Text3"), QString());
+                                              QCOMPARE(t.text(Box::Text3), QString());
                                               QTRY_COMPARE(focusName(), QString("Text1"));
                                           });
     QTest::newRow("Enter on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Return)
@@ -1234,7 +1234,7 @@ void TestFrmsource::enterAndEscapeDoNothing() {
     QTRY_COMPARE(focusName(), focus);
     QTest::keyClick(target, Qt::Key(key));
     QTest::qWait(300); // longer than the animated click a key can start on a button
-    QCOMPARE(text("Text13"), QString());
+    QCOMPARE(text(Box::Text13), QString());
     QCOMPARE(signalsEmitted(), 0);
     QCOMPARE(answerer->messages().size(), 0);
     QVERIFY(w->isVisible());
@@ -1279,16 +1279,16 @@ void TestFrmsource::messageBoxes() {
 }
 
 void TestFrmsource::boxTextsAreUtf8() {
-    type("Text4", "10 ");
+    type(Box::Text4, "10 ");
     for (const QString& c : {QString(QChar(0xb0)), QString(" "), QString(QChar(0x20ac))})
-        QTest::sendKeyEvent(QTest::Click, box("Text4"), Qt::Key_unknown, c, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, box(Box::Text4), Qt::Key_unknown, c, Qt::NoModifier);
     QCOMPARE(w->boxText(Box::Text4), std::string("10 \xc2\xb0 \xe2\x82\xac"));
     w->setBoxText(Box::Text9, "\xc3\xa4 \xe2\x82\xac");
-    QCOMPARE(text("Text9"), QString::fromUtf8("\u00e4 \u20ac"));
+    QCOMPARE(text(Box::Text9), QString::fromUtf8("\u00e4 \u20ac"));
     // Box numbers are the control names, whatever their place on the screen.
     w->setBoxText(Box::Text5, "28");
-    QCOMPARE(text("Text5"), QString("28"));
-    QCOMPARE(box("Text5")->geometry().top(), px(4680));
+    QCOMPARE(text(Box::Text5), QString("28"));
+    QCOMPARE(box(Box::Text5)->geometry().top(), px(4680));
     w->setWindowCaption("ZEPHRAN \xe2\x80\x93 X");
     QCOMPARE(w->windowTitle(), QString::fromUtf8("ZEPHRAN \u2013 X"));
 }
@@ -1314,7 +1314,7 @@ void TestFrmsource::noControlCharacterInABox() {
     QFETCH(QString, before);
     QFETCH(QString, pasted);
     QFETCH(QString, after);
-    QLineEdit* e = box("Text3");
+    QLineEdit* e = box(Box::Text3);
     const int at = int(before.indexOf('|'));
     e->setText(QString(before).remove('|'));
     e->setCursorPosition(at);
@@ -1360,19 +1360,19 @@ void TestFrmsource::progressBarTakesAnySetting() {
 void TestFrmsource::redrawHandlesNoEvents() {
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
-    QCoreApplication::postEvent(box("Text1"), new QKeyEvent(QEvent::KeyPress, Qt::Key_7,
+    QCoreApplication::postEvent(box(Box::Text1), new QKeyEvent(QEvent::KeyPress, Qt::Key_7,
                                                             Qt::NoModifier, "7"));
     w->setDisplayCaption(Display::Cmdtime, "25");
     w->setDisplayCaption(Display::Cmdpressure, " 8.47");
     w->setDisplayCaption(Display::CMDTEMP, " 7.50");
     w->redrawNow();
     QVERIFY(!handled);
-    QCOMPARE(text("Text1"), QString());
+    QCOMPARE(text(Box::Text1), QString());
     QCOMPARE(button("Cmdtime")->text(), QString("25"));
     QCOMPARE(button("Cmdpressure")->text(), QString(" 8.47"));
     QCOMPARE(button("CMDTEMP")->text(), QString(" 7.50"));
     QTRY_VERIFY(handled);
-    QTRY_COMPARE(text("Text1"), QString("7"));
+    QTRY_COMPARE(text(Box::Text1), QString("7"));
 }
 
 void TestFrmsource::decimalSeparatorOfTheSystem() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace zephran::ui;
+using zephran::Box;
 
 class TestFrmsourceLocale : public QObject {
     Q_OBJECT
@@ -28,23 +29,25 @@ private:
     std::unique_ptr<FRMSOURCE> w;
     std::unique_ptr<ModalAnswerer> answerer;
 
-    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(name); }
-    QString text(const char* name) const { return box(name)->text(); }
+    QLineEdit* box(zephran::Box b) const {
+        return w->findChild<QLineEdit*>(zephran::boxName(b));
+    }
+    QString text(zephran::Box b) const { return box(b)->text(); }
     QString caption(const char* name) const { return w->findChild<QPushButton*>(name)->text(); }
-    void type(const char* name, const QString& t) {
-        QLineEdit* e = box(name);
+    void type(zephran::Box b, const QString& t) {
+        QLineEdit* e = box(b);
         QTest::mouseClick(e, Qt::LeftButton);
         e->selectAll();
         QTest::keyClicks(e, t);
     }
     void typeInputs(const QString& k, const QString& volume) {
-        type("Text1", k);
-        type("Text2", "1");
-        type("Text3", volume);
-        type("Text4", "10");
-        type("Text6", "30");
-        type("Text5", "28");
-        type("Text8", "2");
+        type(Box::Text1, k);
+        type(Box::Text2, "1");
+        type(Box::Text3, volume);
+        type(Box::Text4, "10");
+        type(Box::Text6, "30");
+        type(Box::Text5, "28");
+        type(Box::Text8, "2");
     }
     void click(const char* name) {
         QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton);
@@ -74,12 +77,12 @@ private slots:
         typeInputs("1.4", "10");
         click("CMDRESULTS");
         QCOMPARE(answerer->texts(), QStringList());
-        QCOMPARE(text("Text10"), QString("0,5623611"));
-        QCOMPARE(text("Text13"), QString(" 4.25"));
-        QCOMPARE(text("Text12"), QString(" 119.896040893555"));
-        QCOMPARE(text("Text9"), QString(" 2.45363944205843"));
-        QCOMPARE(text("Text11"), QString("-55.4756783197615"));
-        QCOMPARE(text("Text7"), QString(" 52.4127035426901"));
+        QCOMPARE(text(Box::Text10), QString("0,5623611"));
+        QCOMPARE(text(Box::Text13), QString(" 4.25"));
+        QCOMPARE(text(Box::Text12), QString(" 119.896040893555"));
+        QCOMPARE(text(Box::Text9), QString(" 2.45363944205843"));
+        QCOMPARE(text(Box::Text11), QString("-55.4756783197615"));
+        QCOMPARE(text(Box::Text7), QString(" 52.4127035426901"));
     }
 
     void displayTakesTheCommaOnlyInTheTime() {
@@ -87,7 +90,7 @@ private slots:
         typeInputs("1.4", "0.5");
         click("CMDGRAPH");
         QCOMPARE(answerer->texts(), QStringList());
-        QCOMPARE(text("Text13"), QString(" .212"));
+        QCOMPARE(text(Box::Text13), QString(" .212"));
         QCOMPARE(caption("Cmdtime"), QString("12,75"));
         QVERIFY2(!caption("Cmdpressure").contains(','), qPrintable(caption("Cmdpressure")));
         QVERIFY2(caption("Cmdpressure").contains('.'), qPrintable(caption("Cmdpressure")));
@@ -98,12 +101,12 @@ private slots:
         // What the panel writes with a comma is read with it: "1,4" is the worked example's k,
         // "10,0" its volume, "2,0" its elapsed time.
         typeInputs("1,4", "10,0");
-        type("Text8", "2,0");
+        type(Box::Text8, "2,0");
         click("CMDRESULTS");
         QCOMPARE(answerer->texts(), QStringList());
-        QCOMPARE(text("Text10"), QString("0,5623611"));
-        QCOMPARE(text("Text9"), QString(" 2.45363944205843"));
-        QCOMPARE(text("Text7"), QString(" 52.4127035426901"));
+        QCOMPARE(text(Box::Text10), QString("0,5623611"));
+        QCOMPARE(text(Box::Text9), QString(" 2.45363944205843"));
+        QCOMPARE(text(Box::Text7), QString(" 52.4127035426901"));
     }
 };
 

@@ -457,11 +457,14 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     FRMSOURCE* main = nav.mainWindow();
     main->setReportDirectory(dir.path());
     main->setDisplayPace({0, 0});
-    const char* typed[][2] = {{"Text1", "1.4"}, {"Text2", "1"},  {"Text3", "10"}, {"Text4", "10"},
-                              {"Text5", "28"},  {"Text6", "30"}, {"Text8", "2"}};
-    for (const auto& t : typed)
-        main->findChild<QLineEdit*>(t[0])->setText(t[1]);
-    QLineEdit* timeBox = main->findChild<QLineEdit*>("Text13");
+    using zephran::Box;
+    const std::pair<Box, const char*> typed[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},
+                                                 {Box::Text3, "10"},  {Box::Text4, "10"},
+                                                 {Box::Text5, "28"},  {Box::Text6, "30"},
+                                                 {Box::Text8, "2"}};
+    for (const auto& [box, text] : typed)
+        main->findChild<QLineEdit*>(zephran::boxName(box))->setText(text);
+    QLineEdit* timeBox = main->findChild<QLineEdit*>(zephran::boxName(Box::Text13));
     QPushButton* target = main->findChild<QPushButton*>(button);
     QVERIFY(target && timeBox);
     QSignalSpy clicked(target, &QPushButton::clicked);

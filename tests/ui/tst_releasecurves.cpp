@@ -34,11 +34,12 @@ using namespace zephran::ui;
 namespace {
 
 struct Input {
-    const char* box;
+    Box box;
     const char* text;
 };
-const Input EXAMPLE[] = {{"Text1", "1.4"}, {"Text2", "1"},  {"Text3", "10"}, {"Text4", "10"},
-                         {"Text6", "30"},  {"Text5", "28"}, {"Text8", "2"}};
+const Input EXAMPLE[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "10"},
+                         {Box::Text4, "10"},  {Box::Text6, "30"}, {Box::Text5, "28"},
+                         {Box::Text8, "2"}};
 
 // The model's own state for the worked example, apart from the window.
 CALCSTATE modelState(const char* elapsed = "2", const char* pressure = "10") {
@@ -70,8 +71,8 @@ class TestReleaseCurves : public QObject {
     QStringList journal;
 
     FRMSOURCE* main() const { return nav->mainWindow(); }
-    QLineEdit* box(const char* name) const { return main()->findChild<QLineEdit*>(name); }
-    void type(const char* name, const QString& text) { box(name)->setText(text); }
+    QLineEdit* box(Box b) const { return main()->findChild<QLineEdit*>(boxName(b)); }
+    void type(Box b, const QString& text) { box(b)->setText(text); }
     void typeExample() {
         for (const Input& in : EXAMPLE)
             type(in.box, QString::fromLatin1(in.text));
@@ -79,8 +80,8 @@ class TestReleaseCurves : public QObject {
     void pressCtrlG() {
         main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main()));
-        box("Text1")->setFocus();
-        QTest::keyClick(box("Text1"), Qt::Key_G, Qt::ControlModifier);
+        box(Box::Text1)->setFocus();
+        QTest::keyClick(box(Box::Text1), Qt::Key_G, Qt::ControlModifier);
     }
     ReleaseCurvesWindow* curves() const { return nav->curvesWindow(); }
     QString readout(const char* key) const {
@@ -141,7 +142,7 @@ class TestReleaseCurves : public QObject {
         QCOMPARE(w->windowModality(), Qt::NonModal);
         QVERIFY(!w->parentWidget());
         QCOMPARE(answerer->texts(), QStringList());
-        QCOMPARE(box("Text13")->text(), QString(" 4.25"));
+        QCOMPARE(box(Box::Text13)->text(), QString(" 4.25"));
 
         const CALCSTATE s = modelState();
         const double peak = releaseRateAt(s, 0) * 0.454;
@@ -168,8 +169,8 @@ class TestReleaseCurves : public QObject {
     void secondCtrlGRedraws() {
         ReleaseCurvesWindow* first = openExample();
         QVERIFY(first);
-        type("Text4", "20");
-        type("Text8", "");
+        type(Box::Text4, "20");
+        type(Box::Text8, "");
         pressCtrlG();
         QCOMPARE(curves(), first);
         const CALCSTATE s = modelState("", "20");
@@ -183,10 +184,10 @@ class TestReleaseCurves : public QObject {
     // Inputs refused as by the commands: the message, and no window.
     void refusedInputsOpenNothing() {
         typeExample();
-        type("Text1", "1");
+        type(Box::Text1, "1");
         pressCtrlG();
         QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
-        QCOMPARE(box("Text1")->text(), QString());
+        QCOMPARE(box(Box::Text1)->text(), QString());
         QVERIFY(!curves());
     }
 
@@ -311,8 +312,8 @@ class TestReleaseCurves : public QObject {
     // and draws the one state there is.
     void nothingToRelease() {
         typeExample();
-        type("Text4", "0.1");
-        type("Text8", "");
+        type(Box::Text4, "0.1");
+        type(Box::Text8, "");
         pressCtrlG();
         QVERIFY2(curves(), qPrintable(answerer->texts().join(" | ")));
         QCOMPARE(curves()->points().size(), std::size_t(1));

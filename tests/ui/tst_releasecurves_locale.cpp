@@ -35,13 +35,15 @@ class TestReleaseCurvesLocale : public QObject {
         nav.proceed();
         FRMSOURCE* m = nav.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m));
-        const char* boxes[] = {"Text1", "Text2", "Text3", "Text4", "Text6", "Text5", "Text8"};
+        const zephran::Box boxes[] = {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3,
+                                      zephran::Box::Text4, zephran::Box::Text6, zephran::Box::Text5,
+                                      zephran::Box::Text8};
         const char* texts[] = {"1.4", "1", "10", "10", "30", "28", "2"};
         for (int i = 0; i < 7; ++i)
-            m->findChild<QLineEdit*>(boxes[i])->setText(texts[i]);
+            m->findChild<QLineEdit*>(zephran::boxName(boxes[i]))->setText(texts[i]);
         m->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m));
-        QTest::keyClick(m->findChild<QLineEdit*>("Text1"), Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(m->findChild<QLineEdit*>(zephran::boxName(zephran::Box::Text1)), Qt::Key_G, Qt::ControlModifier);
         ReleaseCurvesWindow* w = nav.curvesWindow();
         QVERIFY(w);
         QCOMPARE(answerer.texts(), QStringList());

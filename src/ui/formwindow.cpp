@@ -1,0 +1,12 @@
+#include "formwindow.h"
+
+#include <QCloseEvent>
+
+namespace zephran::ui {
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace zephran::ui
