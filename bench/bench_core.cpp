@@ -75,7 +75,7 @@ BENCHMARK(BM_NumstrString);
 
 void BM_StateFormula(benchmark::State& st) {
     CALCSTATE s;
-    CONVERTINPUTS(s, {"1.4", "1", "10", "10", "28", "30", "2"});
+    convertInputs(s, {"1.4", "1", "10", "10", "28", "30", "2"});
     CALFUN(s);
     for (auto _ : st) {
         STATEAT(s, s.ELAPSED);
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const std::uint64_t before = bench::heapAllocations();
     for (double x : values()) {
         NUMSTR(x, t);
-        NUMCUT(t, 5);
+        cutKeepingMagnitude(t, 5);
         NUMSTR(static_cast<float>(x), t);
         LEFTN(t, 4);
         NUMPLAIN(x, t, ",");

@@ -104,7 +104,7 @@ int reportChild(const std::string& dir, const std::string& hole, int fd, int thr
     r.seconds = now() - t0;
     r.tableSeconds = table.at - t0;
     r.allocations = bench::heapAllocations() - a0;
-    r.rows = STEPCOUNT(s.TDEPRESS);
+    r.rows = stepCount(s.TDEPRESS);
     r.written = w.messages.size() == 1 && w.messages[0].text.rfind("PLEASE SEE", 0) == 0;
     r.peakMiB = peakOfThisProcessMiB();
     return write(fd, &r, sizeof r) == sizeof r ? 0 : 2;

@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
     CALCSTATE trial = s;
     CALFUN(trial);
-    const std::int64_t rows = STEPCOUNT(trial.TDEPRESS);
+    const std::int64_t rows = stepCount(trial.TDEPRESS);
     if (rows > MAXROWS)
         return 0;
     const ReportEnv env{reportDir().string(), [] { return std::string("2026-12-22 10:00:00"); },

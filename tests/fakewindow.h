@@ -3,7 +3,7 @@
 // A main window without a screen: it holds box texts, captions and the bar, answers every
 // message box at once, and records each call in order as one line of text.
 
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 #include <map>
 #include <string>
@@ -25,7 +25,7 @@ struct Message {
     MsgIcon icon;
 };
 
-class FakeWindow : public MainWindow {
+class FakeWindow : public CommandWindow {
 public:
     std::map<Box, std::string> boxes;
     std::map<Display, std::string> displays;

@@ -3,7 +3,7 @@
 // A main window without a screen for one case: the seven inputs go into their boxes, the
 // commands fill the result boxes, and the first message box is kept as the case's status.
 
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,7 @@ using Inputs = std::array<std::string, INPUTCOUNT>;
 // The box each input is typed into.
 Box boxOf(Input i);
 
-class CaseWindow : public MainWindow {
+class CaseWindow : public CommandWindow {
   public:
     explicit CaseWindow(const Inputs& inputs, std::string separator = ".");
 

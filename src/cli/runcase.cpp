@@ -1,6 +1,6 @@
 #include "runcase.h"
 
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "rate.h"
 #include "release.h"
 #include "schedule.h"
@@ -72,7 +72,7 @@ std::string runTable(const Inputs& inputs, double step,
                      const std::function<void(const TableRow&)>& row) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    if (!INPUTSACCEPTED(s, w, true))
+    if (!inputsAccepted(s, w, true))
         return w.firstMessage();
     CALFUN(s);
     const auto emit = [&](double t, double wprev, const StateAt& st, double dt) {
@@ -81,7 +81,7 @@ std::string runTable(const Inputs& inputs, double step,
     };
     if (step == 0) {
         // The report's rows: each step average is taken against the previous row's weight.
-        begin(STEPCOUNT(s.TDEPRESS));
+        begin(stepCount(s.TDEPRESS));
         WALKSTEPS(s, [&](double t, double dt) {
             emit(t, s.WT0, {s.PRES, s.TEMP, s.WT}, dt);
             s.WT0 = s.WT;

@@ -62,7 +62,7 @@ bool calculable(CALCSTATE s, bool withElapsed) {
 // last one put back is the cause.
 const Check& culprit(CALCSTATE s, bool withElapsed) {
     CALCSTATE ordinary;
-    CONVERTINPUTS(ordinary, {"1.4", "1", "10", "10", "28", "30", "1"});
+    convertInputs(ordinary, {"1.4", "1", "10", "10", "28", "30", "1"});
     const std::array<const Check*, 7> order{&K_CHECK,           &AREA_CHECK,  &VOLUME_CHECK,
                                             &PRESSURE_CHECK,    &TEMPERATURE_CHECK,
                                             &MOLWT_CHECK,       &TIME_CHECK};
@@ -91,7 +91,7 @@ void reject(CALCSTATE& s, InputWindow& w, const Check& c) {
 
 } // namespace
 
-void CONVERTINPUTS(CALCSTATE& s, const TypedInputs& in) {
+void convertInputs(CALCSTATE& s, const TypedInputs& in) {
     const std::string& sep = in.decimalSeparator;
     s.KRATIO = NUMVAL(in.k, sep);
     // The diameter is held in single precision, in inches and again in feet; the square of
@@ -108,7 +108,7 @@ void CONVERTINPUTS(CALCSTATE& s, const TypedInputs& in) {
 
 void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {
     const std::string elapsedText = w.boxText(Box::Text8);
-    CONVERTINPUTS(s, {w.boxText(Box::Text1), w.boxText(Box::Text2), w.boxText(Box::Text3),
+    convertInputs(s, {w.boxText(Box::Text1), w.boxText(Box::Text2), w.boxText(Box::Text3),
                       w.boxText(Box::Text4), w.boxText(Box::Text5), w.boxText(Box::Text6),
                       elapsedText, w.decimalSeparator()});
 

@@ -15,6 +15,6 @@ struct TypedInputs {
     std::string k, diameter, volume, pressure, molwt, temperature, elapsed;
     std::string decimalSeparator = "."; // the user's regional one, for NUMVAL
 };
-void CONVERTINPUTS(CALCSTATE& s, const TypedInputs& in);
+void convertInputs(CALCSTATE& s, const TypedInputs& in);
 
 } // namespace zephran

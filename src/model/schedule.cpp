@@ -17,7 +17,7 @@ double STEPFOR(double tdepress) {
     return 0.25;
 }
 
-std::int64_t STEPCOUNT(double tdepress) {
+std::int64_t stepCount(double tdepress) {
     if (!(tdepress >= 0))
         return 0;
     const double step = STEPFOR(tdepress);

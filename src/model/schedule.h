@@ -11,7 +11,7 @@ namespace zephran {
 double STEPFOR(double tdepress);
 
 // Number of times the walk visits: floor(tdepress / step) + 1, none when tdepress < 0.
-std::int64_t STEPCOUNT(double tdepress);
+std::int64_t stepCount(double tdepress);
 
 // Walks t = 0, step, 2 step ... while t <= TDEPRESS: STATEAT(t), then action(t, step).
 void WALKSTEPS(CALCSTATE& s, const std::function<void(double t, double step)>& action);

@@ -15,7 +15,7 @@ void STATEAT(CALCSTATE& s, double t) {
     s.WT = st.weight;
 }
 
-float SINGLEOF15DIGITS(double x) {
+float singleOf15Digits(double x) {
     if (!std::isfinite(x))
         return static_cast<float>(x);
     char buf[64];
@@ -33,7 +33,7 @@ void ELAPSEDTIMECAL(CALCSTATE& s) {
     STATEAT(s, s.ELAPSED);
     if (s.ELAPSED > 0) {
         const double a = ((static_cast<double>(s.WT0S) - s.WT) / s.ELAPSED) * KGPERLB;
-        s.AVGRATE = SINGLEOF15DIGITS(a);
+        s.AVGRATE = singleOf15Digits(a);
     } else {
         // No average over an empty interval: hold 0 rather than the last command's value.
         s.AVGRATE = 0;

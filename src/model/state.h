@@ -20,6 +20,6 @@ inline constexpr double KGPERLB = 0.454;
 
 // x rounded to 15 significant digits and then to single precision: the value of its
 // 15-digit text read back as a single.
-float SINGLEOF15DIGITS(double x);
+float singleOf15Digits(double x);
 
 } // namespace zephran

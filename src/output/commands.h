@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calcstate.h"
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +12,7 @@
 namespace zephran {
 
 // RESULTS: the state after the elapsed time on the results panel.
-void RESULTS(CALCSTATE& s, MainWindow& w);
+void RESULTS(CALCSTATE& s, CommandWindow& w);
 
 // What a long report says as it goes, and how its caller stops it. Both are called on the
 // thread that writes the report, between pieces of the file.
@@ -47,7 +47,7 @@ struct ReportEnv {
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 
 // DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or fileName) into env.directory.
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+void DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
                     const std::string& fileName = REPORTNAME);
 
 // The same command in three steps, for a caller that writes the file on another thread:
@@ -60,13 +60,13 @@ public:
     DetailedReport& operator=(const DetailedReport&) = delete;
 
     // The checks and refusals, each with its message; false when there is nothing to write.
-    bool prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+    bool prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
                  const std::string& fileName = REPORTNAME);
     std::int64_t rows() const; // of the table, once prepared
     // Writes the file (or nothing, if it fails or is stopped) on any one thread.
     void write();
     // The closing message, and the record as the walk leaves it.
-    void finish(CALCSTATE& s, MainWindow& w);
+    void finish(CALCSTATE& s, CommandWindow& w);
 
 private:
     struct Impl;
@@ -87,6 +87,6 @@ struct DisplayPace {
 };
 
 // DEPRESS. RATE: plays the release step by step on the display buttons and the bar.
-void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace = {});
+void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace = {});
 
 } // namespace zephran

@@ -1,6 +1,6 @@
 #include "curvetext.h"
 
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "release.h"
 #include "state.h"
 
@@ -11,15 +11,15 @@
 
 namespace zephran {
 
-bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed) {
+bool releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed) {
     withElapsed = false;
     const bool noElapsed = w.boxText(Box::Text8).empty();
-    if (!INPUTSACCEPTED(s, w, noElapsed))
+    if (!inputsAccepted(s, w, noElapsed))
         return false;
     CALFUN(s);
-    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
+    w.setBoxText(Box::Text13, depressurisationMinutesText(s));
     // An empty elapsed time is no time to check, as for DEPRESS. RATE.
-    if (!noElapsed && !ELAPSEDCHECK(s, w))
+    if (!noElapsed && !elapsedCheck(s, w))
         return false;
     withElapsed = !noElapsed && s.ELAPSED > 0;
     return true;

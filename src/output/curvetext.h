@@ -2,7 +2,7 @@
 
 #include "calcstate.h"
 #include "curves.h"
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +13,9 @@ namespace zephran {
 // RELEASE CURVES: the protocol of the commands before the curves window opens. Reads the
 // boxes through READINPUTS (an empty elapsed time is taken, as for DEPRESS. RATE), runs
 // CALFUN, shows the time for complete depressurisation in Text13 and refuses a typed elapsed
-// time beyond it with ELAPSEDCHECK. True when the curves may be drawn; `withElapsed` then says
+// time beyond it with elapsedCheck. True when the curves may be drawn; `withElapsed` then says
 // whether an elapsed time above 0 was typed.
-bool releaseCurves(CALCSTATE& s, MainWindow& w, bool& withElapsed);
+bool releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed);
 
 // x to `digits` significant digits with `decimalSeparator`: fixed notation from 1E-4 to below
 // 1E+6 ("0.8991", "255.4", "12350"), otherwise d.dddE+dd. Trailing zeros stay: they are

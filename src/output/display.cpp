@@ -1,5 +1,5 @@
 #include "commands.h"
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "numforms.h"
 #include "release.h"
 #include "schedule.h"
@@ -45,12 +45,12 @@ double lastStepNumber(double tdepress, double step) {
 
 } // namespace
 
-void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
+void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
     w.setBoxText(Box::Text13, "");
-    if (!INPUTSACCEPTED(s, w, true))
+    if (!inputsAccepted(s, w, true))
         return;
     CALFUN(s);
-    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
+    w.setBoxText(Box::Text13, depressurisationMinutesText(s));
 
     // Bar in lb of gas left: full at WT0, empty at WTEND. When the release has no fall
     // (WTEND >= WT0, at or below the end pressure) the range is widened so no setting is
@@ -91,8 +91,8 @@ void DEPRESSRATE(CALCSTATE& s, MainWindow& w, const DisplayPace& pace) {
     const auto show = [&](double t) {
         const auto start = clock::now();
         w.setDisplayCaption(Display::Cmdtime, NUMPLAIN(t, sep));
-        w.setDisplayCaption(Display::Cmdpressure, NUMCUT(NUMSTR(PRESKGF(s.PRES)), 5));
-        w.setDisplayCaption(Display::CMDTEMP, NUMCUT(NUMSTR(TEMPDEGC(s.TEMP)), 5));
+        w.setDisplayCaption(Display::Cmdpressure, cutKeepingMagnitude(NUMSTR(PRESKGF(s.PRES)), 5));
+        w.setDisplayCaption(Display::CMDTEMP, cutKeepingMagnitude(NUMSTR(TEMPDEGC(s.TEMP)), 5));
         w.setBarValue(std::clamp(static_cast<float>(s.WT), lo, hi));
         w.redrawNow();
         const double drawn = std::chrono::duration<double>(clock::now() - start).count();

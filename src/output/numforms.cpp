@@ -152,7 +152,7 @@ template <typename T> std::string plain(T x, int P, std::string_view separator) 
     return s;
 }
 
-// What NUMCUT keeps of s: the first `keep` characters, then s from `from` on.
+// What cutKeepingMagnitude keeps of s: the first `keep` characters, then s from `from` on.
 struct Cut {
     std::size_t keep, from;
 };
@@ -201,7 +201,7 @@ std::string LEFTN(std::string_view s, int n) {
     return std::string(s.substr(0, static_cast<std::size_t>(n)));
 }
 
-void NUMCUT(NumText& s, int n) {
+void cutKeepingMagnitude(NumText& s, int n) {
     const Cut c = cutOf(s.view(), n);
     if (c.from == s.size()) {
         s.shrink(c.keep);
@@ -214,7 +214,7 @@ void NUMCUT(NumText& s, int n) {
     s = t;
 }
 
-std::string NUMCUT(std::string_view s, int n) {
+std::string cutKeepingMagnitude(std::string_view s, int n) {
     const Cut c = cutOf(s, n);
     std::string kept(s.substr(0, c.keep));
     kept += s.substr(c.from);

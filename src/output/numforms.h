@@ -69,8 +69,8 @@ std::string LEFTN(std::string_view s, int n);
 // A number text cut to about n characters without changing its magnitude: like LEFTN, but
 // no digit before the decimal point and no part of an exponent is ever removed; only
 // fraction digits go (" 12300" stays whole, " 8.33E-06" cut to 5 is " 8E-06").
-void NUMCUT(NumText& s, int n); // in place
-std::string NUMCUT(std::string_view s, int n);
+void cutKeepingMagnitude(NumText& s, int n); // in place
+std::string cutKeepingMagnitude(std::string_view s, int n);
 
 // A typed text as one line of the report or a caption: every control character (C0 and
 // DEL, line breaks included) left out. UTF-8 sequences hold no such byte and stay whole.

@@ -1,5 +1,5 @@
 #include "commands.h"
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "numforms.h"
 #include "rate.h"
 #include "release.h"
@@ -35,10 +35,10 @@ const std::string COLHEAD = "TIME ELAPSED(MIN)| PRES(Kgf/Cm2 g)  | TEMP(DegC) | 
 const std::string TILDES = std::string(31, ' ') + std::string(35, '~');
 
 // A box's text as it goes into the report: on its own line, whatever was typed.
-std::string typed(MainWindow& w, Box b) { return withoutControls(w.boxText(b)); }
+std::string typed(CommandWindow& w, Box b) { return withoutControls(w.boxText(b)); }
 
 // Head of the report up to the column heads, each line with its CR LF.
-std::string head(const std::string& now, MainWindow& w) {
+std::string head(const std::string& now, CommandWindow& w) {
     std::string h;
     h += std::string(96, '*') + CRLF;
     h += "       R E S U L T S - Z  E  P  H  R  A  N      " + withoutControls(now) + CRLF;
@@ -94,7 +94,7 @@ char* blanks(char* p, int n) {
 char* putCut(char* p, double x, int n) {
     NumText t;
     NUMSTR(x, t);
-    NUMCUT(t, n);
+    cutKeepingMagnitude(t, n);
     return put(p, t);
 }
 
@@ -111,7 +111,7 @@ char* writeRow(char* p, double pres, double temp, double wt, double wprev, doubl
     } else {
         f = MINUTEFORM;
         NUMSTR(t / 60, label);
-        NUMCUT(label, 4);
+        cutKeepingMagnitude(label, 4);
     }
     p = blanks(p, f.lead);
     p = put(p, label);
@@ -126,7 +126,7 @@ char* writeRow(char* p, double pres, double temp, double wt, double wprev, doubl
     return put(p, ROWEND);
 }
 
-// The longest NUMCUT(NUMSTR(x), n) for any |x| <= largest: the sign position and the digits
+// The longest cutKeepingMagnitude(NUMSTR(x), n) for any |x| <= largest: the sign position and the digits
 // before the point are never cut; an exponent form (for the small values near zero, or the
 // large ones) is at most " 8E-100".
 std::size_t cutBytesAtMost(double largest, int n) {
@@ -167,7 +167,7 @@ std::uintmax_t rowBytesAtMost(const CALCSTATE& s, double step) {
     return fixed(f) + label + columns + bars;
 }
 
-std::string tail(const CALCSTATE& s, MainWindow& w) {
+std::string tail(const CALCSTATE& s, CommandWindow& w) {
     const double step = STEPFOR(s.TDEPRESS);
     std::string first, second;
     if (step == 25) {
@@ -241,7 +241,7 @@ std::string shownPath(const std::filesystem::path& p) {
     return std::string(u.begin(), u.end());
 }
 
-void cannotWrite(MainWindow& w, const ReportEnv& env, const std::filesystem::path& path,
+void cannotWrite(CommandWindow& w, const ReportEnv& env, const std::filesystem::path& path,
                  const std::string& why) {
     std::string text = "THE DETAILED REPORT COULD NOT BE WRITTEN TO ";
     if (!env.refusedDirectory.empty())
@@ -430,7 +430,7 @@ DetailedReport::~DetailedReport() = default;
 
 std::int64_t DetailedReport::rows() const { return d_->rows; }
 
-bool DetailedReport::prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+bool DetailedReport::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
                              const std::string& fileName) {
     d_->prepared = false;
     const std::filesystem::path path =
@@ -445,13 +445,13 @@ bool DetailedReport::prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
         return false;
     }
 
-    if (!INPUTSACCEPTED(s, w, false))
+    if (!inputsAccepted(s, w, false))
         return false;
     CALFUN(s);
     ELAPSEDTIMECAL(s);
-    if (!ELAPSEDCHECK(s, w))
+    if (!elapsedCheck(s, w))
         return false;
-    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
+    w.setBoxText(Box::Text13, depressurisationMinutesText(s));
 
     const auto encode = [&env](const std::string& text) {
         return env.toLocal8Bit ? env.toLocal8Bit(text) : text;
@@ -463,7 +463,7 @@ bool DetailedReport::prepare(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
     // The whole schedule is known before the walk. Its times must stay exact multiples of
     // the step, so that every row has a time of its own.
     const double step = STEPFOR(s.TDEPRESS);
-    const std::int64_t rows = STEPCOUNT(s.TDEPRESS);
+    const std::int64_t rows = stepCount(s.TDEPRESS);
     const double last = static_cast<double>(rows - 1) * step;
     if (rows == std::numeric_limits<std::int64_t>::max() || (last + step) - last != step) {
         cannotWrite(w, env, path, "its table is too long: a time step no longer changes the time");
@@ -528,7 +528,7 @@ void DetailedReport::write() {
     d.outcome = outcome;
 }
 
-void DetailedReport::finish(CALCSTATE& s, MainWindow& w) {
+void DetailedReport::finish(CALCSTATE& s, CommandWindow& w) {
     Impl& d = *d_;
     if (!d.prepared)
         return;
@@ -553,7 +553,7 @@ void DetailedReport::finish(CALCSTATE& s, MainWindow& w) {
     }
 }
 
-void DETAILEDREPORT(CALCSTATE& s, MainWindow& w, const ReportEnv& env,
+void DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
                     const std::string& fileName) {
     DetailedReport report;
     if (!report.prepare(s, w, env, fileName))

@@ -1,17 +1,17 @@
 #include "commands.h"
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "numforms.h"
 #include "release.h"
 #include "state.h"
 
 namespace zephran {
 
-void RESULTS(CALCSTATE& s, MainWindow& w) {
-    if (!INPUTSACCEPTED(s, w, false))
+void RESULTS(CALCSTATE& s, CommandWindow& w) {
+    if (!inputsAccepted(s, w, false))
         return;
     CALFUN(s);
-    w.setBoxText(Box::Text13, TDEPRESSMINUTES(s));
-    if (!ELAPSEDCHECK(s, w))
+    w.setBoxText(Box::Text13, depressurisationMinutesText(s));
+    if (!elapsedCheck(s, w))
         return;
     ELAPSEDTIMECAL(s);
     w.setBoxText(Box::Text12, NUMSTR(WTKG(static_cast<double>(s.WT0S))));

@@ -595,7 +595,7 @@ bool FRMSOURCE::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---- zephran::MainWindow ----
+// ---- zephran::CommandWindow ----
 
 std::string FRMSOURCE::boxText(Box b) const { return toUtf8(box(b)->text()); }
 

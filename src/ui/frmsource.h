@@ -2,7 +2,7 @@
 
 #include "calcstate.h"
 #include "commands.h"
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -27,7 +27,7 @@ class GraphicalButton;
 // The controls keep their design size and place in the top-left corner of the client
 // area; they stand on a fixed canvas of 11880 x 8625 twips, and the rest of the maximised
 // window is plain background.
-class FRMSOURCE : public QMainWindow, public zephran::MainWindow {
+class FRMSOURCE : public QMainWindow, public zephran::CommandWindow {
     Q_OBJECT
 public:
     explicit FRMSOURCE(QWidget* parent = nullptr);
@@ -49,7 +49,7 @@ public:
     void setDisplayPace(const DisplayPace& pace) { pace_ = pace; }
     const DisplayPace& displayPace() const { return pace_; }
 
-    // zephran::MainWindow
+    // zephran::CommandWindow
     std::string boxText(Box box) const override;
     void setBoxText(Box box, const std::string& text) override;
     void focusBox(Box box) override;

@@ -31,7 +31,7 @@ QString rowsLabel(std::int64_t done, std::int64_t total) {
 
 } // namespace
 
-void runDetailedReport(CALCSTATE& s, MainWindow& w, const ReportEnv& given, QWidget* parent) {
+void runDetailedReport(CALCSTATE& s, CommandWindow& w, const ReportEnv& given, QWidget* parent) {
     SharedProgress progress;
     ReportEnv env = given;
     env.progress = &progress;

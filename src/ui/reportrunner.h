@@ -2,7 +2,7 @@
 
 #include "calcstate.h"
 #include "commands.h"
-#include "mainwindow.h"
+#include "commandwindow.h"
 
 class QWidget;
 
@@ -12,7 +12,7 @@ namespace zephran::ui {
 // longer one is written on a worker thread while the window takes no input; should it take
 // more than about half a second, a modal progress dialog over `parent` shows the rows
 // written and a Cancel button, which stops the writing and leaves no file.
-void runDetailedReport(CALCSTATE& s, MainWindow& w, const ReportEnv& env, QWidget* parent);
+void runDetailedReport(CALCSTATE& s, CommandWindow& w, const ReportEnv& env, QWidget* parent);
 
 // Reports of at most this many rows are written at once, without a thread.
 inline constexpr std::int64_t ROWSWRITTENATONCE = 20000;

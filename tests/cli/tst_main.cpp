@@ -204,7 +204,7 @@ private slots:
         if (w.boxText(Box::Text13).empty())
             QCOMPARE(tdepress, std::string());
         else
-            QCOMPARE(NUMCUT(NUMSTR(number(tdepress)), 5), w.boxText(Box::Text13));
+            QCOMPARE(cutKeepingMagnitude(NUMSTR(number(tdepress)), 5), w.boxText(Box::Text13));
         const char* names[] = {"initial_weight_kg", "pressure_after_elapsed_kgf_cm2_g",
                                "temperature_after_elapsed_c", "weight_left_kg"};
         for (std::size_t i = 0; i < std::size(names); ++i) {
@@ -310,7 +310,7 @@ private slots:
             const qsizetype line = 28 + 3 * qsizetype(i - 1);
             const QList<QByteArray> cells = lines[line].simplified().split(' ');
             const auto cut = [](const std::string& v, int n) {
-                return QByteArray::fromStdString(NUMCUT(NUMSTR(number(v)), n)).trimmed();
+                return QByteArray::fromStdString(cutKeepingMagnitude(NUMSTR(number(v)), n)).trimmed();
             };
             QCOMPARE(cells[1], cut(row[2], 5));
             QCOMPARE(cells[2], cut(row[3], 5));

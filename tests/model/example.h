@@ -10,7 +10,7 @@ namespace zephran::test {
 inline CALCSTATE exampleState(const char* elapsedMinutes = "2", const char* pressure = "10") {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    CONVERTINPUTS(s, {"1.4", "1", "10", pressure, "28", "30", elapsedMinutes});
+    convertInputs(s, {"1.4", "1", "10", pressure, "28", "30", elapsedMinutes});
     CALFUN(s);
     return s;
 }

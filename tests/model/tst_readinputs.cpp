@@ -41,8 +41,8 @@ private slots:
 
     void conversionEdges() {
         CALCSTATE s, t;
-        CONVERTINPUTS(s, {"1.4", "-2", "10", "-0.5", "28", "-273", "0"});
-        CONVERTINPUTS(t, {"1.4", "2", "10", "-0.5", "28", "-273", "0"});
+        convertInputs(s, {"1.4", "-2", "10", "-0.5", "28", "-273", "0"});
+        convertInputs(t, {"1.4", "2", "10", "-0.5", "28", "-273", "0"});
         QCOMPARE(s.HOLEAREA, t.HOLEAREA); // a negative diameter gives the area of its square
         QCOMPARE(s.PRES0, 0.5 * 2048.16);
         QVERIFY(qAbs(s.TEMP0 - 0.6) < 1e-12);

@@ -116,9 +116,9 @@ private slots:
     }
 
     void singleOf15Digits() {
-        QCOMPARE(SINGLEOF15DIGITS(0.1), 0.1f);
-        QVERIFY(std::isinf(SINGLEOF15DIGITS(1e300)));
-        QCOMPARE(SINGLEOF15DIGITS(1e-300), 0.0f);
+        QCOMPARE(zephran::singleOf15Digits(0.1), 0.1f);
+        QVERIFY(std::isinf(zephran::singleOf15Digits(1e300)));
+        QCOMPARE(zephran::singleOf15Digits(1e-300), 0.0f);
     }
 };
 

@@ -36,7 +36,7 @@ private slots:
         QFETCH(int, times);
         QFETCH(double, last);
         QCOMPARE(STEPFOR(tdepress), step);
-        QCOMPARE(STEPCOUNT(tdepress), std::int64_t(times));
+        QCOMPARE(stepCount(tdepress), std::int64_t(times));
         CALCSTATE s = exampleState();
         s.TDEPRESS = tdepress;
         std::vector<double> seen;
@@ -72,7 +72,7 @@ private slots:
         QFETCH(double, tdepress);
         QCOMPARE(qint64(tdepress), seconds);
         QCOMPARE(STEPFOR(tdepress), 250.0);
-        QCOMPARE(STEPCOUNT(tdepress), std::int64_t(seconds / 250 + 1));
+        QCOMPARE(stepCount(tdepress), std::int64_t(seconds / 250 + 1));
     }
 
     // Each time the action sees the state STATEAT gives for that time.

@@ -166,7 +166,7 @@ class TestCurveText : public QObject {
     void readoutWhenNotChokedAtStart() {
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        CONVERTINPUTS(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
+        convertInputs(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
         CALFUN(s);
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
@@ -181,7 +181,7 @@ class TestCurveText : public QObject {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        CONVERTINPUTS(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
+        convertInputs(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
         CALFUN(s);
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
@@ -194,7 +194,7 @@ class TestCurveText : public QObject {
     void csvReadsBack() {
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        CONVERTINPUTS(s, {"1.4", "1", "10", "10", "28", "30", "2"});
+        convertInputs(s, {"1.4", "1", "10", "10", "28", "30", "2"});
         CALFUN(s);
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);

@@ -236,7 +236,7 @@ private slots:
         FakeWindow w;
         w.type("1.4", "0.01", "10", "10", "28", "30", "");
         CALCSTATE s = play(w);
-        const std::int64_t steps = STEPCOUNT(s.TDEPRESS);
+        const std::int64_t steps = stepCount(s.TDEPRESS);
         QVERIFY(steps > 500);
         const std::vector<std::string> t = times(w);
         QCOMPARE(t.size(), std::size_t(500));

@@ -234,7 +234,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, cut);
-        QCOMPARE(QString::fromStdString(NUMCUT(text.toStdString(), n)), cut);
+        QCOMPARE(QString::fromStdString(cutKeepingMagnitude(text.toStdString(), n)), cut);
     }
 
     void regionalSeparator() {
@@ -293,11 +293,11 @@ private slots:
             for (const std::string& text : {ds, fs})
                 for (int n : {-1, 0, 1, 4, 5, 6, 8, 30}) {
                     const std::string cut = reference::numcut(text, n);
-                    QCOMPARE(NUMCUT(text, n), cut);
+                    QCOMPARE(cutKeepingMagnitude(text, n), cut);
                     NUMSTR(x, t);
                     if (text == fs)
                         NUMSTR(f, t);
-                    NUMCUT(t, n);
+                    cutKeepingMagnitude(t, n);
                     QCOMPARE(t.str(), cut);
                     NUMSTR(f, t);
                     LEFTN(t, n);

@@ -344,7 +344,7 @@ private slots:
         };
         CALCSTATE seq, par;
         const QByteArray reference = write(1, blockRows, seq);
-        QCOMPARE(STEPCOUNT(seq.TDEPRESS), std::int64_t(rows));
+        QCOMPARE(stepCount(seq.TDEPRESS), std::int64_t(rows));
         QVERIFY(!reference.isEmpty());
         const QByteArray blocks = write(threads, blockRows, par);
         QVERIFY(blocks == reference); // QCOMPARE would print megabytes

@@ -1,5 +1,5 @@
 #include "commands.h"
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 #include "fakewindow.h"
 
 #include <QtTest>
@@ -221,7 +221,7 @@ private slots:
         CALCSTATE s;
         s.TDEPRESS = tdepress;
         s.ELAPSED = 61;
-        QVERIFY(!ELAPSEDCHECK(s, w));
+        QVERIFY(!zephran::elapsedCheck(s, w));
         QCOMPARE(w.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(w.messages[0].text),
                  QString::fromStdString(MSG_HEAD) + numberPart +

@@ -45,7 +45,7 @@ const Input EXAMPLE[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "
 CALCSTATE modelState(const char* elapsed = "2", const char* pressure = "10") {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    CONVERTINPUTS(s, {"1.4", "1", "10", pressure, "28", "30", elapsed});
+    convertInputs(s, {"1.4", "1", "10", pressure, "28", "30", elapsed});
     CALFUN(s);
     return s;
 }

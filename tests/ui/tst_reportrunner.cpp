@@ -91,7 +91,7 @@ private slots:
         ReportEnv sequential = envFor(a);
         sequential.threads = 1;
         DETAILEDREPORT(sa, wa, sequential);
-        QVERIFY(STEPCOUNT(sa.TDEPRESS) > ui::ROWSWRITTENATONCE);
+        QVERIFY(stepCount(sa.TDEPRESS) > ui::ROWSWRITTENATONCE);
         ui::runDetailedReport(sb, wb, envFor(b), &parent);
         QCOMPARE(wb.messages.size(), std::size_t(1));
         QCOMPARE(wb.messages[0].text, std::string(WRITTEN));

@@ -33,7 +33,7 @@ double endPresBar() {
 CALCSTATE programState(const Case& c, const char* elapsedMinutes) {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    CONVERTINPUTS(s,
+    convertInputs(s,
                   {c.k, c.diameter, c.volume, c.pressure, c.molwt, c.temperature, elapsedMinutes});
     CALFUN(s);
     return s;

@@ -46,7 +46,7 @@ struct Case {
     const char* molwt;
 };
 
-// The program's state for the typed texts: CONVERTINPUTS, then CALFUN.
+// The program's state for the typed texts: convertInputs, then CALFUN.
 CALCSTATE programState(const Case& c, const char* elapsedMinutes = "0");
 
 // Relative deviation of a from ref.

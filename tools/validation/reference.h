@@ -14,7 +14,7 @@
 //
 // Standard library and the model only: used by tools/validation (which prints every number
 // of the document) and by tests/model/tst_validation_*.cpp. Nothing here changes or
-// re-implements src/: the program's values always come from CONVERTINPUTS, CALFUN and
+// re-implements src/: the program's values always come from convertInputs, CALFUN and
 // STATEAT themselves.
 
 #include "blowdown.h"

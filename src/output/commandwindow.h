@@ -11,7 +11,7 @@ enum class Display { Cmdtime, Cmdpressure, CMDTEMP };
 
 // What the output commands need from the main window, beyond reading the inputs.
 // Texts are UTF-8. The Qt window implements it; the tests use a recording fake.
-class MainWindow : public InputWindow {
+class CommandWindow : public InputWindow {
 public:
     virtual void setWindowCaption(const std::string& caption) = 0;
     virtual void setLabel10Caption(const std::string& caption) = 0;

@@ -1,11 +1,11 @@
-#include "elapsedcheck.h"
+#include "commandprotocol.h"
 
 #include "inputs.h"
 #include "numforms.h"
 
 namespace zephran {
 
-bool INPUTSACCEPTED(CALCSTATE& s, MainWindow& w, bool depress) {
+bool inputsAccepted(CALCSTATE& s, CommandWindow& w, bool depress) {
     READINPUTS(s, w, depress);
     if (s.INPUTOK != TRUEFLAG) {
         s.INPUTOK = TRUEFLAG;
@@ -14,9 +14,9 @@ bool INPUTSACCEPTED(CALCSTATE& s, MainWindow& w, bool depress) {
     return true;
 }
 
-std::string TDEPRESSMINUTES(const CALCSTATE& s) { return NUMCUT(NUMSTR(s.TDEPRESS / 60), 5); }
+std::string depressurisationMinutesText(const CALCSTATE& s) { return cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 5); }
 
-bool ELAPSEDCHECK(const CALCSTATE& s, MainWindow& w) {
+bool elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
     if (!(s.ELAPSED > s.TDEPRESS))
         return true;
     // NUMSTR's sign position makes the two blanks after "IS:".
@@ -24,7 +24,7 @@ bool ELAPSEDCHECK(const CALCSTATE& s, MainWindow& w) {
     if (s.TDEPRESS < 60)
         text += NUMSTR(s.TDEPRESS) + " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS";
     else
-        text += NUMCUT(NUMSTR(s.TDEPRESS / 60), 4) +
+        text += cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 4) +
                 " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS";
     w.messageBox(text, APPTITLE, MsgIcon::None);
     w.setBoxText(Box::Text8, "");
