@@ -11,20 +11,15 @@
 # else into the user's documents folder.
 include(GNUInstallDirs)
 
-if(TARGET zephran_app)
-  install(TARGETS zephran_app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/ZEPHRAN.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
-if(TARGET mezurix)
-  install(TARGETS mezurix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/MEZURIX.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
-
 # zephran-cli, the command-line program, is installed by src/cli/CMakeLists.txt with its man
 # page, which help2man makes from its --help (the two windowed programs take no arguments and
 # have hand-written ones in docs/man/).
 
-if(TARGET zephran_app)
+if(ZEPHRAN_BUILD_GUI)
+  install(TARGETS zephran_app mezurix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/ZEPHRAN.1 ${CMAKE_SOURCE_DIR}/docs/man/MEZURIX.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
   foreach(size 16 32 48 64 128)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/app/zephran-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

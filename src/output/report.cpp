@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -167,33 +168,49 @@ std::uintmax_t rowBytesAtMost(const CALCSTATE& s, double step) {
     return fixed(f) + label + columns + bars;
 }
 
+// The two notes under the table, by the schedule's time step: the averaging period in
+// seconds as each note writes it. The last row serves any other step (the quarter second).
+struct StepNote {
+    double step;
+    const char* average; // "THE ... SEC AVERAGE LEAK RATE"
+    const char* before;  // "LEAK RATE ... Secs. BEFORE"
+};
+constexpr StepNote STEPNOTES[] = {
+    {25, "25", "25"},
+    {100, "100", "100"},
+    {250, "250", "250"},
+    {0.25, ".250", "0.25"},
+};
+
+const StepNote& stepNote(double step) {
+    for (const StepNote& n : STEPNOTES)
+        if (n.step == step)
+            return n;
+    return STEPNOTES[std::size(STEPNOTES) - 1];
+}
+
+// The average over the given period: none exists over an elapsed time of 0, which the
+// line says as the results panel does.
+std::string periodAverage(const CALCSTATE& s) {
+    return s.ELAPSED > 0 ? NUMSTR(s.AVGRATE) + " Kg/Sec." : std::string("LEAK TO START");
+}
+
+// The average over the whole release: at exactly the end pressure nothing leaks and the
+// release takes no time.
+double overallAverage(const CALCSTATE& s) {
+    return s.TDEPRESS != 0 ? ((static_cast<double>(s.WT0S) - s.WTEND) * KGPERLB) / s.TDEPRESS
+                           : 0.0;
+}
+
 std::string tail(const CALCSTATE& s, CommandWindow& w) {
-    const double step = STEPFOR(s.TDEPRESS);
-    std::string first, second;
-    if (step == 25) {
-        first = " * THE AVERAGE LEAK RATE IS THE 25 SEC AVERAGE LEAK RATE";
-        second = " * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED TIME & LEAK RATE 25 "
-                 "Secs. BEFORE";
-    } else if (step == 100) {
-        first = " * THE AVERAGE LEAK RATE IS THE 100 SEC AVERAGE LEAK RATE";
-        second = " * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED TIME & LEAK RATE 100 "
-                 "Secs. BEFORE";
-    } else if (step == 250) {
-        first = " * THE AVERAGE LEAK RATE IS THE 250 SEC AVERAGE LEAK RATE";
-        second = " * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED TIME & LEAK RATE 250 "
-                 "Secs. BEFORE";
-    } else {
-        first = " * THE AVERAGE LEAK RATE IS THE .250 SEC AVERAGE LEAK RATE";
-        second = " * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED TIME & LEAK RATE 0.25 "
-                 "Secs. BEFORE";
-    }
-    // No average exists over an elapsed time of 0: say so, as the results panel does.
-    const std::string period =
-        s.ELAPSED > 0 ? NUMSTR(s.AVGRATE) + " Kg/Sec." : std::string("LEAK TO START");
-    // At exactly the end pressure nothing leaks and the release takes no time.
-    const double overall = s.TDEPRESS != 0
-                               ? ((static_cast<double>(s.WT0S) - s.WTEND) * KGPERLB) / s.TDEPRESS
-                               : 0.0;
+    const StepNote& note = stepNote(STEPFOR(s.TDEPRESS));
+    const std::string first =
+        std::string(" * THE AVERAGE LEAK RATE IS THE ") + note.average + " SEC AVERAGE LEAK RATE";
+    const std::string second =
+        std::string(" * IT IS THE AVERAGE OF LEAK RATE AT THE PRESENT ELAPSED TIME & LEAK RATE ") +
+        note.before + " Secs. BEFORE";
+    const std::string period = periodAverage(s);
+    const double overall = overallAverage(s);
     std::string t;
     t += RULER + CRLF;
     t += CRLF + CRLF + first + CRLF;
@@ -224,9 +241,6 @@ std::string tail(const CALCSTATE& s, CommandWindow& w) {
     return t;
 }
 
-// The largest file any system here can hold (the range of a file offset).
-constexpr std::uintmax_t LARGESTFILE = std::numeric_limits<std::int64_t>::max();
-
 // a x b + c, or the largest number when that does not fit.
 std::uintmax_t bytesFor(std::uintmax_t a, std::uintmax_t b, std::uintmax_t c) {
     constexpr std::uintmax_t top = std::numeric_limits<std::uintmax_t>::max();
@@ -235,25 +249,19 @@ std::uintmax_t bytesFor(std::uintmax_t a, std::uintmax_t b, std::uintmax_t c) {
     return a * b + c;
 }
 
-// The report's path with the platform's separators, as the user reads it.
-std::string shownPath(const std::filesystem::path& p) {
-    const std::u8string u = p.u8string();
-    return std::string(u.begin(), u.end());
-}
-
 void cannotWrite(CommandWindow& w, const ReportEnv& env, const std::filesystem::path& path,
                  const std::string& why) {
     std::string text = "THE DETAILED REPORT COULD NOT BE WRITTEN TO ";
     if (!env.refusedDirectory.empty())
-        text += shownPath((env.refusedDirectory / path.filename()).make_preferred()) +
+        text += ReportFile::shownPath((env.refusedDirectory / path.filename()).make_preferred()) +
                 " (the folder cannot be written) NOR TO ";
-    w.messageBox(text + shownPath(path) + " (" + why + ")", APPTITLE, MsgIcon::None);
+    w.messageBox(text + ReportFile::shownPath(path) + " (" + why + ")", APPTITLE, MsgIcon::None);
 }
 
 // Where the caption and the closing message say the report is.
 std::string reportPlace(const ReportEnv& env, const std::filesystem::path& path) {
     return env.refusedDirectory.empty() ? "IN THE SAME DIRECTORY AS THIS PROGRAM"
-                                        : "AT " + shownPath(path);
+                                        : "AT " + ReportFile::shownPath(path);
 }
 
 enum class Outcome { Written, Failed, Cancelled };
@@ -473,15 +481,12 @@ bool DetailedReport::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& en
     // anything is written.
     const std::uintmax_t bytes = bytesFor(static_cast<std::uintmax_t>(rows),
                                           rowBytesAtMost(s, step), top.size() + bottom.size());
-    std::error_code ec;
-    const auto space = std::filesystem::space(
-        env.directory.empty() ? std::filesystem::path(".") : env.directory, ec);
-    if (!ec && bytes > space.available) {
+    if (!ReportFile::roomOnDiskFor(path, bytes)) {
         cannotWrite(w, env, path,
                     "its " + std::to_string(rows) + " table rows need more room than the disk has");
         return false;
     }
-    if (bytes > LARGESTFILE) {
+    if (bytes > ReportFile::LARGEST) {
         cannotWrite(w, env, path,
                     "its " + std::to_string(rows) +
                         " table rows need more room than a file can have");

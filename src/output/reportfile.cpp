@@ -196,6 +196,17 @@ void ReportFile::discard() {
     }
 }
 
+bool ReportFile::roomOnDiskFor(const fs::path& path, std::uintmax_t bytes) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(directoryOf(path), ec);
+    return ec || bytes <= space.available;
+}
+
+std::string ReportFile::shownPath(const fs::path& path) {
+    const std::u8string u = path.u8string();
+    return std::string(u.begin(), u.end());
+}
+
 bool removeOldReport(const fs::path& path, std::string& error) {
     std::error_code ec;
     // A temporary file left by a killed writer; should it resist, creating the next one fails

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace zephran {
@@ -30,6 +32,14 @@ public:
 
     // The system's reason for the first failure.
     const std::string& error() const { return error_; }
+
+    // The largest file any system here can hold (the range of a file offset).
+    static constexpr std::uintmax_t LARGEST = std::numeric_limits<std::int64_t>::max();
+    // False when the disk that holds path's directory has less free room than bytes; a disk
+    // that cannot tell its free room is taken to have room.
+    static bool roomOnDiskFor(const std::filesystem::path& path, std::uintmax_t bytes);
+    // path with the platform's separators as the user reads it (UTF-8 text).
+    static std::string shownPath(const std::filesystem::path& path);
 
 private:
     bool fail(const std::string& what, int err);

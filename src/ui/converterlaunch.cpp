@@ -2,6 +2,7 @@
 
 #include "formwindow.h"
 #include "programdir.h"
+#include "reportplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +25,8 @@ namespace zephran::ui {
 namespace {
 
 #ifdef Q_OS_WIN
-std::filesystem::path nativePath(const QString& p) { return p.toStdWString(); }
 QString shownPath(const std::filesystem::path& p) { return QString::fromStdWString(p.wstring()); }
 #else
-std::filesystem::path nativePath(const QString& p) { return QFile::encodeName(p).toStdString(); }
 QString shownPath(const std::filesystem::path& p) { return QFile::decodeName(p.c_str()); }
 #endif
 
