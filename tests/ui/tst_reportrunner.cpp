@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace zephran;
 using zephran::test::FakeWindow;
 
@@ -38,6 +42,7 @@ public:
     Qt::WindowModality modality = Qt::NonModal;
     QString label;
     bool cancelOnShow = false;
+    std::atomic<bool> cancelled{false}; // set once Cancel has been clicked
     DialogWatcher() { qApp->installEventFilter(this); }
     ~DialogWatcher() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -47,10 +52,11 @@ public:
                 modality = d->windowModality();
                 label = d->labelText();
                 if (cancelOnShow) // as the user would, once the dialog has come up
-                    QTimer::singleShot(0, d, [d] {
+                    QTimer::singleShot(0, d, [this, d] {
                         for (QPushButton* b : d->findChildren<QPushButton*>())
                             if (b->text() == "Cancel")
                                 b->click();
+                        cancelled = true;
                     });
             }
         return false;
@@ -113,7 +119,15 @@ private slots:
         s.INPUTOK = TRUEFLAG;
         DialogWatcher watcher;
         watcher.cancelOnShow = true;
-        ui::runDetailedReport(s, w, envFor(dir), &parent);
+        // The writer waits before its first rows go out until Cancel has been clicked, so that
+        // a fast machine cannot finish the report before the dialog comes up.
+        ReportEnv env = envFor(dir);
+        env.onRow = [&watcher](std::int64_t row) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (row == 0 && !watcher.cancelled && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        ui::runDetailedReport(s, w, env, &parent);
         QCOMPARE(watcher.shown, 1);
         QCOMPARE(watcher.modality, Qt::ApplicationModal);
         QVERIFY2(watcher.label.startsWith("WRITING 'ZEPHRANRESULTS.TXT': ") &&
