@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "inputs.h"
 #include "numforms.h"
 #include "release.h"
@@ -141,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string t[7];
     for (auto& x : t)
         x = cleanText(in.ConsumeRandomLengthString(24));
-    w.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    w.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
+            .temperature = t[5], .elapsed = t[6]});
 
     // Results panel.
     CALCSTATE s = sentinel();
@@ -158,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Depressurisation display, at the speed of the program alone.
     {
         test::FakeWindow d;
-        d.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+        d.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
+                .temperature = t[5], .elapsed = t[6]});
         CALCSTATE ds;
         ds.INPUTOK = TRUEFLAG;
         DisplayPace pace{0, 0};
@@ -172,14 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Detailed report, when its table stays short enough for a fuzzing run.
     test::FakeWindow r;
-    r.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    r.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
+            .temperature = t[5], .elapsed = t[6]});
     CALCSTATE trial = s;
     CALFUN(trial);
     const std::int64_t rows = stepCount(trial.TDEPRESS);
     if (rows > MAXROWS)
         return 0;
-    const ReportEnv env{reportDir().string(), [] { return std::string("2026-12-22 10:00:00"); },
-                        nullptr, nullptr};
+    const ReportEnv env = zephran::test::fixedClockEnv(reportDir().string());
     CALCSTATE rs = sentinel();
     DETAILEDREPORT(rs, r, env);
     const auto path = reportDir() / REPORTNAME;

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "csvcases.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "numforms.h"
 
 #include <QtTest>
@@ -103,7 +104,7 @@ QByteArray masked(QByteArray report) {
     static const QRegularExpression form("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\r\\n");
     if (!form.match(QString::fromLatin1(report.mid(date, 21))).hasMatch())
         return "date not in its form: " + report.mid(date, 21);
-    return report.replace(date, 19, "2026-12-22 10:00:00");
+    return report.replace(date, 19, zephran::test::FIXED_NOW);
 }
 
 QByteArray golden() {
@@ -167,8 +168,10 @@ private slots:
 
         FakeWindow w;
         w.separator = locale.startsWith("de") ? "," : ".";
-        w.type(k.toStdString(), hole.toStdString(), volume.toStdString(), pressure.toStdString(),
-               molwt.toStdString(), temperature.toStdString(), elapsed.toStdString());
+        w.type({.k = k.toStdString(), .diameter = hole.toStdString(),
+                .volume = volume.toStdString(), .pressure = pressure.toStdString(),
+                .molwt = molwt.toStdString(), .temperature = temperature.toStdString(),
+                .elapsed = elapsed.toStdString()});
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
         RESULTS(s, w);

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,8 @@ Inputs randomInputs(std::mt19937& rng) {
 // The texts a command leaves: every call the window saw, and the report's bytes.
 std::string run(int command, const Inputs& in, const ReportEnv& env) {
     test::FakeWindow w;
-    w.type(in.t[0], in.t[1], in.t[2], in.t[3], in.t[4], in.t[5], in.t[6]);
+    w.type({.k = in.t[0], .diameter = in.t[1], .volume = in.t[2], .pressure = in.t[3],
+            .molwt = in.t[4], .temperature = in.t[5], .elapsed = in.t[6]});
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
     std::string out;
@@ -84,8 +86,7 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zephran-endurance-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(dir);
-    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-                        nullptr};
+    const ReportEnv env = test::fixedClockEnv(dir);
 
     std::mt19937 rng(20261222);
     // A pool of input sets, each run again later: the texts must not change in between.

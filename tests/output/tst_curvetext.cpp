@@ -73,9 +73,10 @@ class TestCurveText : public QObject {
     void refusalsAreThoseOfResults() {
         QFETCH(QStringList, typed);
         const auto typeInto = [&typed](FakeWindow& w) {
-            w.type(typed[0].toStdString(), typed[1].toStdString(), typed[2].toStdString(),
-                   typed[3].toStdString(), typed[4].toStdString(), typed[5].toStdString(),
-                   typed[6].toStdString());
+            w.type({.k = typed[0].toStdString(), .diameter = typed[1].toStdString(),
+                    .volume = typed[2].toStdString(), .pressure = typed[3].toStdString(),
+                    .molwt = typed[4].toStdString(), .temperature = typed[5].toStdString(),
+                    .elapsed = typed[6].toStdString()});
         };
         FakeWindow byResults, byCurves;
         typeInto(byResults);
@@ -166,7 +167,8 @@ class TestCurveText : public QObject {
     void readoutWhenNotChokedAtStart() {
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
+        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.5",
+                          .molwt = "28", .temperature = "30", .elapsed = ""});
         CALFUN(s);
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
@@ -181,7 +183,8 @@ class TestCurveText : public QObject {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
+        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1",
+                          .molwt = "28", .temperature = "30", .elapsed = ""});
         CALFUN(s);
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
@@ -194,7 +197,8 @@ class TestCurveText : public QObject {
     void csvReadsBack() {
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "10", "28", "30", "2"});
+        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                          .molwt = "28", .temperature = "30", .elapsed = "2"});
         CALFUN(s);
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);

@@ -83,7 +83,8 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, last);
         FakeWindow w;
-        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                .molwt = "28", .temperature = "30", .elapsed = ""});
         play(w);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), count);
@@ -97,7 +98,8 @@ private slots:
     void commaSeparator() {
         FakeWindow w;
         w.separator = ",";
-        w.type("1.4", "1", "0.58", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "0.58", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         play(w);
         QCOMPARE(times(w).at(1), std::string("0,25"));
         QCOMPARE(w.displays[Display::Cmdpressure].find(','), std::string::npos);
@@ -105,7 +107,8 @@ private slots:
 
     void rejectedInputLeavesTimeBoxEmpty() {
         FakeWindow w;
-        w.type("1.4", "1", "0", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "0", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         w.boxes[Box::Text13] = "old";
         CALCSTATE s = play(w);
         const std::vector<std::string> expected{
@@ -118,7 +121,8 @@ private slots:
     // Below the end pressure: no step, negative minutes, and a bar that refuses nothing.
     void negativeTdepress() {
         FakeWindow w;
-        w.type("1.4", "1", "10", "0.1", "28", "30", "-4");
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1", .molwt = "28",
+                .temperature = "30", .elapsed = "-4"});
         play(w);
         QVERIFY(times(w).empty());
         QCOMPARE(w.boxes[Box::Text13], std::string("-.051"));
@@ -129,7 +133,8 @@ private slots:
     // At exactly the end pressure WT0 and WTEND agree but for rounding: one step, valid bar.
     void alreadyAtEndPressure() {
         FakeWindow w;
-        w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.13662995078509496",
+                .molwt = "28", .temperature = "30", .elapsed = ""});
         play(w);
         QCOMPARE(times(w), std::vector<std::string>{"0"});
         QVERIFY(!w.rangeRefused);
@@ -139,10 +144,12 @@ private slots:
     // A second run whose WT0 lies below the first run's WTEND.
     void secondRunWithLowerRange() {
         FakeWindow w;
-        w.type("1.4", "1", "1000", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "1000", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         CALCSTATE s = play(w);
         const float firstMin = w.min;
-        w.type("1.4", "1", "1", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "1", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         DEPRESSRATE(s, w, FAST);
         QVERIFY(w.max < firstMin);
         QVERIFY(!w.rangeRefused);
@@ -167,7 +174,8 @@ private slots:
         QFETCH(QStringList, inputs);
         FakeWindow w;
         const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type(in(0), in(1), in(2), in(3), in(4), in(5), "");
+        w.type({.k = in(0), .diameter = in(1), .volume = in(2), .pressure = in(3), .molwt = in(4),
+                .temperature = in(5), .elapsed = ""});
         DisplayPace pace = FAST;
         pace.busyCount = [](CALCSTATE&) { return 0.0; }; // the steps matter here, not the pace
         CALCSTATE s;
@@ -210,7 +218,8 @@ private slots:
         QFETCH(double, countSeconds);
         QFETCH(int, shown);
         FakeWindow w;
-        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         int counts = 0;
         double counted = 0;
         DisplayPace pace{0, 12};
@@ -234,7 +243,8 @@ private slots:
     // A very long release shows 500 evenly spread steps with the first and the last.
     void longScheduleSampled() {
         FakeWindow w;
-        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         CALCSTATE s = play(w);
         const std::int64_t steps = stepCount(s.TDEPRESS);
         QVERIFY(steps > 500);

@@ -70,7 +70,8 @@ private slots:
         QFETCH(QString, text7);
         FakeWindow w;
         const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type(in(0), in(1), in(2), in(3), in(5), in(4), in(6));
+        w.type({.k = in(0), .diameter = in(1), .volume = in(2), .pressure = in(3), .molwt = in(5),
+                .temperature = in(4), .elapsed = in(6)});
         results(w);
         QCOMPARE(w.messages.size(), std::size_t(0));
         if (!text9.isEmpty())
@@ -110,8 +111,10 @@ private slots:
         QFETCH(QString, readAs);
         FakeWindow typed, plain;
         typed.separator = plain.separator = separator.toStdString();
-        typed.type("1.4", "1", volume.toStdString(), "10", "28", "30", "0,5");
-        plain.type("1.4", "1", readAs.toStdString(), "10", "28", "30", "0,5");
+        typed.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
+        plain.type({.k = "1.4", .diameter = "1", .volume = readAs.toStdString(), .pressure = "10",
+                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
         results(typed);
         results(plain);
         QCOMPARE(typed.messages.size(), std::size_t(0));
@@ -132,7 +135,8 @@ private slots:
     // Only the first failing box acts; nothing of the panel changes; INPUTOK is back to -1.
     void rejectedInput() {
         FakeWindow w;
-        w.type("1", "0", "10", "10", "28", "30", "2");
+        w.type({.k = "1", .diameter = "0", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "2"});
         w.boxes[Box::Text13] = "old";
         w.boxes[Box::Text7] = "old";
         CALCSTATE s = results(w);
@@ -164,7 +168,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text13);
         FakeWindow w;
-        w.type("1.4", "1", "10", pressure.toStdString(), "28", "30", elapsed.toStdString());
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = pressure.toStdString(),
+                .molwt = "28", .temperature = "30", .elapsed = elapsed.toStdString()});
         for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
             w.boxes[b] = "old";
         const std::string label10 = w.label10;
@@ -197,7 +202,8 @@ private slots:
         QFETCH(QString, volume);
         QFETCH(QString, numberPart);
         FakeWindow w;
-        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "100000");
+        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                .molwt = "28", .temperature = "30", .elapsed = "100000"});
         CALCSTATE s = results(w);
         QCOMPARE(w.messages.size(), std::size_t(1));
         const QString text = QString::fromStdString(w.messages[0].text);
@@ -269,7 +275,8 @@ private slots:
     void longReleaseKeepsItsMinutes() {
         // A huge vessel: TDEPRESS of many thousand minutes must not lose digits in Text13.
         FakeWindow w;
-        w.type("1.4", "1", "100000", "10", "28", "30", "1");
+        w.type({.k = "1.4", .diameter = "1", .volume = "100000", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "1"});
         results(w);
         QCOMPARE(w.boxes[Box::Text13], std::string(" 42561"));
     }

@@ -45,7 +45,8 @@ const Input EXAMPLE[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "
 CALCSTATE modelState(const char* elapsed = "2", const char* pressure = "10") {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    convertInputs(s, {"1.4", "1", "10", pressure, "28", "30", elapsed});
+    convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = pressure,
+                      .molwt = "28", .temperature = "30", .elapsed = elapsed});
     CALFUN(s);
     return s;
 }

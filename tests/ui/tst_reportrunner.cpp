@@ -1,4 +1,5 @@
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "reportrunner.h"
 #include "schedule.h"
 
@@ -22,7 +23,7 @@ const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME D
 ReportEnv envFor(const QTemporaryDir& dir) {
     ReportEnv env;
     env.directory = dir.path().toStdString();
-    env.nowText = [] { return std::string("2026-12-22 10:00:00"); };
+    env.nowText = zephran::test::fixedNowText;
     return env;
 }
 
@@ -84,7 +85,8 @@ private slots:
         QTemporaryDir a, b;
         QWidget parent;
         FakeWindow wa, wb;
-        wa.type("1.4", "0.006", "10", "10", "28", "30", "2"); // about 28,000 rows
+        wa.type({.k = "1.4", .diameter = "0.006", .volume = "10", .pressure = "10", .molwt = "28",
+                 .temperature = "30", .elapsed = "2"}); // about 28,000 rows
         wb.boxes = wa.boxes;
         CALCSTATE sa, sb;
         sa.INPUTOK = sb.INPUTOK = TRUEFLAG;
@@ -108,7 +110,8 @@ private slots:
         QTemporaryDir dir;
         QWidget parent;
         FakeWindow w;
-        w.type("1.4", "0.0007", "10", "10", "28", "30", "2"); // about 2 million rows
+        w.type({.k = "1.4", .diameter = "0.0007", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "2"}); // about 2 million rows
         CALCSTATE s;
         s.INPUTOK = TRUEFLAG;
         DialogWatcher watcher;
