@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "curvetext.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 #include "inputs.h"
 #include "rate.h"
 #include "release.h"
@@ -54,33 +55,42 @@ class TestCurveText : public QObject {
     // A refusal is RESULTS' refusal: the same message, the same box emptied and focused, in
     // the same order, and INPUTOK back at -1 for the next command.
     void refusalsAreThoseOfResults_data() {
-        QTest::addColumn<QStringList>("typed"); // k, d, v, p, m, t, elapsed
-        QTest::newRow("k of 1") << QStringList{"1", "1", "10", "10", "28", "30", "2"};
-        QTest::newRow("no hole") << QStringList{"1.4", "0", "10", "10", "28", "30", "2"};
-        QTest::newRow("negative volume") << QStringList{"1.4", "1", "-10", "10", "28", "30", "2"};
+        QTest::addColumn<TypedInputs>("typed");
+        QTest::newRow("k of 1") << TypedInputs{.k = "1", .diameter = "1", .volume = "10",
+                                               .pressure = "10", .molwt = "28", .temperature = "30",
+                                               .elapsed = "2"};
+        QTest::newRow("no hole") << TypedInputs{.k = "1.4", .diameter = "0", .volume = "10",
+                                                .pressure = "10", .molwt = "28",
+                                                .temperature = "30", .elapsed = "2"};
+        QTest::newRow("negative volume") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                        .volume = "-10", .pressure = "10",
+                                                        .molwt = "28", .temperature = "30",
+                                                        .elapsed = "2"};
         QTest::newRow("letters for pressure")
-            << QStringList{"1.4", "1", "10", "abc", "28", "30", "2"};
-        QTest::newRow("no molecular weight") << QStringList{"1.4", "1", "10", "10", "", "30", "2"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "abc",
+                           .molwt = "28", .temperature = "30", .elapsed = "2"};
+        QTest::newRow("no molecular weight") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                            .volume = "10", .pressure = "10",
+                                                            .molwt = "", .temperature = "30",
+                                                            .elapsed = "2"};
         QTest::newRow("below absolute zero")
-            << QStringList{"1.4", "1", "10", "10", "28", "-300", "2"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "-300", .elapsed = "2"};
         QTest::newRow("negative elapsed time")
-            << QStringList{"1.4", "1", "10", "10", "28", "30", "-1"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = "-1"};
         QTest::newRow("elapsed beyond the release")
-            << QStringList{"1.4", "1", "10", "10", "28", "30", "10"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = "10"};
         QTest::newRow("bad k, empty elapsed time")
-            << QStringList{"0.5", "1", "10", "10", "28", "30", ""};
+            << TypedInputs{.k = "0.5", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
     }
     void refusalsAreThoseOfResults() {
-        QFETCH(QStringList, typed);
-        const auto typeInto = [&typed](FakeWindow& w) {
-            w.type({.k = typed[0].toStdString(), .diameter = typed[1].toStdString(),
-                    .volume = typed[2].toStdString(), .pressure = typed[3].toStdString(),
-                    .molwt = typed[4].toStdString(), .temperature = typed[5].toStdString(),
-                    .elapsed = typed[6].toStdString()});
-        };
+        QFETCH(TypedInputs, typed);
         FakeWindow byResults, byCurves;
-        typeInto(byResults);
-        typeInto(byCurves);
+        byResults.type(typed);
+        byCurves.type(typed);
         CALCSTATE r, c;
         r.INPUTOK = c.INPUTOK = TRUEFLAG;
         RESULTS(r, byResults);

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 #include "numforms.h"
 #include "schedule.h"
 
@@ -159,23 +160,28 @@ private slots:
     // Whatever the length of the release, every shown step is one of the schedule, in order,
     // none beyond the end of the release, the last the schedule's last, and no NAN.
     void shownStepsOfTheSchedule_data() {
-        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, MW, degC
-        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "28", "30"};
-        QTest::newRow("quarter seconds") << QStringList{"1.4", "5", "1", "10", "28", "30"};
-        QTest::newRow("long release, thinned") << QStringList{"1.4", "0.001", "10", "10", "28",
-                                                              "30"};
+        QTest::addColumn<TypedInputs>("inputs"); // the elapsed time is not needed
+        QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30"};
+        QTest::newRow("quarter seconds") << TypedInputs{.k = "1.4", .diameter = "5", .volume = "1",
+                                                        .pressure = "10", .molwt = "28",
+                                                        .temperature = "30"};
+        QTest::newRow("long release, thinned") << TypedInputs{.k = "1.4", .diameter = "0.001",
+                                                              .volume = "10", .pressure = "10",
+                                                              .molwt = "28", .temperature = "30"};
         // About 2.3E+21 s: the step count is at the ceiling of its integer type.
         QTest::newRow("step count at its ceiling")
-            << QStringList{"1.4", "5.6e-10", "10", "200", "28", "30"};
+            << TypedInputs{.k = "1.4", .diameter = "5.6e-10", .volume = "10", .pressure = "200",
+                           .molwt = "28", .temperature = "30"};
         QTest::newRow("beyond any integer count")
-            << QStringList{"1.4", "1e-30", "10", "10", "28", "30"};
+            << TypedInputs{.k = "1.4", .diameter = "1e-30", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30"};
     }
     void shownStepsOfTheSchedule() {
-        QFETCH(QStringList, inputs);
+        QFETCH(TypedInputs, inputs);
         FakeWindow w;
-        const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type({.k = in(0), .diameter = in(1), .volume = in(2), .pressure = in(3), .molwt = in(4),
-                .temperature = in(5), .elapsed = ""});
+        w.type(inputs);
         DisplayPace pace = FAST;
         pace.busyCount = [](CALCSTATE&) { return 0.0; }; // the steps matter here, not the pace
         CALCSTATE s;

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "commandprotocol.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 
 #include <QtTest>
 #include <cmath>
@@ -50,28 +51,32 @@ private slots:
     // The two powers 0.5 of the release law are square roots: pow(x, 0.5) differs from
     // sqrt(x) in the last bit for some arguments, and these inputs show it in the panel.
     void squareRootDigits_data() {
-        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, degC, MW, min
+        QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<QString>("text9");
         QTest::addColumn<QString>("text11");
         QTest::addColumn<QString>("text7");
-        QTest::newRow("k 1.47") << QStringList{"1.47", "4.2", "352", "51", "292", "50", "8"}
+        QTest::newRow("k 1.47") << TypedInputs{.k = "1.47", .diameter = "4.2", .volume = "352",
+                                               .pressure = "51", .molwt = "50",
+                                               .temperature = "292", .elapsed = "8"}
                                 << QString() << "-.843028519127276" << QString();
-        QTest::newRow("k 1.17") << QStringList{"1.17", "5.9", "59", "85", "39", "24", "1"}
+        QTest::newRow("k 1.17") << TypedInputs{.k = "1.17", .diameter = "5.9", .volume = "59",
+                                               .pressure = "85", .molwt = "24", .temperature = "39",
+                                               .elapsed = "1"}
                                 << " 3.86096179886117" << "-67.5939052653346"
                                 << " 395.041110092476";
-        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "30", "28", "2"}
+        QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30", .elapsed = "2"}
                                         << " 2.45363944205843" << "-55.4756783197615"
                                         << " 52.4127035426901";
     }
     void squareRootDigits() {
-        QFETCH(QStringList, inputs);
+        QFETCH(TypedInputs, inputs);
         QFETCH(QString, text9);
         QFETCH(QString, text11);
         QFETCH(QString, text7);
         FakeWindow w;
-        const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type({.k = in(0), .diameter = in(1), .volume = in(2), .pressure = in(3), .molwt = in(5),
-                .temperature = in(4), .elapsed = in(6)});
+        w.type(inputs);
         results(w);
         QCOMPARE(w.messages.size(), std::size_t(0));
         if (!text9.isEmpty())
