@@ -138,12 +138,17 @@ const std::filesystem::path& reportDir() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
+    // The texts are taken in box order (a braced list is evaluated left to right).
+    const auto next = [&in] { return cleanText(in.ConsumeRandomLengthString(24)); };
+    const TypedInputs typed{.k = next(),
+                            .diameter = next(),
+                            .volume = next(),
+                            .pressure = next(),
+                            .molwt = next(),
+                            .temperature = next(),
+                            .elapsed = next()};
     test::FakeWindow w;
-    std::string t[7];
-    for (auto& x : t)
-        x = cleanText(in.ConsumeRandomLengthString(24));
-    w.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
-            .temperature = t[5], .elapsed = t[6]});
+    w.type(typed);
 
     // Results panel.
     CALCSTATE s = sentinel();
@@ -160,8 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Depressurisation display, at the speed of the program alone.
     {
         test::FakeWindow d;
-        d.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
-                .temperature = t[5], .elapsed = t[6]});
+        d.type(typed);
         CALCSTATE ds;
         ds.INPUTOK = TRUEFLAG;
         DisplayPace pace{0, 0};
@@ -175,8 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Detailed report, when its table stays short enough for a fuzzing run.
     test::FakeWindow r;
-    r.type({.k = t[0], .diameter = t[1], .volume = t[2], .pressure = t[3], .molwt = t[4],
-            .temperature = t[5], .elapsed = t[6]});
+    r.type(typed);
     CALCSTATE trial = s;
     CALFUN(trial);
     const std::int64_t rows = stepCount(trial.TDEPRESS);

@@ -27,8 +27,7 @@ private slots:
     void conversions() {
         FakeWindow w;
         w.typeExample("5");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         READINPUTS(s, w, false);
         QCOMPARE(s.INPUTOK, TRUEFLAG);
         QVERIFY(w.calls.empty());
@@ -139,8 +138,7 @@ private slots:
         QFETCH(zephran::Box, box);
         FakeWindow w;
         w.type(inputs);
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         READINPUTS(s, w, depress);
         if (message.isEmpty()) {
             QCOMPARE(s.INPUTOK, TRUEFLAG);

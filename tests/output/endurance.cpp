@@ -62,8 +62,7 @@ TypedInputs randomInputs(std::mt19937& rng) {
 std::string run(int command, const TypedInputs& in, const ReportEnv& env) {
     test::FakeWindow w;
     w.type(in);
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
+    CALCSTATE s = test::acceptedRecord();
     std::string out;
     if (command == 0) {
         RESULTS(s, w);

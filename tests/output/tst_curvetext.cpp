@@ -23,8 +23,7 @@ class TestCurveText : public QObject {
     void workedExampleAccepted() {
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         bool withElapsed = false;
         QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(withElapsed);
@@ -44,8 +43,7 @@ class TestCurveText : public QObject {
         QFETCH(QString, elapsed);
         FakeWindow w;
         w.typeExample(elapsed.toStdString());
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         bool withElapsed = true;
         QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(!withElapsed);
@@ -150,8 +148,7 @@ class TestCurveText : public QObject {
         const CALCSTATE s = [] {
             FakeWindow w;
             w.typeExample("2");
-            CALCSTATE s;
-            s.INPUTOK = TRUEFLAG;
+            CALCSTATE s = test::acceptedRecord();
             bool e = false;
             releaseCurves(s, w, e);
             return s;
@@ -175,11 +172,8 @@ class TestCurveText : public QObject {
     }
 
     void readoutWhenNotChokedAtStart() {
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.5",
-                          .molwt = "28", .temperature = "30", .elapsed = ""});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.5",
+                                     .molwt = "28", .temperature = "30", .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
         QCOMPARE(lines[2].key, std::string("chokedEnd"));
@@ -191,11 +185,8 @@ class TestCurveText : public QObject {
 
     void readoutWhenNothingIsReleased() {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1",
-                          .molwt = "28", .temperature = "30", .elapsed = ""});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1",
+                                     .molwt = "28", .temperature = "30", .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
         QCOMPARE(lines[1].value,
@@ -205,11 +196,8 @@ class TestCurveText : public QObject {
 
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
-                          .molwt = "28", .temperature = "30", .elapsed = "2"});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                                     .molwt = "28", .temperature = "30", .elapsed = "2"});
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);
         std::istringstream in(csv);

@@ -32,8 +32,7 @@ std::vector<std::string> captions(const FakeWindow& w, const std::string& button
 }
 // A fresh calculation record, as the main window has it, through one run of the display.
 CALCSTATE play(FakeWindow& w) {
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
+    CALCSTATE s = test::acceptedRecord();
     DEPRESSRATE(s, w, FAST);
     return s;
 }
@@ -160,23 +159,24 @@ private slots:
     // Whatever the length of the release, every shown step is one of the schedule, in order,
     // none beyond the end of the release, the last the schedule's last, and no NAN.
     void shownStepsOfTheSchedule_data() {
-        QTest::addColumn<TypedInputs>("inputs"); // the elapsed time is not needed
+        QTest::addColumn<TypedInputs>("inputs");
         QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
                                                        .pressure = "10", .molwt = "28",
-                                                       .temperature = "30"};
+                                                       .temperature = "30", .elapsed = ""};
         QTest::newRow("quarter seconds") << TypedInputs{.k = "1.4", .diameter = "5", .volume = "1",
                                                         .pressure = "10", .molwt = "28",
-                                                        .temperature = "30"};
+                                                        .temperature = "30", .elapsed = ""};
         QTest::newRow("long release, thinned") << TypedInputs{.k = "1.4", .diameter = "0.001",
                                                               .volume = "10", .pressure = "10",
-                                                              .molwt = "28", .temperature = "30"};
+                                                              .molwt = "28", .temperature = "30",
+                                                              .elapsed = ""};
         // About 2.3E+21 s: the step count is at the ceiling of its integer type.
         QTest::newRow("step count at its ceiling")
             << TypedInputs{.k = "1.4", .diameter = "5.6e-10", .volume = "10", .pressure = "200",
-                           .molwt = "28", .temperature = "30"};
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
         QTest::newRow("beyond any integer count")
             << TypedInputs{.k = "1.4", .diameter = "1e-30", .volume = "10", .pressure = "10",
-                           .molwt = "28", .temperature = "30"};
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
     }
     void shownStepsOfTheSchedule() {
         QFETCH(TypedInputs, inputs);
@@ -184,8 +184,7 @@ private slots:
         w.type(inputs);
         DisplayPace pace = FAST;
         pace.busyCount = [](CALCSTATE&) { return 0.0; }; // the steps matter here, not the pace
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DEPRESSRATE(s, w, pace);
         QCOMPARE(w.messages.size(), std::size_t(0));
         const double step = STEPFOR(s.TDEPRESS);
@@ -234,8 +233,7 @@ private slots:
             counted += countSeconds;
             return countSeconds; // as if the count took that long
         };
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DEPRESSRATE(s, w, pace);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), shown);

@@ -72,8 +72,7 @@ std::string report(const QString& dir, const char* volume = "10", const char* ho
     w.dir = dir;
     w.type({.k = "1.4", .diameter = hole, .volume = volume, .pressure = "10", .molwt = "28",
             .temperature = "30", .elapsed = "2"});
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
+    CALCSTATE s = test::acceptedRecord();
     ReportEnv env = envFor(dir);
     if (rowsWalked) {
         *rowsWalked = 0;
@@ -273,8 +272,7 @@ private slots:
             FakeWindow w;
             w.type({.k = "1.4", .diameter = "0.001", .volume = "10", .pressure = "10",
                     .molwt = "28", .temperature = "30", .elapsed = "2"}); // about 330 MB
-            CALCSTATE s;
-            s.INPUTOK = TRUEFLAG;
+            CALCSTATE s = test::acceptedRecord();
             ReportEnv env = envFor(fs.path);
             env.onRow = [&](std::int64_t row) {
                 if (row == 5000) { // some chunks are out by now
@@ -307,8 +305,7 @@ private slots:
         FakeWindow w;
         w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28",
                 .temperature = "30", .elapsed = "2"});
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         ReportEnv env = envFor(tmp.path());
         env.onRow = [&](std::int64_t row) {
             if (row == 0) {

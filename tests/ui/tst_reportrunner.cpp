@@ -69,8 +69,7 @@ private slots:
         QWidget parent;
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DialogWatcher watcher;
         ui::runDetailedReport(s, w, envFor(dir), &parent);
         QCOMPARE(watcher.shown, 0);
@@ -112,8 +111,7 @@ private slots:
         FakeWindow w;
         w.type({.k = "1.4", .diameter = "0.0007", .volume = "10", .pressure = "10", .molwt = "28",
                 .temperature = "30", .elapsed = "2"}); // about 2 million rows
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DialogWatcher watcher;
         watcher.cancelOnShow = true;
         ui::runDetailedReport(s, w, envFor(dir), &parent);
