@@ -212,8 +212,7 @@ private slots:
         FakeWindow w;
         w.separator = locale.startsWith("de") ? "," : ".";
         w.type(inputs);
-        CALCSTATE s = test::acceptedRecord();
-        RESULTS(s, w);
+        test::runCommand(w, RESULTS);
         const std::string status = w.messages.empty() ? "ok" : w.messages.front().text;
 
         const QStringList args = caseArgs(inputs);

@@ -32,9 +32,7 @@ std::vector<std::string> captions(const FakeWindow& w, const std::string& button
 }
 // A fresh calculation record, as the main window has it, through one run of the display.
 CALCSTATE play(FakeWindow& w) {
-    CALCSTATE s = test::acceptedRecord();
-    DEPRESSRATE(s, w, FAST);
-    return s;
+    return test::runCommand(w, [](CALCSTATE& s, CommandWindow& cw) { DEPRESSRATE(s, cw, FAST); });
 }
 } // namespace
 

@@ -15,9 +15,7 @@ const std::string MSG_HEAD = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESS
 const std::string LABEL10_TAIL = " Min AVERAGE LEAK RATE. Kg/Sec.";
 // A fresh calculation record, as the main window has it, through one RESULTS.
 CALCSTATE results(FakeWindow& w) {
-    CALCSTATE s = test::acceptedRecord();
-    RESULTS(s, w);
-    return s;
+    return test::runCommand(w, RESULTS);
 }
 } // namespace
 

@@ -109,4 +109,13 @@ public:
     std::string decimalSeparator() const override { return separator; }
 };
 
+// A fresh record whose inputs were accepted, as the main window holds it, through one run of
+// command(record, window): RESULTS, or a lambda that calls DEPRESSRATE with a pace.
+template <class Command>
+CALCSTATE runCommand(FakeWindow& w, Command&& command) {
+    CALCSTATE s = acceptedRecord();
+    command(s, w);
+    return s;
+}
+
 } // namespace zephran::test
