@@ -9,6 +9,7 @@
 #include "allocount.h"
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "schedule.h"
 
 #include <fcntl.h>
@@ -87,11 +88,11 @@ public:
 int reportChild(const std::string& dir, const std::string& hole, int fd, int threads,
                 long long blockRows) {
     test::FakeWindow w;
-    w.type("1.4", hole, "10", "10", "28", "30", "2");
+    w.type({.k = "1.4", .diameter = hole, .volume = "10", .pressure = "10", .molwt = "28",
+            .temperature = "30", .elapsed = "2"});
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    ReportEnv env{fs::path(dir), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-                  nullptr};
+    ReportEnv env = zephran::test::fixedClockEnv(fs::path(dir));
     TableDone table;
     env.progress = &table;
     env.threads = threads;

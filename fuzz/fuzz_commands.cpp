@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "inputs.h"
 #include "numforms.h"
 #include "release.h"
@@ -137,11 +138,17 @@ const std::filesystem::path& reportDir() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
+    // The texts are taken in box order (a braced list is evaluated left to right).
+    const auto next = [&in] { return cleanText(in.ConsumeRandomLengthString(24)); };
+    const TypedInputs typed{.k = next(),
+                            .diameter = next(),
+                            .volume = next(),
+                            .pressure = next(),
+                            .molwt = next(),
+                            .temperature = next(),
+                            .elapsed = next()};
     test::FakeWindow w;
-    std::string t[7];
-    for (auto& x : t)
-        x = cleanText(in.ConsumeRandomLengthString(24));
-    w.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    w.type(typed);
 
     // Results panel.
     CALCSTATE s = sentinel();
@@ -158,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Depressurisation display, at the speed of the program alone.
     {
         test::FakeWindow d;
-        d.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+        d.type(typed);
         CALCSTATE ds;
         ds.INPUTOK = TRUEFLAG;
         DisplayPace pace{0, 0};
@@ -172,14 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Detailed report, when its table stays short enough for a fuzzing run.
     test::FakeWindow r;
-    r.type(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    r.type(typed);
     CALCSTATE trial = s;
     CALFUN(trial);
     const std::int64_t rows = stepCount(trial.TDEPRESS);
     if (rows > MAXROWS)
         return 0;
-    const ReportEnv env{reportDir().string(), [] { return std::string("2026-12-22 10:00:00"); },
-                        nullptr, nullptr};
+    const ReportEnv env = zephran::test::fixedClockEnv(reportDir().string());
     CALCSTATE rs = sentinel();
     DETAILEDREPORT(rs, r, env);
     const auto path = reportDir() / REPORTNAME;

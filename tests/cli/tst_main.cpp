@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "csvcases.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
+#include "inputsmetatype.h"
 #include "numforms.h"
 
 #include <QtTest>
@@ -45,14 +47,18 @@ Run runCli(const QStringList& args, const QByteArray& input = {}, const QString&
 }
 
 // The options of one case; "--name=text" so that any text, "-20" included, is taken as typed.
-QStringList caseArgs(const QString& k, const QString& hole, const QString& volume,
-                     const QString& pressure, const QString& molwt, const QString& temperature,
-                     const QString& elapsed) {
-    return {"--k=" + k, "--hole=" + hole, "--volume=" + volume, "--pressure=" + pressure,
-            "--molecular-weight=" + molwt, "--temperature=" + temperature, "--elapsed=" + elapsed};
+QStringList caseArgs(const TypedInputs& in) {
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    return {"--k=" + q(in.k),
+            "--hole=" + q(in.diameter),
+            "--volume=" + q(in.volume),
+            "--pressure=" + q(in.pressure),
+            "--molecular-weight=" + q(in.molwt),
+            "--temperature=" + q(in.temperature),
+            "--elapsed=" + q(in.elapsed)};
 }
 QStringList exampleArgs(const QString& elapsed = "2") {
-    return caseArgs("1.4", "1", "10", "10", "28", "30", elapsed);
+    return caseArgs(test::exampleInputs(elapsed.toStdString()));
 }
 
 // The records of a CSV output: header first.
@@ -103,7 +109,7 @@ QByteArray masked(QByteArray report) {
     static const QRegularExpression form("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\r\\n");
     if (!form.match(QString::fromLatin1(report.mid(date, 21))).hasMatch())
         return "date not in its form: " + report.mid(date, 21);
-    return report.replace(date, 19, "2026-12-22 10:00:00");
+    return report.replace(date, 19, zephran::test::FIXED_NOW);
 }
 
 QByteArray golden() {
@@ -121,70 +127,105 @@ private slots:
     // The --texts columns are the texts the results panel shows for the same typing, and the
     // numbers are those texts' values in full.
     void textsAsThePanel_data() {
-        QTest::addColumn<QString>("k");
-        QTest::addColumn<QString>("hole");
-        QTest::addColumn<QString>("volume");
-        QTest::addColumn<QString>("pressure");
-        QTest::addColumn<QString>("molwt");
-        QTest::addColumn<QString>("temperature");
-        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("worked example") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
-                                        << "C";
-        QTest::newRow("decimal comma") << "1.4" << "1" << "10" << "10" << "28" << "30" << "2"
-                                       << "de_DE.UTF-8";
-        QTest::newRow("elapsed 0: LEAK TO START") << "1.4" << "1" << "10" << "10" << "28" << "30"
-                                                  << "0" << "C";
-        QTest::newRow("time 'abc' reads as 0") << "1.4" << "1" << "10" << "10" << "28" << "30"
-                                               << "abc" << "C";
-        QTest::newRow("typed blanks and a minus") << "1.4" << " 0.5 " << "1 0" << "10.0" << "28"
-                                                  << "-20" << "1.5" << "C";
-        QTest::newRow("k of 1") << "1" << "1" << "10" << "10" << "28" << "30" << "2" << "C";
-        QTest::newRow("k with a comma") << "1,4" << "1" << "10" << "10" << "28" << "30" << "2"
-                                        << "C";
-        QTest::newRow("hole 1e-50") << "1.4" << "1e-50" << "10" << "10" << "28" << "30" << "2"
-                                    << "C";
-        QTest::newRow("blank pressure") << "1.4" << "1" << "10" << "" << "28" << "30" << "2" << "C";
-        QTest::newRow("blank time") << "1.4" << "1" << "10" << "10" << "28" << "30" << "" << "C";
-        QTest::newRow("volume beyond the arithmetic") << "1.4" << "1" << "1e306" << "10" << "28"
-                                                      << "30" << "2" << "C";
-        QTest::newRow("elapsed beyond the release, minutes")
-            << "1.4" << "1" << "10" << "10" << "28" << "30" << "9" << "C";
-        QTest::newRow("elapsed beyond the release, seconds")
-            << "1.4" << "1" << "0.58" << "10" << "28" << "30" << "1" << "C";
-        QTest::newRow("non-ASCII after the number") << "1.4 \u00b0" << "1\u2033" << "10" << "10"
-                                                    << "28" << "30 \u00b0C" << "2" << "C";
+        QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30", .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("decimal comma") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                      .pressure = "10", .molwt = "28",
+                                                      .temperature = "30", .elapsed = "2"}
+            << QString("de_DE.UTF-8");
+        QTest::newRow("elapsed 0: LEAK TO START") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                                 .volume = "10", .pressure = "10",
+                                                                 .molwt = "28", .temperature = "30",
+                                                                 .elapsed = "0"}
+            << QString("C");
+        QTest::newRow("time 'abc' reads as 0") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                              .volume = "10", .pressure = "10",
+                                                              .molwt = "28", .temperature = "30",
+                                                              .elapsed = "abc"}
+            << QString("C");
+        QTest::newRow("typed blanks and a minus") << TypedInputs{.k = "1.4", .diameter = " 0.5 ",
+                                                                 .volume = "1 0",
+                                                                 .pressure = "10.0", .molwt = "28",
+                                                                 .temperature = "-20",
+                                                                 .elapsed = "1.5"}
+            << QString("C");
+        QTest::newRow("k of 1") << TypedInputs{.k = "1", .diameter = "1", .volume = "10",
+                                               .pressure = "10", .molwt = "28", .temperature = "30",
+                                               .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("k with a comma") << TypedInputs{.k = "1,4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30", .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("hole 1e-50") << TypedInputs{.k = "1.4", .diameter = "1e-50", .volume = "10",
+                                                   .pressure = "10", .molwt = "28",
+                                                   .temperature = "30", .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("blank pressure") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "", .molwt = "28",
+                                                       .temperature = "30", .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("blank time") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                   .pressure = "10", .molwt = "28",
+                                                   .temperature = "30", .elapsed = ""}
+            << QString("C");
+        QTest::newRow("volume beyond the arithmetic") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                                     .volume = "1e306",
+                                                                     .pressure = "10",
+                                                                     .molwt = "28",
+                                                                     .temperature = "30",
+                                                                     .elapsed = "2"}
+            << QString("C");
+        QTest::newRow("elapsed beyond the release, minutes") << TypedInputs{.k = "1.4",
+                                                                            .diameter = "1",
+                                                                            .volume = "10",
+                                                                            .pressure = "10",
+                                                                            .molwt = "28",
+                                                                            .temperature = "30",
+                                                                            .elapsed = "9"}
+            << QString("C");
+        QTest::newRow("elapsed beyond the release, seconds") << TypedInputs{.k = "1.4",
+                                                                            .diameter = "1",
+                                                                            .volume = "0.58",
+                                                                            .pressure = "10",
+                                                                            .molwt = "28",
+                                                                            .temperature = "30",
+                                                                            .elapsed = "1"}
+            << QString("C");
+        QTest::newRow("non-ASCII after the number") << TypedInputs{.k = "1.4 \u00b0",
+                                                                   .diameter = "1\u2033",
+                                                                   .volume = "10", .pressure = "10",
+                                                                   .molwt = "28",
+                                                                   .temperature = "30 \u00b0C",
+                                                                   .elapsed = "2"}
+            << QString("C");
     }
+
     void textsAsThePanel() {
-        QFETCH(QString, k);
-        QFETCH(QString, hole);
-        QFETCH(QString, volume);
-        QFETCH(QString, pressure);
-        QFETCH(QString, molwt);
-        QFETCH(QString, temperature);
-        QFETCH(QString, elapsed);
+        QFETCH(TypedInputs, inputs);
         QFETCH(QString, locale);
 
         FakeWindow w;
         w.separator = locale.startsWith("de") ? "," : ".";
-        w.type(k.toStdString(), hole.toStdString(), volume.toStdString(), pressure.toStdString(),
-               molwt.toStdString(), temperature.toStdString(), elapsed.toStdString());
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        RESULTS(s, w);
+        w.type(inputs);
+        test::runCommand(w, RESULTS);
         const std::string status = w.messages.empty() ? "ok" : w.messages.front().text;
 
-        const QStringList args = caseArgs(k, hole, volume, pressure, molwt, temperature, elapsed);
+        const QStringList args = caseArgs(inputs);
         const Run texts = runCli(QStringList{"results", "--texts"} + args, {}, locale);
         QCOMPARE(texts.code, w.messages.empty() ? 0 : 1);
         QCOMPARE(texts.err, QByteArray());
         const auto recs = records(texts.out);
         QCOMPARE(recs.size(), std::size_t(2));
-        const std::vector<std::string> inputs{k.toStdString(),           hole.toStdString(),
-                                              volume.toStdString(),      pressure.toStdString(),
-                                              temperature.toStdString(), molwt.toStdString(),
-                                              elapsed.toStdString()};
-        QCOMPARE(std::vector<std::string>(recs[1].begin(), recs[1].begin() + 7), inputs);
+        // The CSV's own column order: temperature before molecular weight.
+        const std::vector<std::string> typed{inputs.k,        inputs.diameter,   inputs.volume,
+                                             inputs.pressure, inputs.temperature, inputs.molwt,
+                                             inputs.elapsed};
+        QCOMPARE(std::vector<std::string>(recs[1].begin(), recs[1].begin() + 7), typed);
         QCOMPARE(recs[1][7], status);
         const Box boxes[] = {Box::Text13, Box::Text12, Box::Text9, Box::Text11, Box::Text7,
                              Box::Text10};
@@ -323,7 +364,7 @@ private slots:
     // starts at the peak rate and each step average lies between the rates at its ends.
     void tableFixedStep() {
         const Run t = runCli(QStringList{"table", "--step", "60"} +
-                          caseArgs("1.4", "1", "10", "10", "28", "30", ""));
+                          caseArgs(test::exampleInputs("")));
         QCOMPARE(t.code, 0); // the table needs no elapsed time
         const auto recs = records(t.out);
         QCOMPARE(recs.size(), std::size_t(6)); // 0 .. 240 s of a 255 s release

@@ -3,7 +3,7 @@
 // mass flow, and the curves against the state formulas they are sampled from.
 
 #include "curves.h"
-#include "example.h"
+#include "records.h"
 #include "rate.h"
 #include "reference.h"
 

@@ -1,5 +1,7 @@
 #include "fakewindow.h"
 #include "inputs.h"
+#include "inputsmetatype.h"
+#include "records.h"
 
 #include <QtTest>
 
@@ -25,8 +27,7 @@ private slots:
     void conversions() {
         FakeWindow w;
         w.typeExample("5");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         READINPUTS(s, w, false);
         QCOMPARE(s.INPUTOK, TRUEFLAG);
         QVERIFY(w.calls.empty());
@@ -41,8 +42,10 @@ private slots:
 
     void conversionEdges() {
         CALCSTATE s, t;
-        convertInputs(s, {"1.4", "-2", "10", "-0.5", "28", "-273", "0"});
-        convertInputs(t, {"1.4", "2", "10", "-0.5", "28", "-273", "0"});
+        convertInputs(s, {.k = "1.4", .diameter = "-2", .volume = "10", .pressure = "-0.5",
+                          .molwt = "28", .temperature = "-273", .elapsed = "0"});
+        convertInputs(t, {.k = "1.4", .diameter = "2", .volume = "10", .pressure = "-0.5",
+                          .molwt = "28", .temperature = "-273", .elapsed = "0"});
         QCOMPARE(s.HOLEAREA, t.HOLEAREA); // a negative diameter gives the area of its square
         QCOMPARE(s.PRES0, 0.5 * 2048.16);
         QVERIFY(qAbs(s.TEMP0 - 0.6) < 1e-12);
@@ -53,77 +56,89 @@ private slots:
 
     // Only the first failing check acts: its message, its box emptied, the focus, INPUTOK 0.
     void checks_data() {
-        QTest::addColumn<QStringList>("inputs"); // k, d, v, p, m, t, e
+        QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<bool>("depress");
         QTest::addColumn<QString>("message");   // empty: accepted
         QTest::addColumn<zephran::Box>("box");
-        const auto row = [](const char* name, QStringList in, bool dep, const char* msg, Box b) {
+        const auto row = [](const char* name, const TypedInputs& in, bool dep, const char* msg,
+                            Box b) {
             QTest::newRow(name) << in << dep << QString(msg) << b;
         };
-        const QStringList ok{"1.4", "1", "10", "10", "28", "30", "2"};
-        auto with = [&ok](int i, const char* v) {
-            QStringList l = ok;
-            l[i] = v;
-            return l;
+        using In = TypedInputs;
+        const In ok = test::exampleInputs("2");
+        auto with = [&ok](std::string In::*field, const char* v) {
+            In in = ok;
+            in.*field = v;
+            return in;
         };
         row("all good", ok, false, "", Box::Text1);
-        row("k of 1", with(0, "1"), false, K_MSG, Box::Text1);
-        row("k of 1.01 passes", with(0, "1.01"), false, "", Box::Text1);
-        row("k letters", with(0, "abc"), false, K_MSG, Box::Text1);
-        row("k and diameter wrong: only k", QStringList{"0", "0", "10", "10", "28", "30", "2"},
+        row("k of 1", with(&In::k, "1"), false, K_MSG, Box::Text1);
+        row("k of 1.01 passes", with(&In::k, "1.01"), false, "", Box::Text1);
+        row("k letters", with(&In::k, "abc"), false, K_MSG, Box::Text1);
+        row("k and diameter wrong: only k", TypedInputs{.k = "0", .diameter = "0", .volume = "10",
+                                                        .pressure = "10", .molwt = "28",
+                                                        .temperature = "30", .elapsed = "2"},
             false, K_MSG, Box::Text1);
-        row("empty diameter", with(1, ""), false, AREA_MSG, Box::Text2);
-        row("diameter vanishing in single", with(1, "1e-50"), false, AREA_MSG, Box::Text2);
-        row("negative diameter passes", with(1, "-2"), false, "", Box::Text1);
-        row("zero volume", with(2, "0"), false, VOLUME_MSG, Box::Text3);
-        row("gauge pressure -1", with(3, "-1"), false, PRES_MSG, Box::Text4);
-        row("gauge pressure -0.5 passes", with(3, "-0.5"), false, "", Box::Text1);
-        row("temperature -274", with(5, "-274"), false, TEMP_MSG, Box::Text6);
-        row("temperature -273 passes", with(5, "-273"), false, "", Box::Text1);
-        row("temperature before molwt", QStringList{"1.4", "1", "10", "10", "0", "-300", "2"},
+        row("empty diameter", with(&In::diameter, ""), false, AREA_MSG, Box::Text2);
+        row("diameter vanishing in single", with(&In::diameter, "1e-50"),
+            false, AREA_MSG, Box::Text2);
+        row("negative diameter passes", with(&In::diameter, "-2"), false, "", Box::Text1);
+        row("zero volume", with(&In::volume, "0"), false, VOLUME_MSG, Box::Text3);
+        row("gauge pressure -1", with(&In::pressure, "-1"), false, PRES_MSG, Box::Text4);
+        row("gauge pressure -0.5 passes", with(&In::pressure, "-0.5"), false, "", Box::Text1);
+        row("temperature -274", with(&In::temperature, "-274"), false, TEMP_MSG, Box::Text6);
+        row("temperature -273 passes", with(&In::temperature, "-273"), false, "", Box::Text1);
+        row("temperature before molwt", TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                    .pressure = "10", .molwt = "0",
+                                                    .temperature = "-300", .elapsed = "2"},
             false, TEMP_MSG, Box::Text6);
-        row("molwt 0", with(4, "0"), false, MOLWT_MSG, Box::Text5);
-        row("empty time", with(6, ""), false, TIME_MSG, Box::Text8);
-        row("negative time", with(6, "-1"), false, TIME_MSG, Box::Text8);
-        row("zero time passes", with(6, "0"), false, "", Box::Text1);
-        row("letters time passes", with(6, "abc"), false, "", Box::Text1);
-        row("blank time passes", with(6, "  "), false, "", Box::Text1);
-        row("empty time while depress", with(6, ""), true, "", Box::Text1);
-        row("negative time while depress", with(6, "-5"), true, "", Box::Text1);
-        row("depress still checks k", with(0, "0.5"), true, K_MSG, Box::Text1);
+        row("molwt 0", with(&In::molwt, "0"), false, MOLWT_MSG, Box::Text5);
+        row("empty time", with(&In::elapsed, ""), false, TIME_MSG, Box::Text8);
+        row("negative time", with(&In::elapsed, "-1"), false, TIME_MSG, Box::Text8);
+        row("zero time passes", with(&In::elapsed, "0"), false, "", Box::Text1);
+        row("letters time passes", with(&In::elapsed, "abc"), false, "", Box::Text1);
+        row("blank time passes", with(&In::elapsed, "  "), false, "", Box::Text1);
+        row("empty time while depress", with(&In::elapsed, ""), true, "", Box::Text1);
+        row("negative time while depress", with(&In::elapsed, "-5"), true, "", Box::Text1);
+        row("depress still checks k", with(&In::k, "0.5"), true, K_MSG, Box::Text1);
         // Numbers beyond the arithmetic fail the check of the box that holds them.
-        row("k beyond double", with(0, "1e400"), false, K_MSG, Box::Text1);
-        row("diameter beyond single", with(1, "1e39"), false, AREA_MSG, Box::Text2);
-        row("volume overflowing on conversion", with(2, "1e307"), false, VOLUME_MSG, Box::Text3);
-        row("pressure beyond double", with(3, "1e309"), false, PRES_MSG, Box::Text4);
-        row("temperature beyond double", with(5, "1e400"), false, TEMP_MSG, Box::Text6);
-        row("molwt beyond double", with(4, "1e400"), false, MOLWT_MSG, Box::Text5);
-        row("time overflowing on conversion", with(6, "1e307"), false, TIME_MSG, Box::Text8);
-        row("time beyond double while depress", with(6, "1e400"), true, "", Box::Text1);
+        row("k beyond double", with(&In::k, "1e400"), false, K_MSG, Box::Text1);
+        row("diameter beyond single", with(&In::diameter, "1e39"), false, AREA_MSG, Box::Text2);
+        row("volume overflowing on conversion", with(&In::volume, "1e307"),
+            false, VOLUME_MSG, Box::Text3);
+        row("pressure beyond double", with(&In::pressure, "1e309"), false, PRES_MSG, Box::Text4);
+        row("temperature beyond double", with(&In::temperature, "1e400"),
+            false, TEMP_MSG, Box::Text6);
+        row("molwt beyond double", with(&In::molwt, "1e400"), false, MOLWT_MSG, Box::Text5);
+        row("time overflowing on conversion", with(&In::elapsed, "1e307"),
+            false, TIME_MSG, Box::Text8);
+        row("time beyond double while depress", with(&In::elapsed, "1e400"), true, "", Box::Text1);
         // Constants that leave the double range are blamed on the input that causes them.
-        row("enormous k", with(0, "1e300"), false, K_MSG, Box::Text1);
-        row("k next to 1 passes", with(0, "1.0000000000001"), false, "", Box::Text1);
-        row("weight beyond single", QStringList{"1.4", "1", "1e30", "1e30", "28", "30", "2"},
+        row("enormous k", with(&In::k, "1e300"), false, K_MSG, Box::Text1);
+        row("k next to 1 passes", with(&In::k, "1.0000000000001"), false, "", Box::Text1);
+        row("weight beyond single", TypedInputs{.k = "1.4", .diameter = "1", .volume = "1e30",
+                                                .pressure = "1e30", .molwt = "28",
+                                                .temperature = "30", .elapsed = "2"},
             false, VOLUME_MSG, Box::Text3);
         // A heavy gas is calculable warm; near absolute zero its weight leaves the single
         // range. Temperature is put back before molecular weight, so it takes the blame.
-        row("heavy gas near absolute zero", QStringList{"1.4", "1", "10", "10", "1e33", "-273.33", "2"},
+        row("heavy gas near absolute zero", TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                        .pressure = "10", .molwt = "1e33",
+                                                        .temperature = "-273.33", .elapsed = "2"},
             false, TEMP_MSG, Box::Text6);
-        row("heavy gas warm passes", with(4, "1e33"), false, "", Box::Text1);
-        row("tiny molecular weight", with(4, "1e-320"), false, MOLWT_MSG, Box::Text5);
-        row("elapsed so short the average overflows", with(6, "1e-322"), false, TIME_MSG,
+        row("heavy gas warm passes", with(&In::molwt, "1e33"), false, "", Box::Text1);
+        row("tiny molecular weight", with(&In::molwt, "1e-320"), false, MOLWT_MSG, Box::Text5);
+        row("elapsed so short the average overflows", with(&In::elapsed, "1e-322"), false, TIME_MSG,
             Box::Text8);
     }
     void checks() {
-        QFETCH(QStringList, inputs);
+        QFETCH(TypedInputs, inputs);
         QFETCH(bool, depress);
         QFETCH(QString, message);
         QFETCH(zephran::Box, box);
         FakeWindow w;
-        const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type(in(0), in(1), in(2), in(3), in(4), in(5), in(6));
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        w.type(inputs);
+        CALCSTATE s = test::acceptedRecord();
         READINPUTS(s, w, depress);
         if (message.isEmpty()) {
             QCOMPARE(s.INPUTOK, TRUEFLAG);
@@ -142,7 +157,8 @@ private slots:
     // Every conversion is stored also when a check then rejects the inputs.
     void rejectedInputsStillConverted() {
         FakeWindow w;
-        w.type("0", "1", "10", "10", "28", "30", "-1");
+        w.type({.k = "0", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "-1"});
         CALCSTATE s;
         READINPUTS(s, w, false);
         QCOMPARE(s.KRATIO, 0.0);

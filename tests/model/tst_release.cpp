@@ -1,4 +1,4 @@
-#include "example.h"
+#include "records.h"
 #include "numforms.h"
 #include "state.h"
 

@@ -33,7 +33,7 @@ class TestValidationLiterature : public QObject {
   private slots:
     // ---- the nitrogen run's conditions as the program's inputs --------------------------
     void nitrogenConditionsAsInputs() {
-        const HaqueTyped t = haqueTyped();
+        const TypedInputs t = haqueTyped();
         QCOMPARE(t.k, std::string("1.4"));
         QCOMPARE(t.diameter, std::string("0.25")); // 6.35 mm
         QCOMPARE(t.volume, std::string("0.0892"));

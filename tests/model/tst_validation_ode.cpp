@@ -67,12 +67,12 @@ class TestValidationOde : public QObject {
         for (const Case& c : odeCases()) {
             const CALCSTATE s = programState(c);
             kmin = std::fmin(kmin, s.KRATIO), kmax = std::fmax(kmax, s.KRATIO);
-            pmax = std::fmax(pmax, std::stod(c.pressure));
+            pmax = std::fmax(pmax, std::stod(c.typed.pressure));
             dropMin = std::fmin(dropMin, s.PRES0 / ENDPRES);
-            dmin = std::fmin(dmin, std::stod(c.diameter)),
-            dmax = std::fmax(dmax, std::stod(c.diameter));
-            vmin = std::fmin(vmin, std::stod(c.volume)),
-            vmax = std::fmax(vmax, std::stod(c.volume));
+            dmin = std::fmin(dmin, std::stod(c.typed.diameter)),
+            dmax = std::fmax(dmax, std::stod(c.typed.diameter));
+            vmin = std::fmin(vmin, std::stod(c.typed.volume)),
+            vmax = std::fmax(vmax, std::stod(c.typed.volume));
         }
         QCOMPARE(kmin, 1.05);
         QCOMPARE(kmax, 1.67);
@@ -151,8 +151,9 @@ class TestValidationOde : public QObject {
         QFETCH(int, index);
         const Case& c = odeCases()[index];
         CALCSTATE s = programState(c);
-        const Typed in{std::stod(c.k),        std::stod(c.diameter),    std::stod(c.volume),
-                       std::stod(c.pressure), std::stod(c.temperature), std::stod(c.molwt)};
+        const Typed in{std::stod(c.typed.k),        std::stod(c.typed.diameter),
+                       std::stod(c.typed.volume),   std::stod(c.typed.pressure),
+                       std::stod(c.typed.temperature), std::stod(c.typed.molwt)};
         const double t = 0.5 * s.TDEPRESS;
         const ModelOut o = closedForm(in, programFactors(), t);
         const Ode ode = odeOf(s);

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,39 +30,39 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-struct Inputs {
-    std::string t[7];
-};
-
-Inputs randomInputs(std::mt19937& rng) {
+TypedInputs randomInputs(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0, 1);
     const auto num = [&](double lo, double hi) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.4g", lo + (hi - lo) * u(rng));
         return std::string(buf);
     };
-    Inputs in;
-    in.t[0] = num(1.05, 1.67);
-    in.t[1] = num(0.2, 3);
-    in.t[2] = num(0.5, 60);
-    in.t[3] = num(0.2, 50);
-    in.t[4] = num(2, 80);
-    in.t[5] = num(-40, 200);
-    in.t[6] = num(0, 6);
+    // Drawn one after the other in box order, so that a seed gives the same inputs.
+    TypedInputs in;
+    in.k = num(1.05, 1.67);
+    in.diameter = num(0.2, 3);
+    in.volume = num(0.5, 60);
+    in.pressure = num(0.2, 50);
+    in.molwt = num(2, 80);
+    in.temperature = num(-40, 200);
+    in.elapsed = num(0, 6);
     // One in five is spoilt in one box.
     if (u(rng) < 0.2) {
         static const char* bad[] = {"", "abc", "-5", "0", "1", "-300", "1e400"};
-        in.t[rng() % 7] = bad[rng() % 7];
+        static std::string TypedInputs::*const box[] = {
+            &TypedInputs::k,     &TypedInputs::diameter,    &TypedInputs::volume,
+            &TypedInputs::pressure, &TypedInputs::molwt,    &TypedInputs::temperature,
+            &TypedInputs::elapsed};
+        in.*box[rng() % 7] = bad[rng() % 7];
     }
     return in;
 }
 
 // The texts a command leaves: every call the window saw, and the report's bytes.
-std::string run(int command, const Inputs& in, const ReportEnv& env) {
+std::string run(int command, const TypedInputs& in, const ReportEnv& env) {
     test::FakeWindow w;
-    w.type(in.t[0], in.t[1], in.t[2], in.t[3], in.t[4], in.t[5], in.t[6]);
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
+    w.type(in);
+    CALCSTATE s = test::acceptedRecord();
     std::string out;
     if (command == 0) {
         RESULTS(s, w);
@@ -84,12 +85,11 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zephran-endurance-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(dir);
-    const ReportEnv env{dir.string(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-                        nullptr};
+    const ReportEnv env = test::fixedClockEnv(dir);
 
     std::mt19937 rng(20261222);
     // A pool of input sets, each run again later: the texts must not change in between.
-    std::vector<Inputs> pool;
+    std::vector<TypedInputs> pool;
     std::vector<std::string> first[3];
     for (int i = 0; i < 64; ++i)
         pool.push_back(randomInputs(rng));

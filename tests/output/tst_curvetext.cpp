@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "curvetext.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 #include "inputs.h"
 #include "rate.h"
 #include "release.h"
@@ -22,8 +23,7 @@ class TestCurveText : public QObject {
     void workedExampleAccepted() {
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         bool withElapsed = false;
         QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(withElapsed);
@@ -43,8 +43,7 @@ class TestCurveText : public QObject {
         QFETCH(QString, elapsed);
         FakeWindow w;
         w.typeExample(elapsed.toStdString());
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         bool withElapsed = true;
         QVERIFY(releaseCurves(s, w, withElapsed));
         QVERIFY(!withElapsed);
@@ -54,32 +53,42 @@ class TestCurveText : public QObject {
     // A refusal is RESULTS' refusal: the same message, the same box emptied and focused, in
     // the same order, and INPUTOK back at -1 for the next command.
     void refusalsAreThoseOfResults_data() {
-        QTest::addColumn<QStringList>("typed"); // k, d, v, p, m, t, elapsed
-        QTest::newRow("k of 1") << QStringList{"1", "1", "10", "10", "28", "30", "2"};
-        QTest::newRow("no hole") << QStringList{"1.4", "0", "10", "10", "28", "30", "2"};
-        QTest::newRow("negative volume") << QStringList{"1.4", "1", "-10", "10", "28", "30", "2"};
+        QTest::addColumn<TypedInputs>("typed");
+        QTest::newRow("k of 1") << TypedInputs{.k = "1", .diameter = "1", .volume = "10",
+                                               .pressure = "10", .molwt = "28", .temperature = "30",
+                                               .elapsed = "2"};
+        QTest::newRow("no hole") << TypedInputs{.k = "1.4", .diameter = "0", .volume = "10",
+                                                .pressure = "10", .molwt = "28",
+                                                .temperature = "30", .elapsed = "2"};
+        QTest::newRow("negative volume") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                        .volume = "-10", .pressure = "10",
+                                                        .molwt = "28", .temperature = "30",
+                                                        .elapsed = "2"};
         QTest::newRow("letters for pressure")
-            << QStringList{"1.4", "1", "10", "abc", "28", "30", "2"};
-        QTest::newRow("no molecular weight") << QStringList{"1.4", "1", "10", "10", "", "30", "2"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "abc",
+                           .molwt = "28", .temperature = "30", .elapsed = "2"};
+        QTest::newRow("no molecular weight") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                            .volume = "10", .pressure = "10",
+                                                            .molwt = "", .temperature = "30",
+                                                            .elapsed = "2"};
         QTest::newRow("below absolute zero")
-            << QStringList{"1.4", "1", "10", "10", "28", "-300", "2"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "-300", .elapsed = "2"};
         QTest::newRow("negative elapsed time")
-            << QStringList{"1.4", "1", "10", "10", "28", "30", "-1"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = "-1"};
         QTest::newRow("elapsed beyond the release")
-            << QStringList{"1.4", "1", "10", "10", "28", "30", "10"};
+            << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = "10"};
         QTest::newRow("bad k, empty elapsed time")
-            << QStringList{"0.5", "1", "10", "10", "28", "30", ""};
+            << TypedInputs{.k = "0.5", .diameter = "1", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
     }
     void refusalsAreThoseOfResults() {
-        QFETCH(QStringList, typed);
-        const auto typeInto = [&typed](FakeWindow& w) {
-            w.type(typed[0].toStdString(), typed[1].toStdString(), typed[2].toStdString(),
-                   typed[3].toStdString(), typed[4].toStdString(), typed[5].toStdString(),
-                   typed[6].toStdString());
-        };
+        QFETCH(TypedInputs, typed);
         FakeWindow byResults, byCurves;
-        typeInto(byResults);
-        typeInto(byCurves);
+        byResults.type(typed);
+        byCurves.type(typed);
         CALCSTATE r, c;
         r.INPUTOK = c.INPUTOK = TRUEFLAG;
         RESULTS(r, byResults);
@@ -139,8 +148,7 @@ class TestCurveText : public QObject {
         const CALCSTATE s = [] {
             FakeWindow w;
             w.typeExample("2");
-            CALCSTATE s;
-            s.INPUTOK = TRUEFLAG;
+            CALCSTATE s = test::acceptedRecord();
             bool e = false;
             releaseCurves(s, w, e);
             return s;
@@ -164,10 +172,8 @@ class TestCurveText : public QObject {
     }
 
     void readoutWhenNotChokedAtStart() {
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "0.5", "28", "30", ""});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.5",
+                                     .molwt = "28", .temperature = "30", .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
         QCOMPARE(lines[2].key, std::string("chokedEnd"));
@@ -179,10 +185,8 @@ class TestCurveText : public QObject {
 
     void readoutWhenNothingIsReleased() {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "0.1", "28", "30", ""});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1",
+                                     .molwt = "28", .temperature = "30", .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
         QCOMPARE(lines[1].value,
@@ -192,10 +196,8 @@ class TestCurveText : public QObject {
 
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
-        convertInputs(s, {"1.4", "1", "10", "10", "28", "30", "2"});
-        CALFUN(s);
+        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
+                                     .molwt = "28", .temperature = "30", .elapsed = "2"});
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);
         std::istringstream in(csv);

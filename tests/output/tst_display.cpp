@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 #include "numforms.h"
 #include "schedule.h"
 
@@ -31,10 +32,7 @@ std::vector<std::string> captions(const FakeWindow& w, const std::string& button
 }
 // A fresh calculation record, as the main window has it, through one run of the display.
 CALCSTATE play(FakeWindow& w) {
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
-    DEPRESSRATE(s, w, FAST);
-    return s;
+    return test::runCommand(w, [](CALCSTATE& s, CommandWindow& cw) { DEPRESSRATE(s, cw, FAST); });
 }
 } // namespace
 
@@ -83,7 +81,8 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, last);
         FakeWindow w;
-        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                .molwt = "28", .temperature = "30", .elapsed = ""});
         play(w);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), count);
@@ -97,7 +96,8 @@ private slots:
     void commaSeparator() {
         FakeWindow w;
         w.separator = ",";
-        w.type("1.4", "1", "0.58", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "0.58", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         play(w);
         QCOMPARE(times(w).at(1), std::string("0,25"));
         QCOMPARE(w.displays[Display::Cmdpressure].find(','), std::string::npos);
@@ -105,7 +105,8 @@ private slots:
 
     void rejectedInputLeavesTimeBoxEmpty() {
         FakeWindow w;
-        w.type("1.4", "1", "0", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "0", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         w.boxes[Box::Text13] = "old";
         CALCSTATE s = play(w);
         const std::vector<std::string> expected{
@@ -118,7 +119,8 @@ private slots:
     // Below the end pressure: no step, negative minutes, and a bar that refuses nothing.
     void negativeTdepress() {
         FakeWindow w;
-        w.type("1.4", "1", "10", "0.1", "28", "30", "-4");
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1", .molwt = "28",
+                .temperature = "30", .elapsed = "-4"});
         play(w);
         QVERIFY(times(w).empty());
         QCOMPARE(w.boxes[Box::Text13], std::string("-.051"));
@@ -129,7 +131,8 @@ private slots:
     // At exactly the end pressure WT0 and WTEND agree but for rounding: one step, valid bar.
     void alreadyAtEndPressure() {
         FakeWindow w;
-        w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.13662995078509496",
+                .molwt = "28", .temperature = "30", .elapsed = ""});
         play(w);
         QCOMPARE(times(w), std::vector<std::string>{"0"});
         QVERIFY(!w.rangeRefused);
@@ -139,10 +142,12 @@ private slots:
     // A second run whose WT0 lies below the first run's WTEND.
     void secondRunWithLowerRange() {
         FakeWindow w;
-        w.type("1.4", "1", "1000", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "1000", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         CALCSTATE s = play(w);
         const float firstMin = w.min;
-        w.type("1.4", "1", "1", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "1", .volume = "1", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         DEPRESSRATE(s, w, FAST);
         QVERIFY(w.max < firstMin);
         QVERIFY(!w.rangeRefused);
@@ -152,26 +157,32 @@ private slots:
     // Whatever the length of the release, every shown step is one of the schedule, in order,
     // none beyond the end of the release, the last the schedule's last, and no NAN.
     void shownStepsOfTheSchedule_data() {
-        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, MW, degC
-        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "28", "30"};
-        QTest::newRow("quarter seconds") << QStringList{"1.4", "5", "1", "10", "28", "30"};
-        QTest::newRow("long release, thinned") << QStringList{"1.4", "0.001", "10", "10", "28",
-                                                              "30"};
+        QTest::addColumn<TypedInputs>("inputs");
+        QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30", .elapsed = ""};
+        QTest::newRow("quarter seconds") << TypedInputs{.k = "1.4", .diameter = "5", .volume = "1",
+                                                        .pressure = "10", .molwt = "28",
+                                                        .temperature = "30", .elapsed = ""};
+        QTest::newRow("long release, thinned") << TypedInputs{.k = "1.4", .diameter = "0.001",
+                                                              .volume = "10", .pressure = "10",
+                                                              .molwt = "28", .temperature = "30",
+                                                              .elapsed = ""};
         // About 2.3E+21 s: the step count is at the ceiling of its integer type.
         QTest::newRow("step count at its ceiling")
-            << QStringList{"1.4", "5.6e-10", "10", "200", "28", "30"};
+            << TypedInputs{.k = "1.4", .diameter = "5.6e-10", .volume = "10", .pressure = "200",
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
         QTest::newRow("beyond any integer count")
-            << QStringList{"1.4", "1e-30", "10", "10", "28", "30"};
+            << TypedInputs{.k = "1.4", .diameter = "1e-30", .volume = "10", .pressure = "10",
+                           .molwt = "28", .temperature = "30", .elapsed = ""};
     }
     void shownStepsOfTheSchedule() {
-        QFETCH(QStringList, inputs);
+        QFETCH(TypedInputs, inputs);
         FakeWindow w;
-        const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type(in(0), in(1), in(2), in(3), in(4), in(5), "");
+        w.type(inputs);
         DisplayPace pace = FAST;
         pace.busyCount = [](CALCSTATE&) { return 0.0; }; // the steps matter here, not the pace
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DEPRESSRATE(s, w, pace);
         QCOMPARE(w.messages.size(), std::size_t(0));
         const double step = STEPFOR(s.TDEPRESS);
@@ -210,7 +221,8 @@ private slots:
         QFETCH(double, countSeconds);
         QFETCH(int, shown);
         FakeWindow w;
-        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         int counts = 0;
         double counted = 0;
         DisplayPace pace{0, 12};
@@ -219,8 +231,7 @@ private slots:
             counted += countSeconds;
             return countSeconds; // as if the count took that long
         };
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DEPRESSRATE(s, w, pace);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), shown);
@@ -234,7 +245,8 @@ private slots:
     // A very long release shows 500 evenly spread steps with the first and the last.
     void longScheduleSampled() {
         FakeWindow w;
-        w.type("1.4", "0.01", "10", "10", "28", "30", "");
+        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = ""});
         CALCSTATE s = play(w);
         const std::int64_t steps = stepCount(s.TDEPRESS);
         QVERIFY(steps > 500);

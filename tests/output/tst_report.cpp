@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "schedule.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 
 #include <QtTest>
 #include <QDir>
@@ -18,8 +19,7 @@ const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME D
                       "PROGRAM FOR DETAILED RESULTS ";
 
 ReportEnv envFor(const QString& dir) {
-    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-            nullptr};
+    return test::fixedClockEnv(dir.toStdString());
 }
 
 QByteArray readAll(const QString& path) {
@@ -134,7 +134,8 @@ private slots:
         QFETCH(QByteArray, footnote2);
         QFETCH(int, rows);
         Run r;
-        r.w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "0.1");
+        r.w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                  .molwt = "28", .temperature = "30", .elapsed = "0.1"});
         r.go();
         const auto lines = linesOf(readAll(r.path()));
         QVERIFY(lines.size() > 40);
@@ -154,7 +155,8 @@ private slots:
 
     void givenConditionsAsTyped() {
         Run r;
-        r.w.type("1.4", "1", " 1 0 ", "10.0", "28", "30 degrees", "2");
+        r.w.type({.k = "1.4", .diameter = "1", .volume = " 1 0 ", .pressure = "10.0", .molwt = "28",
+                  .temperature = "30 degrees", .elapsed = "2"});
         r.go();
         const QByteArray bytes = readAll(r.path());
         QVERIFY(bytes.contains(" (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = 10.0\r\n"));
@@ -211,7 +213,8 @@ private slots:
     // rather than a division by the zero release time.
     void alreadyAtEndPressure() {
         Run r;
-        r.w.type("1.4", "1", "10", "0.13662995078509496", "28", "30", "0");
+        r.w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.13662995078509496",
+                  .molwt = "28", .temperature = "30", .elapsed = "0"});
         r.go();
         QCOMPARE(r.s.PRES0, 2328.0);
         QCOMPARE(r.s.TDEPRESS, 0.0);
@@ -244,7 +247,8 @@ private slots:
         QVERIFY(QFile::exists(r.path()));
         r.w.boxes[Box::Text13] = "kept";
         r.w.messages.clear();
-        r.w.type(k.toStdString(), "1", "10", "10", "28", "30", elapsed.toStdString());
+        r.w.type({.k = k.toStdString(), .diameter = "1", .volume = "10", .pressure = "10",
+                  .molwt = "28", .temperature = "30", .elapsed = elapsed.toStdString()});
         r.go();
         QVERIFY(!QFile::exists(r.path()));
         QCOMPARE(r.w.messages.size(), std::size_t(1));
@@ -257,7 +261,8 @@ private slots:
 
     void secondReportReplacesFirst() {
         Run r;
-        r.w.type("1.4", "1", "58.7", "10", "28", "30", "2"); // a longer table
+        r.w.type({.k = "1.4", .diameter = "1", .volume = "58.7", .pressure = "10", .molwt = "28",
+                  .temperature = "30", .elapsed = "2"}); // a longer table
         r.go();
         const qint64 longSize = QFileInfo(r.path()).size();
         r.w.typeExample("2");
@@ -334,7 +339,8 @@ private slots:
         QFETCH(int, rows);
         const auto write = [&](int t, int b, CALCSTATE& s) {
             Run r;
-            r.w.type("1.4", hole.toStdString(), volume.toStdString(), "10", "28", "30", "0.1");
+            r.w.type({.k = "1.4", .diameter = hole.toStdString(), .volume = volume.toStdString(),
+                      .pressure = "10", .molwt = "28", .temperature = "30", .elapsed = "0.1"});
             ReportEnv env = envFor(r.dir.path());
             env.threads = t;
             env.blockRows = b;
@@ -370,7 +376,8 @@ private slots:
         QFETCH(int, threads);
         QFETCH(int, stopAt);
         Run r;
-        r.w.type("1.4", "0.01", "10", "10", "28", "30", "2"); // 10215 rows
+        r.w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
+                  .temperature = "30", .elapsed = "2"}); // 10215 rows
         {
             QFile old(r.path());
             QVERIFY(old.open(QIODevice::WriteOnly));

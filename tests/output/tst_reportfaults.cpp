@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "reportfile.h"
 
 #include <QtTest>
@@ -30,8 +31,7 @@ const std::string WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE 
                             "AS THIS PROGRAM FOR DETAILED RESULTS ";
 
 ReportEnv envFor(const QString& dir) {
-    return {dir.toStdString(), [] { return std::string("2026-12-22 10:00:00"); }, nullptr,
-            nullptr};
+    return test::fixedClockEnv(dir.toStdString());
 }
 
 bool chattr(const QString& flag, const QString& path) {
@@ -70,9 +70,9 @@ std::string report(const QString& dir, const char* volume = "10", const char* ho
     WatchingWindow own;
     WatchingWindow& w = watcher ? *watcher : own;
     w.dir = dir;
-    w.type("1.4", hole, volume, "10", "28", "30", "2");
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
+    w.type({.k = "1.4", .diameter = hole, .volume = volume, .pressure = "10", .molwt = "28",
+            .temperature = "30", .elapsed = "2"});
+    CALCSTATE s = test::acceptedRecord();
     ReportEnv env = envFor(dir);
     if (rowsWalked) {
         *rowsWalked = 0;
@@ -270,9 +270,9 @@ private slots:
         if (child == 0) {
             ::close(ready[0]);
             FakeWindow w;
-            w.type("1.4", "0.001", "10", "10", "28", "30", "2"); // about 330 MB
-            CALCSTATE s;
-            s.INPUTOK = TRUEFLAG;
+            w.type({.k = "1.4", .diameter = "0.001", .volume = "10", .pressure = "10",
+                    .molwt = "28", .temperature = "30", .elapsed = "2"}); // about 330 MB
+            CALCSTATE s = test::acceptedRecord();
             ReportEnv env = envFor(fs.path);
             env.onRow = [&](std::int64_t row) {
                 if (row == 5000) { // some chunks are out by now
@@ -303,9 +303,9 @@ private slots:
     void reportAppearingMeanwhileIsReplaced() {
         QTemporaryDir tmp;
         FakeWindow w;
-        w.type("1.4", "1", "10", "10", "28", "30", "2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "2"});
+        CALCSTATE s = test::acceptedRecord();
         ReportEnv env = envFor(tmp.path());
         env.onRow = [&](std::int64_t row) {
             if (row == 0) {

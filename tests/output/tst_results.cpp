@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "commandprotocol.h"
 #include "fakewindow.h"
+#include "inputsmetatype.h"
 
 #include <QtTest>
 #include <cmath>
@@ -14,10 +15,7 @@ const std::string MSG_HEAD = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESS
 const std::string LABEL10_TAIL = " Min AVERAGE LEAK RATE. Kg/Sec.";
 // A fresh calculation record, as the main window has it, through one RESULTS.
 CALCSTATE results(FakeWindow& w) {
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
-    RESULTS(s, w);
-    return s;
+    return test::runCommand(w, RESULTS);
 }
 } // namespace
 
@@ -50,27 +48,32 @@ private slots:
     // The two powers 0.5 of the release law are square roots: pow(x, 0.5) differs from
     // sqrt(x) in the last bit for some arguments, and these inputs show it in the panel.
     void squareRootDigits_data() {
-        QTest::addColumn<QStringList>("inputs"); // k, hole, volume, pressure, degC, MW, min
+        QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<QString>("text9");
         QTest::addColumn<QString>("text11");
         QTest::addColumn<QString>("text7");
-        QTest::newRow("k 1.47") << QStringList{"1.47", "4.2", "352", "51", "292", "50", "8"}
+        QTest::newRow("k 1.47") << TypedInputs{.k = "1.47", .diameter = "4.2", .volume = "352",
+                                               .pressure = "51", .molwt = "50",
+                                               .temperature = "292", .elapsed = "8"}
                                 << QString() << "-.843028519127276" << QString();
-        QTest::newRow("k 1.17") << QStringList{"1.17", "5.9", "59", "85", "39", "24", "1"}
+        QTest::newRow("k 1.17") << TypedInputs{.k = "1.17", .diameter = "5.9", .volume = "59",
+                                               .pressure = "85", .molwt = "24", .temperature = "39",
+                                               .elapsed = "1"}
                                 << " 3.86096179886117" << "-67.5939052653346"
                                 << " 395.041110092476";
-        QTest::newRow("worked example") << QStringList{"1.4", "1", "10", "10", "30", "28", "2"}
+        QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+                                                       .pressure = "10", .molwt = "28",
+                                                       .temperature = "30", .elapsed = "2"}
                                         << " 2.45363944205843" << "-55.4756783197615"
                                         << " 52.4127035426901";
     }
     void squareRootDigits() {
-        QFETCH(QStringList, inputs);
+        QFETCH(TypedInputs, inputs);
         QFETCH(QString, text9);
         QFETCH(QString, text11);
         QFETCH(QString, text7);
         FakeWindow w;
-        const auto in = [&](int i) { return inputs[i].toStdString(); };
-        w.type(in(0), in(1), in(2), in(3), in(5), in(4), in(6));
+        w.type(inputs);
         results(w);
         QCOMPARE(w.messages.size(), std::size_t(0));
         if (!text9.isEmpty())
@@ -110,8 +113,10 @@ private slots:
         QFETCH(QString, readAs);
         FakeWindow typed, plain;
         typed.separator = plain.separator = separator.toStdString();
-        typed.type("1.4", "1", volume.toStdString(), "10", "28", "30", "0,5");
-        plain.type("1.4", "1", readAs.toStdString(), "10", "28", "30", "0,5");
+        typed.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
+        plain.type({.k = "1.4", .diameter = "1", .volume = readAs.toStdString(), .pressure = "10",
+                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
         results(typed);
         results(plain);
         QCOMPARE(typed.messages.size(), std::size_t(0));
@@ -132,7 +137,8 @@ private slots:
     // Only the first failing box acts; nothing of the panel changes; INPUTOK is back to -1.
     void rejectedInput() {
         FakeWindow w;
-        w.type("1", "0", "10", "10", "28", "30", "2");
+        w.type({.k = "1", .diameter = "0", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "2"});
         w.boxes[Box::Text13] = "old";
         w.boxes[Box::Text7] = "old";
         CALCSTATE s = results(w);
@@ -164,7 +170,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text13);
         FakeWindow w;
-        w.type("1.4", "1", "10", pressure.toStdString(), "28", "30", elapsed.toStdString());
+        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = pressure.toStdString(),
+                .molwt = "28", .temperature = "30", .elapsed = elapsed.toStdString()});
         for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
             w.boxes[b] = "old";
         const std::string label10 = w.label10;
@@ -197,7 +204,8 @@ private slots:
         QFETCH(QString, volume);
         QFETCH(QString, numberPart);
         FakeWindow w;
-        w.type("1.4", "1", volume.toStdString(), "10", "28", "30", "100000");
+        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
+                .molwt = "28", .temperature = "30", .elapsed = "100000"});
         CALCSTATE s = results(w);
         QCOMPARE(w.messages.size(), std::size_t(1));
         const QString text = QString::fromStdString(w.messages[0].text);
@@ -269,7 +277,8 @@ private slots:
     void longReleaseKeepsItsMinutes() {
         // A huge vessel: TDEPRESS of many thousand minutes must not lose digits in Text13.
         FakeWindow w;
-        w.type("1.4", "1", "100000", "10", "28", "30", "1");
+        w.type({.k = "1.4", .diameter = "1", .volume = "100000", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "1"});
         results(w);
         QCOMPARE(w.boxes[Box::Text13], std::string(" 42561"));
     }

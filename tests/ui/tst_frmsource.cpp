@@ -5,8 +5,10 @@
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
 #include "modalanswerer.h"
+#include "records.h"
 #include "twips.h"
 #include "uifonts.h"
+#include "uiinput.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -116,21 +118,11 @@ private:
     QString text(Box b) const { return box(b)->text(); }
 
     void type(Box b, const QString& t) { type(zephran::boxName(b), t); }
-    void type(const char* name, const QString& t) {
-        QLineEdit* e = box(name);
-        QTest::mouseClick(e, Qt::LeftButton);
-        e->selectAll();
-        if (t.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, t);
-    }
+    void type(const char* name, const QString& t) { zephran::test::typeInto(box(name), t); }
     void typeExample(const QString& elapsed = "2") {
-        for (const Input& in : EXAMPLE)
-            type(in.box, QString::fromLatin1(in.text));
-        type(Box::Text8, elapsed);
+        zephran::test::typeInputs(w.get(), zephran::test::exampleInputs(elapsed.toStdString()));
     }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(const char* name) { zephran::test::clickButton(w.get(), name); }
     QString reportPath() const { return QDir(reportDir->path()).filePath("ZEPHRANRESULTS.TXT"); }
     int signalsEmitted() const {
         return int(help->count() + about->count() + converter->count() + exit->count());

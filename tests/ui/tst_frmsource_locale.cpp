@@ -4,7 +4,9 @@
 
 #include "frmsource.h"
 #include "modalanswerer.h"
+#include "records.h"
 #include "uifonts.h"
+#include "uiinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,24 +36,14 @@ private:
     }
     QString text(zephran::Box b) const { return box(b)->text(); }
     QString caption(const char* name) const { return w->findChild<QPushButton*>(name)->text(); }
-    void type(zephran::Box b, const QString& t) {
-        QLineEdit* e = box(b);
-        QTest::mouseClick(e, Qt::LeftButton);
-        e->selectAll();
-        QTest::keyClicks(e, t);
+    void type(zephran::Box b, const QString& t) { zephran::test::typeInto(box(b), t); }
+    void typeInputs(const char* k, const char* volume) {
+        zephran::TypedInputs in = zephran::test::exampleInputs("2");
+        in.k = k;
+        in.volume = volume;
+        zephran::test::typeInputs(w.get(), in);
     }
-    void typeInputs(const QString& k, const QString& volume) {
-        type(Box::Text1, k);
-        type(Box::Text2, "1");
-        type(Box::Text3, volume);
-        type(Box::Text4, "10");
-        type(Box::Text6, "30");
-        type(Box::Text5, "28");
-        type(Box::Text8, "2");
-    }
-    void click(const char* name) {
-        QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton);
-    }
+    void click(const char* name) { zephran::test::clickButton(w.get(), name); }
 
 private slots:
     void initTestCase() {

@@ -6,6 +6,7 @@
 #include "frmhelp.h"
 #include "frmsource.h"
 #include "frmstart.h"
+#include "modalanswerer.h"
 #include "navigator.h"
 #include "uifonts.h"
 
@@ -29,35 +30,6 @@
 using namespace zephran::ui;
 
 namespace {
-
-// Answers every modal message box that opens while it lives: notes the title, the text and
-// the buttons, then presses OK.
-class BoxAnswerer : public QObject {
-public:
-    struct Box {
-        QString title, text;
-        QMessageBox::StandardButtons buttons;
-        QWidget* parent;
-    };
-    BoxAnswerer() {
-        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::poll);
-        timer_.start(10);
-    }
-    QList<Box> boxes;
-
-private:
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        boxes << Box{box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    }
-    QTimer timer_;
-};
 
 // Every load and unload of the navigator in order: "+FRMSTART", "-FRMHELP", ...
 class Journal : public QObject {
@@ -469,7 +441,7 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     QVERIFY(target && timeBox);
     QSignalSpy clicked(target, &QPushButton::clicked);
     QSignalSpy timeShown(timeBox, &QLineEdit::textChanged);
-    BoxAnswerer answerer;
+    ModalAnswerer answerer;
 
     emit main->exitRequested();
     // A click that was waiting in the queue behind EXIT.
@@ -484,7 +456,7 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     QCoreApplication::processEvents();
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(timeShown.count(), 0);
-    QCOMPARE(answerer.boxes.size(), 0);
+    QCOMPARE(answerer.messages().size(), 0);
     QVERIFY(!QFile::exists(dir.filePath("ZEPHRANRESULTS.TXT")));
     QCOMPARE(shownWindows(), QStringList{"FRMENDME"});
 }
@@ -517,20 +489,20 @@ void TestNavigator::converterStart() {
     ConverterLaunch launch(dir.path());
     QCOMPARE(launch.path(), path);
     QWidget owner;
-    BoxAnswerer answerer;
+    ModalAnswerer answerer;
     QCOMPARE(launch.start(&owner), starts);
     if (starts) {
-        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(answerer.messages().size(), 0);
         QTRY_VERIFY(QFile::exists(marker) && QFileInfo(marker).size() > 0);
         QFile m(marker);
         QVERIFY(m.open(QIODevice::ReadOnly));
         QCOMPARE(m.readAll().trimmed(), QByteArray("0")); // no arguments
     } else {
-        QCOMPARE(answerer.boxes.size(), 1);
-        const BoxAnswerer::Box& box = answerer.boxes.first();
+        QCOMPARE(answerer.messages().size(), 1);
+        const ModalAnswerer::Message& box = answerer.messages().first();
         QCOMPARE(box.title, QString("ZEPHRAN"));
         QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
-        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.standard, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.parent, &owner);
         QVERIFY(!QFile::exists(marker));
     }
@@ -543,11 +515,11 @@ void TestNavigator::converterFromTheMainWindow() {
     nav.start();
     nav.proceed();
     FRMSOURCE* main = nav.mainWindow();
-    BoxAnswerer answerer;
+    ModalAnswerer answerer;
     emit main->converterRequested();
-    QCOMPARE(answerer.boxes.size(), 1);
-    QVERIFY(answerer.boxes.first().text.contains(QDir::toNativeSeparators(dir.filePath("MEZURIX"))));
-    QCOMPARE(answerer.boxes.first().parent, main);
+    QCOMPARE(answerer.messages().size(), 1);
+    QVERIFY(answerer.messages().first().text.contains(QDir::toNativeSeparators(dir.filePath("MEZURIX"))));
+    QCOMPARE(answerer.messages().first().parent, main);
     // Nothing else changes.
     QCOMPARE(nav.mainWindow(), main);
     QVERIFY(main->isVisible());
@@ -555,7 +527,7 @@ void TestNavigator::converterFromTheMainWindow() {
 
     // Asked for again, it is tried again.
     emit main->converterRequested();
-    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.messages().size(), 2);
 }
 
 QTEST_MAIN(TestNavigator)

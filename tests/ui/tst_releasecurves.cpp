@@ -8,9 +8,11 @@
 #include "modalanswerer.h"
 #include "navigator.h"
 #include "rate.h"
+#include "records.h"
 #include "release.h"
 #include "releasecurveswindow.h"
 #include "uifonts.h"
+#include "uiinput.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -33,21 +35,9 @@ using namespace zephran::ui;
 
 namespace {
 
-struct Input {
-    Box box;
-    const char* text;
-};
-const Input EXAMPLE[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "10"},
-                         {Box::Text4, "10"},  {Box::Text6, "30"}, {Box::Text5, "28"},
-                         {Box::Text8, "2"}};
-
 // The model's own state for the worked example, apart from the window.
 CALCSTATE modelState(const char* elapsed = "2", const char* pressure = "10") {
-    CALCSTATE s;
-    s.INPUTOK = TRUEFLAG;
-    convertInputs(s, {"1.4", "1", "10", pressure, "28", "30", elapsed});
-    CALFUN(s);
-    return s;
+    return test::exampleState(elapsed, pressure);
 }
 
 double parse(const QByteArray& field) {
@@ -73,10 +63,7 @@ class TestReleaseCurves : public QObject {
     FRMSOURCE* main() const { return nav->mainWindow(); }
     QLineEdit* box(Box b) const { return main()->findChild<QLineEdit*>(boxName(b)); }
     void type(Box b, const QString& text) { box(b)->setText(text); }
-    void typeExample() {
-        for (const Input& in : EXAMPLE)
-            type(in.box, QString::fromLatin1(in.text));
-    }
+    void typeExample() { test::setInputs(main(), test::exampleInputs("2")); }
     void pressCtrlG() {
         main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main()));

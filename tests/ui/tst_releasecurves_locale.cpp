@@ -5,8 +5,10 @@
 #include "frmsource.h"
 #include "modalanswerer.h"
 #include "navigator.h"
+#include "records.h"
 #include "releasecurveswindow.h"
 #include "uifonts.h"
+#include "uiinput.h"
 
 #include <QFile>
 #include <QLabel>
@@ -35,12 +37,7 @@ class TestReleaseCurvesLocale : public QObject {
         nav.proceed();
         FRMSOURCE* m = nav.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m));
-        const zephran::Box boxes[] = {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3,
-                                      zephran::Box::Text4, zephran::Box::Text6, zephran::Box::Text5,
-                                      zephran::Box::Text8};
-        const char* texts[] = {"1.4", "1", "10", "10", "30", "28", "2"};
-        for (int i = 0; i < 7; ++i)
-            m->findChild<QLineEdit*>(zephran::boxName(boxes[i]))->setText(texts[i]);
+        zephran::test::setInputs(m, zephran::test::exampleInputs("2"));
         m->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m));
         QTest::keyClick(m->findChild<QLineEdit*>(zephran::boxName(zephran::Box::Text1)), Qt::Key_G, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 
 #include "frmsource.h"
 #include "modalanswerer.h"
+#include "uiinput.h"
 
 #include <QtTest>
 #include <QDir>
@@ -68,7 +69,7 @@ class TestReportPlace : public QObject {
                             {Box::Text8, "2"}})
             w.setBoxText(b, t);
         ModalAnswerer answerer;
-        QTest::mouseClick(w.findChild<QPushButton*>("CMDDETAIL"), Qt::LeftButton);
+        zephran::test::clickButton(&w, "CMDDETAIL");
         caption = w.windowTitle();
         return answerer.texts();
     }

@@ -1,4 +1,5 @@
 #include "fakewindow.h"
+#include "fixedclock.h"
 #include "reportrunner.h"
 #include "schedule.h"
 
@@ -26,7 +27,7 @@ const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME D
 ReportEnv envFor(const QTemporaryDir& dir) {
     ReportEnv env;
     env.directory = dir.path().toStdString();
-    env.nowText = [] { return std::string("2026-12-22 10:00:00"); };
+    env.nowText = zephran::test::fixedNowText;
     return env;
 }
 
@@ -74,8 +75,7 @@ private slots:
         QWidget parent;
         FakeWindow w;
         w.typeExample("2");
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        CALCSTATE s = test::acceptedRecord();
         DialogWatcher watcher;
         ui::runDetailedReport(s, w, envFor(dir), &parent);
         QCOMPARE(watcher.shown, 0);
@@ -90,7 +90,8 @@ private slots:
         QTemporaryDir a, b;
         QWidget parent;
         FakeWindow wa, wb;
-        wa.type("1.4", "0.006", "10", "10", "28", "30", "2"); // about 28,000 rows
+        wa.type({.k = "1.4", .diameter = "0.006", .volume = "10", .pressure = "10", .molwt = "28",
+                 .temperature = "30", .elapsed = "2"}); // about 28,000 rows
         wb.boxes = wa.boxes;
         CALCSTATE sa, sb;
         sa.INPUTOK = sb.INPUTOK = TRUEFLAG;
@@ -114,9 +115,9 @@ private slots:
         QTemporaryDir dir;
         QWidget parent;
         FakeWindow w;
-        w.type("1.4", "0.0007", "10", "10", "28", "30", "2"); // about 2 million rows
-        CALCSTATE s;
-        s.INPUTOK = TRUEFLAG;
+        w.type({.k = "1.4", .diameter = "0.0007", .volume = "10", .pressure = "10", .molwt = "28",
+                .temperature = "30", .elapsed = "2"}); // about 2 million rows
+        CALCSTATE s = test::acceptedRecord();
         DialogWatcher watcher;
         watcher.cancelOnShow = true;
         // The writer waits before its first rows go out until Cancel has been clicked, so that

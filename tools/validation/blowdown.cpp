@@ -28,8 +28,8 @@ std::string fixedText(double x, int decimals) {
 
 } // namespace
 
-HaqueTyped haqueTyped(const Haque& h) {
-    HaqueTyped t;
+TypedInputs haqueTyped(const Haque& h) {
+    TypedInputs t;
     t.k = fixedText(h.k, 3);
     t.diameter = fixedText(h.holeMm / 25.4, 4);
     t.volume = fixedText(h.volumeM3, 4);
@@ -40,10 +40,7 @@ HaqueTyped haqueTyped(const Haque& h) {
 }
 
 CALCSTATE haqueState(const Haque& h) {
-    const HaqueTyped t = haqueTyped(h);
-    const Case c{"nitrogen",         t.k.c_str(),           t.diameter.c_str(), t.volume.c_str(),
-                 t.pressure.c_str(), t.temperature.c_str(), t.molwt.c_str()};
-    return programState(c);
+    return programState({"nitrogen", haqueTyped(h)});
 }
 
 double shownBarAbs(double presPsf) {

@@ -27,14 +27,10 @@ struct Haque {
     double molwt = 28.013;
 };
 
-// The run's conditions as the seven texts a user would type: 150 bar abs to kgf/cm2 g with
-// the program's atmosphere of 1 kgf/cm2 (so that the program's absolute pressure is 150 bar),
-// 288 K to degC, 6.35 mm to in.
-struct HaqueTyped {
-    std::string k, diameter, volume, pressure, temperature, molwt;
-};
-
-HaqueTyped haqueTyped(const Haque& h = {});
+// The run's conditions as the texts a user would type: 150 bar abs to kgf/cm2 g with the
+// program's atmosphere of 1 kgf/cm2 (so that the program's absolute pressure is 150 bar),
+// 288 K to degC, 6.35 mm to in; no elapsed time.
+TypedInputs haqueTyped(const Haque& h = {});
 CALCSTATE haqueState(const Haque& h = {});
 
 // The program's display values turned into the run's units: gauge kgf/cm2 plus the

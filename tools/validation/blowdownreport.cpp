@@ -25,7 +25,7 @@ double idealInitialMass(const Haque& h) {
 
 // The run's conditions and the texts typed for them.
 void runConditionValues(const Haque& h, Values& v) {
-    const HaqueTyped ty = haqueTyped(h);
+    const TypedInputs ty = haqueTyped(h);
     v["n2_p0"] = fix(h.p0Bar, 0);
     v["n2_t0"] = fix(h.t0K, 0);
     v["n2_v"] = fix(h.volumeM3, 4);

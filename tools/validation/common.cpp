@@ -33,8 +33,9 @@ double endPresBar() {
 CALCSTATE programState(const Case& c, const char* elapsedMinutes) {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    convertInputs(s,
-                  {c.k, c.diameter, c.volume, c.pressure, c.molwt, c.temperature, elapsedMinutes});
+    TypedInputs typed = c.typed;
+    typed.elapsed = elapsedMinutes;
+    convertInputs(s, typed);
     CALFUN(s);
     return s;
 }

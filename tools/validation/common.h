@@ -5,6 +5,7 @@
 // them, and the program's state and initial rate with another discharge coefficient.
 
 #include "calcstate.h"
+#include "inputs.h"
 #include "release.h"
 #include "state.h" // STATEAT and the display conversions, for every user of the references
 
@@ -35,15 +36,11 @@ double exactGasConstFps(); // R in ft lbf / (lbmol degR)
 double exactGc();          // gc in lb ft / (lbf s2), 32.174...
 double endPresBar();       // ENDPRES of the program in bar absolute (exact conversion)
 
-// The six texts a user types (the elapsed time is given separately).
+// A named case: the texts a user types, in in, m3, kgf/cm2 g and degC (the elapsed time is
+// given separately).
 struct Case {
     const char* name;
-    const char* k;
-    const char* diameter;    // in
-    const char* volume;      // m3
-    const char* pressure;    // kgf/cm2 g
-    const char* temperature; // degC
-    const char* molwt;
+    TypedInputs typed;
 };
 
 // The program's state for the typed texts: convertInputs, then CALFUN.

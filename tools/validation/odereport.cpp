@@ -32,7 +32,8 @@ void odeValues(Values& v) {
         vmin = std::min(vmin, in.volumeM3), vmax = std::max(vmax, in.volumeM3);
         pmin = std::min(pmin, in.gaugeKgfcm2), pmax = std::max(pmax, in.gaugeKgfcm2);
         tdmin = std::min(tdmin, r.tdepress), tdmax = std::max(tdmax, r.tdepress);
-        t += row({c.name, c.k, c.diameter, c.volume, c.pressure, c.temperature, c.molwt,
+        t += row({c.name, c.typed.k, c.typed.diameter, c.typed.volume, c.typed.pressure,
+                  c.typed.temperature, c.typed.molwt,
                   sig(r.presDrop, 6), sig(r.tdepress, 9), sig(r.odeEnd, 9),
                   std::to_string(r.odeEndSteps), sci(r.devEnd, 1), sci(r.devPres, 1),
                   sci(r.devTemp, 1), sci(r.devWt, 1)});

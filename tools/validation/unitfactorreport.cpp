@@ -23,6 +23,7 @@ struct FactorRow {
 
 void unitFactorValues(Values& v) {
     const Case& we = workedExampleCase();
+    const TypedInputs& wt = we.typed;
     const Typed in = typedOf(we);
     const double t = 120; // s: the worked example's elapsed time of 2 min
     v["uf_t_min"] = fix(t / 60, 0);
@@ -121,10 +122,10 @@ void unitFactorValues(Values& v) {
     v["uf_table"] = tab;
     v["uf_max_other"] = pctSig(maxOther, 2);
     v["uf_case"] = shortName(we);
-    v["uf_case_p"] = we.pressure;
-    v["uf_case_inputs"] = std::string("k ") + we.k + ", " + we.diameter + " in, " + we.volume +
-                          " m3, " + we.pressure + " kgf/cm2 g, " + we.temperature +
-                          " degC, molecular weight " + we.molwt;
+    v["uf_case_p"] = wt.pressure;
+    v["uf_case_inputs"] = std::string("k ") + wt.k + ", " + wt.diameter + " in, " + wt.volume +
+                          " m3, " + wt.pressure + " kgf/cm2 g, " + wt.temperature +
+                          " degC, molecular weight " + wt.molwt;
 
     // The program's own round trip: 10 kgf/cm2 g in, PRESKGF out.
     const CALCSTATE s = programState(we);

@@ -25,8 +25,9 @@ Factors exactFactors() {
 }
 
 Typed typedOf(const Case& c) {
-    return {std::stod(c.k),        std::stod(c.diameter),    std::stod(c.volume),
-            std::stod(c.pressure), std::stod(c.temperature), std::stod(c.molwt)};
+    const TypedInputs& t = c.typed;
+    return {std::stod(t.k),        std::stod(t.diameter),    std::stod(t.volume),
+            std::stod(t.pressure), std::stod(t.temperature), std::stod(t.molwt)};
 }
 
 ModelOut closedForm(const Typed& in, const Factors& f, double t) {

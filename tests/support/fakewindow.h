@@ -4,6 +4,8 @@
 // message box at once, and records each call in order as one line of text.
 
 #include "commandwindow.h"
+#include "inputs.h"
+#include "records.h"
 
 #include <map>
 #include <string>
@@ -39,19 +41,17 @@ public:
     Box focused = Box::Text1;
     int redraws = 0;
 
-    // The seven inputs in box order Text1..Text6, Text8.
-    void type(const std::string& k, const std::string& d, const std::string& v,
-              const std::string& p, const std::string& m, const std::string& t,
-              const std::string& e) {
-        boxes[Box::Text1] = k;
-        boxes[Box::Text2] = d;
-        boxes[Box::Text3] = v;
-        boxes[Box::Text4] = p;
-        boxes[Box::Text5] = m;
-        boxes[Box::Text6] = t;
-        boxes[Box::Text8] = e;
+    // The seven inputs into their boxes Text1..Text6, Text8.
+    void type(const TypedInputs& in) {
+        boxes[Box::Text1] = in.k;
+        boxes[Box::Text2] = in.diameter;
+        boxes[Box::Text3] = in.volume;
+        boxes[Box::Text4] = in.pressure;
+        boxes[Box::Text5] = in.molwt;
+        boxes[Box::Text6] = in.temperature;
+        boxes[Box::Text8] = in.elapsed;
     }
-    void typeExample(const std::string& elapsed) { type("1.4", "1", "10", "10", "28", "30", elapsed); }
+    void typeExample(const std::string& elapsed) { type(exampleInputs(elapsed)); }
 
     std::string boxText(Box b) const override {
         auto it = boxes.find(b);
@@ -108,5 +108,14 @@ public:
     }
     std::string decimalSeparator() const override { return separator; }
 };
+
+// A fresh record whose inputs were accepted, as the main window holds it, through one run of
+// command(record, window): RESULTS, or a lambda that calls DEPRESSRATE with a pace.
+template <class Command>
+CALCSTATE runCommand(FakeWindow& w, Command&& command) {
+    CALCSTATE s = acceptedRecord();
+    command(s, w);
+    return s;
+}
 
 } // namespace zephran::test

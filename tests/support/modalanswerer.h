@@ -9,15 +9,13 @@
 //     QCOMPARE(answerer.messages().size(), 1);
 //     QCOMPARE(answerer.messages().at(0).text, QString("..."));
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QList>
 #include <QMessageBox>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
+
+class QWidget;
 
 class ModalAnswerer {
 public:
@@ -28,6 +26,7 @@ public:
         QStringList buttons; // the captions of its buttons, in the box's order
         QMessageBox::StandardButtons standard; // which standard buttons it had
         bool applicationModal = false;
+        QWidget* parent = nullptr; // the window it was opened over
     };
 
     explicit ModalAnswerer(int pollMilliseconds = 5) {
@@ -49,34 +48,7 @@ public:
     void clear() { messages_.clear(); }
 
 private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        Message m;
-        m.title = box->windowTitle();
-        m.text = box->text();
-        m.icon = box->icon();
-        m.standard = box->standardButtons();
-        m.applicationModal = box->windowModality() == Qt::ApplicationModal;
-        for (QAbstractButton* b : box->buttons())
-            m.buttons << b->text();
-        messages_ << m;
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (!ok)
-            ok = box->escapeButton();
-        if (!ok && !box->buttons().isEmpty())
-            ok = box->buttons().constFirst();
-        if (ok)
-            ok->click();
-        else
-            box->close();
-    }
+    void answer();
 
     QTimer timer_;
     QList<Message> messages_;

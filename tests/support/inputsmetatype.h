@@ -1,0 +1,9 @@
+#pragma once
+
+// The seven typed inputs as one column of a Qt Test table.
+
+#include "inputs.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(zephran::TypedInputs)
