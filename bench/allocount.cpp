@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces the global operator new and delete with ones that count each allocation, so a
 // benchmark can show that a path allocates nothing.
 #include "allocount.h"

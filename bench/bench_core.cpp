@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number forms and the results command against their floors, as ratios measured in one run
 // so that the machine's noise cancels:
 //   NUMSTR             against the very std::to_chars call it makes (|x|, scientific, 14);

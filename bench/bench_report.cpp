@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detailed report against its floor: the same bytes written in 64 KiB pieces to a new
 // file in the same folder. Each report runs in a child process, so that its peak memory is
 // its own and the counting allocator counts the report alone.

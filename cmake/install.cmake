@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed layout (cmake --install <build> --prefix <dir>, --strip for stripped
 # programs):
 #   <dir>/bin/ZEPHRAN, <dir>/bin/MEZURIX side by side (the main window starts the converter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seven arbitrary texts (control characters, CR and LF among them) through the input checks,
 // the release constants, the results panel, the depressurisation display (no pace, no
 // count) and the detailed report (into a temporary directory), with a fake window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NUMVAL on arbitrary bytes: never NaN, never a crash; blanks anywhere change nothing;
 // a text without a leading number reads as 0. Under a decimal-comma setting a comma reads
 // as the point does.

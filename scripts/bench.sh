@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the benchmarks; prints one line per ratio, each of medians of at least five
 # runs measured side by side in one run of this script, so that the machine's speed cancels.
 #   scripts/bench.sh            the ratios, the report's peak memory and its heap allocations

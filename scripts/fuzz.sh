@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a bounded time.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 30)
 set -euo pipefail

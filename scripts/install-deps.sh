@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, on Debian 12, whatever the build, the tests and the screenshots need and is
 # not there yet. Safe to run again: packages already present are left alone.
 set -euo pipefail

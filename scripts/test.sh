@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: the normal suite, the same suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer, and a bounded fuzzing run.
 # ZEPHRAN_QUICK=1 runs the normal suite only.

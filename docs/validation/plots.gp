@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plots of docs/validation.md: the nitrogen blowdown of Haque et al. (1992), measured and as
 # the program gives it. Run from the repository's top folder after the validation tool has
 # written its curves (see docs/validation.md, "How to regenerate"):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the program: the city illustration of the start and About windows
 // and the window icons. Run by make-pictures.sh, which also turns the illustration into GIF
 // (Qt reads GIF but cannot write it).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's pictures again into resources/: builds the generator, runs it, and turns
 # the illustration into the GIF that the windows show (Qt cannot write GIF; ImageMagick can).
 # The results are committed; the program's build does not run this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZEPHRAN: the program opens on its start window and ends from its closing window.
 
 #include "formwindow.h"

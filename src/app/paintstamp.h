@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Opt-in for the start-up benchmark: with ZEPHRAN_PAINT_STAMP set to a file name, the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cases from CSV text: a header row naming the seven input columns, then one case a row.

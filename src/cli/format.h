@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The output rows of zephran-cli: CSV (LF line ends, UTF-8) and JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli: the calculations of the main window from the command line, for one case or
 // a whole file of them.
 

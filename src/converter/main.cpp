@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MEZURIX: the units converter the main window starts. It reads no arguments; the window
 // keeps its last category, unit, value and digits in the user's settings.
 #include <QApplication>

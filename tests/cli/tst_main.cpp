@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli run as a user runs it: its output set against what the commands put in the
 // fake window and the report's golden file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's units table against the exact definitions, round trips, gauge and
 // absolute pressure, temperature offsets, and the reading and showing of numbers.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter window as a user drives it: values typed into the real window, the
 // converted values read back from its table, the inline messages and the copy commands, the
 // unit filter, the standard gas volumes, and what the window remembers between starts.

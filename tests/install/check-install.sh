@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, stripped, as a user would into ~/.local, and
 # checks what lands there: the programs (stripped), the desktop entry and the AppStream file
 # (each clean for its validator), the icons and the man pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instantaneous release rate, the end of choked flow and the sampled release curves:
 // the rate against the slope of STATEAT's weight, the peak rate against the textbook choked
 // mass flow, and the curves against the state formulas they are sampled from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The literature reference table of docs/validation.md (Crowl and Louvar's choked-flow
 // equation, the free batch expansion of Bird, Stewart and Lightfoot, the published choked-tank
 // example), the program's unit factors against exact ones, and the measured nitrogen blowdown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numerical integration table of docs/validation.md: the closed form of STATEAT and
 // TDEPRESS against a fourth-order Runge-Kutta integration of the mass balance it rests on
 // (tools/validation/ode.h), for k 1.05 to 1.67, small and large holes and vessels and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many commands in a row, mixed, with random valid and invalid inputs, headless. Every
 // input set is run twice at different moments and must give identical texts; the memory
 // in use must not grow once the first commands have warmed everything up.

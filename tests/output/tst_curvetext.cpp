@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RELEASE CURVES before its window opens (the commands' protocol), the number texts of the
 // readout and the cursor, and the CSV of the curves.
 

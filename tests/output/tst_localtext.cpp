@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's 8-bit text is the locale's own character set: the typed texts in the bytes
 // of LC_CTYPE's code set, "?" for what it cannot hold. Locales with 8-bit sets are made for
 // the test with localedef into a temporary folder (LOCPATH).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's directory is the executable's own, byte for byte, also when its name is not
 // valid UTF-8: a copy of this test program is run from such a directory and says where it is.
 

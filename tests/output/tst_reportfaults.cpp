@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the file system that even root cannot bypass, made for real: an immutable
 // directory or file (chattr +i), a file size limit that makes the write fail half-way
 // (RLIMIT_FSIZE, as a full disk does), a tiny tmpfs, a folder that is gone, a writer killed

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a real X server: a fresh Xvfb on a display of its own choosing,
 # with the openbox window manager, so that maximising, activation and focus are those of
 # a desktop. Exits with the program's status; 77 (skipped) when Xvfb or openbox is missing.

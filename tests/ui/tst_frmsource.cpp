@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user drives it: typed inputs, clicks, keys, menus, and what
 // the boxes, captions, bar, message boxes and report file show afterwards.
 

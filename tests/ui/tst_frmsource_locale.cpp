@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under regional settings with a decimal comma: the plain number forms
 // (the average leak rate, the display's time) take the comma, every other number keeps
 // the point, and typed numbers are read with the comma or the point as decimal mark.

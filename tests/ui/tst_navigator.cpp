@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk through the windows: start, PROCEED, About and help, EXIT and its unload order,
 // the closing window and the end, and the start of the units converter.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The release curves window, driven as a user drives it: GRAPH > RELEASE CURVES (Ctrl+G) on
 // the main window for the worked example, the readout, the cursor, the exports and Ctrl+C,
 // one window at a time, and EXIT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The release curves under regional settings with a decimal comma: the readout and the cursor
 // take the comma, the CSV keeps the point for spreadsheets and scripts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DETAILED REPORT from an installed program whose folder cannot be written: the report goes
 // to the user's documents folder and the messages name its full path; only when that fails
 // too does the command refuse, naming both places. The read-only folders are made so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakewindow.h"
 #include "fixedclock.h"
 #include "reportrunner.h"

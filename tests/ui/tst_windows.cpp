@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start, About, help and closing windows on their own: frames, controls, colours as
 // drawn, keys and mouse presses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The measured nitrogen blowdown of Haque et al. (1992) (docs/validation/data/): the run's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 5 of the document: the program against the measured nitrogen blowdown of Haque et
 // al. (1992), and the curves of its plots.
 

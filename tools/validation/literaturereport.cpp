@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 3 of the document, the reference table from the literature, and the textbook
 // case's details of Section 4.
 

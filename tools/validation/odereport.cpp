@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 2 of the document: the closed form against the integration of the mass balance.
 
 #include "report.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates docs/validation.md and its plots (docs/validation/*.png) from the committed
 # code: builds the validation tool (in build/validation, or in the folder given as the first
 # argument), writes the document and the curves, and draws the plots with gnuplot (Debian's

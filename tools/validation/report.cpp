@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts, tables, the constants of Section 1, and the rendering of the document.
 
 #include "report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section 4 of the document: the program's unit factors against exact ones, each alone and
 // all together, in the closed form for the worked example.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The closed form with exchangeable unit factors, from typed numbers: with the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints docs/validation.md: every number of it computed by the validation library from
 // the program's own routines and the measured data in docs/validation/data/.
 //
