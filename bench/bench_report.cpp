@@ -89,8 +89,13 @@ public:
 int reportChild(const std::string& dir, const std::string& hole, int fd, int threads,
                 long long blockRows) {
     test::FakeWindow w;
-    w.type({.k = "1.4", .diameter = hole, .volume = "10", .pressure = "10", .molwt = "28",
-            .temperature = "30", .elapsed = "2"});
+    w.type({.k = "1.4",
+            .diameter = hole,
+            .volume = "10",
+            .pressure = "10",
+            .molwt = "28",
+            .temperature = "30",
+            .elapsed = "2"});
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
     ReportEnv env = zephran::test::fixedClockEnv(fs::path(dir));
@@ -114,7 +119,8 @@ int reportChild(const std::string& dir, const std::string& hole, int fd, int thr
 
 // A fresh process for each report (exec, not just fork: a forked child would count the
 // parent's copy of the bytes as its own memory).
-ReportRun runReport(const fs::path& dir, const std::string& hole, int threads, long long blockRows) {
+ReportRun runReport(const fs::path& dir, const std::string& hole, int threads,
+                    long long blockRows) {
     int fds[2];
     if (pipe(fds) != 0)
         std::exit(2);

@@ -59,16 +59,16 @@ void failIf(bool bad, const char* what) {
 CALCSTATE sentinel() {
     CALCSTATE s;
     s.INPUTOK = TRUEFLAG;
-    s.WT = s.PRES = s.TEMP = s.WT0 = s.EXPA = s.EXPT = s.EXPP = s.AREARATIO = s.GASFACT =
-        s.KFACT = s.CHOKEFACT = s.PRES0EXP = s.TEMPFACT = s.TDEPRESS = s.WTEND = s.TEMPEND = 7.25;
+    s.WT = s.PRES = s.TEMP = s.WT0 = s.EXPA = s.EXPT = s.EXPP = s.AREARATIO = s.GASFACT = s.KFACT =
+        s.CHOKEFACT = s.PRES0EXP = s.TEMPFACT = s.TDEPRESS = s.WTEND = s.TEMPEND = 7.25;
     s.WT0S = s.AVGRATE = 7.25f;
     return s;
 }
 
 bool computedUntouched(const CALCSTATE& s) {
-    const double f[] = {s.WT,       s.PRES,  s.TEMP,  s.WT0,      s.EXPA,     s.EXPT,
-                        s.EXPP,     s.AREARATIO, s.GASFACT, s.KFACT, s.CHOKEFACT, s.PRES0EXP,
-                        s.TEMPFACT, s.TDEPRESS, s.WTEND, s.TEMPEND};
+    const double f[] = {s.WT,       s.PRES,      s.TEMP,    s.WT0,    s.EXPA,      s.EXPT,
+                        s.EXPP,     s.AREARATIO, s.GASFACT, s.KFACT,  s.CHOKEFACT, s.PRES0EXP,
+                        s.TEMPFACT, s.TDEPRESS,  s.WTEND,   s.TEMPEND};
     for (double x : f)
         if (x != 7.25)
             return false;
@@ -190,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CALCSTATE rs = sentinel();
     DETAILEDREPORT(rs, r, env);
     const auto path = reportDir() / REPORTNAME;
-    const bool written =
-        !r.messages.empty() && r.messages.back().text.rfind("PLEASE SEE", 0) == 0;
+    const bool written = !r.messages.empty() && r.messages.back().text.rfind("PLEASE SEE", 0) == 0;
     failIf(written != std::filesystem::exists(path), "report announced but not there, or back");
     if (!written)
         return 0;

@@ -36,7 +36,9 @@ public:
         s_ = s_ * 1664525u + 1013904223u;
         return s_ >> 8;
     }
-    int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<unsigned>(hi - lo + 1)); }
+    int range(int lo, int hi) {
+        return lo + static_cast<int>(next() % static_cast<unsigned>(hi - lo + 1));
+    }
     double unit() { return (next() & 0xFFFF) / 65535.0; }
 
 private:
@@ -44,7 +46,8 @@ private:
 };
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
@@ -56,16 +59,21 @@ constexpr int kHeight = 300;
 constexpr int kHorizon = 214;
 
 void cloud(QPainter& p, double x, double y, double scale) {
-    struct Puff { double dx, dy, r; };
-    const Puff puffs[] = {{0, 0, 16}, {18, -9, 20}, {40, -4, 17}, {57, 3, 12}, {26, 6, 15}, {-14, 6, 10}};
+    struct Puff {
+        double dx, dy, r;
+    };
+    const Puff puffs[] = {{0, 0, 16},  {18, -9, 20}, {40, -4, 17},
+                          {57, 3, 12}, {26, 6, 15},  {-14, 6, 10}};
     p.setPen(Qt::NoPen);
     // Shade first, slightly lower, then the white body over it.
     p.setBrush(QColor(196, 214, 236));
     for (const Puff& f : puffs)
-        p.drawEllipse(QPointF(x + f.dx * scale, y + (f.dy + 3) * scale), f.r * scale, f.r * scale * 0.8);
+        p.drawEllipse(QPointF(x + f.dx * scale, y + (f.dy + 3) * scale), f.r * scale,
+                      f.r * scale * 0.8);
     p.setBrush(QColor(252, 253, 255));
     for (const Puff& f : puffs)
-        p.drawEllipse(QPointF(x + f.dx * scale, y + f.dy * scale), f.r * scale * 0.95, f.r * scale * 0.72);
+        p.drawEllipse(QPointF(x + f.dx * scale, y + f.dy * scale), f.r * scale * 0.95,
+                      f.r * scale * 0.72);
 }
 
 void tree(QPainter& p, double x, double base, double size, const QColor& leaf) {
@@ -83,10 +91,10 @@ void tree(QPainter& p, double x, double base, double size, const QColor& leaf) {
 enum class Roof { Flat, Antenna, Spire, Stepped, Dome, Gable };
 
 struct Building {
-    int x, width, height;  // front face, from the base line up
+    int x, width, height; // front face, from the base line up
     QColor body;
     Roof roof;
-    int depth;             // width of the lit side face
+    int depth; // width of the lit side face
 };
 
 void windows(QPainter& p, const QRectF& face, const QColor& body, Dice& dice, bool small) {
@@ -174,7 +182,8 @@ void building(QPainter& p, const Building& b, int base, Dice& dice, bool far) {
     }
     case Roof::Stepped: {
         const QRectF t1(face.left() + face.width() * 0.15, face.top() - 16, face.width() * 0.7, 16);
-        const QRectF t2(face.left() + face.width() * 0.32, face.top() - 28, face.width() * 0.36, 12);
+        const QRectF t2(face.left() + face.width() * 0.32, face.top() - 28, face.width() * 0.36,
+                        12);
         for (const QRectF& t : {t1, t2}) {
             p.setBrush(b.body.lighter(122));
             p.drawRect(QRectF(t.right(), t.top() - slant * 0.5, b.depth * 0.6, t.height()));
@@ -190,7 +199,8 @@ void building(QPainter& p, const Building& b, int base, Dice& dice, bool far) {
         p.setBrush(QColor(70, 150, 140));
         p.drawChord(QRectF(face.left() + 4, face.top() - 20, face.width() - 8, 40), 0, 180 * 16);
         p.setBrush(QColor(120, 196, 184));
-        p.drawChord(QRectF(face.left() + 10, face.top() - 16, (face.width() - 8) * 0.35, 30), 40 * 16, 100 * 16);
+        p.drawChord(QRectF(face.left() + 10, face.top() - 16, (face.width() - 8) * 0.35, 30),
+                    40 * 16, 100 * 16);
         p.setBrush(QColor(230, 200, 90));
         p.drawRect(QRectF(face.center().x() - 1, face.top() - 28, 2, 9));
         break;
@@ -272,7 +282,8 @@ QImage drawCity() {
     const QColor haze(170, 190, 210);
     std::vector<Building> far;
     for (int x = 96; x < 450; x += dice.range(20, 30)) {
-        const QColor c = mix(QColor(dice.range(110, 160), dice.range(110, 150), dice.range(120, 170)), haze, 0.55);
+        const QColor c = mix(
+            QColor(dice.range(110, 160), dice.range(110, 150), dice.range(120, 170)), haze, 0.55);
         far.push_back({x, dice.range(18, 26), dice.range(40, 92), c, Roof::Flat, 4});
     }
     for (const Building& b : far)
@@ -281,7 +292,7 @@ QImage drawCity() {
     // Front row: the group itself.
     const int base = kHorizon + 24;
     const std::vector<Building> front = {
-        {118, 34, 74, QColor(176, 92, 70), Roof::Gable, 8},     // brick house block
+        {118, 34, 74, QColor(176, 92, 70), Roof::Gable, 8}, // brick house block
         {150, 38, 118, QColor(150, 156, 168), Roof::Flat, 10},
         {196, 30, 160, QColor(98, 118, 150), Roof::Antenna, 9}, // tower with mast
         {232, 46, 104, QColor(206, 190, 150), Roof::Dome, 10},  // domed hall
@@ -307,7 +318,8 @@ QImage drawCity() {
     p.setBrush(QColor(240, 240, 230));
     for (int i = 0; i < 5; ++i) {
         const double t0 = i / 5.0 + 0.04, t1 = t0 + 0.09;
-        const double y0 = base + 4 + (kHeight - base - 4) * t0 * t0, y1 = base + 4 + (kHeight - base - 4) * t1 * t1;
+        const double y0 = base + 4 + (kHeight - base - 4) * t0 * t0,
+                     y1 = base + 4 + (kHeight - base - 4) * t1 * t1;
         const double x0 = 272 + 20 * t0 * t0, x1 = 272 + 20 * t1 * t1;
         const double w0 = 1 + 3 * t0 * t0, w1 = 1 + 3 * t1 * t1;
         QPainterPath dash;
@@ -323,8 +335,11 @@ QImage drawCity() {
     const double rowTrees[] = {108, 144, 190, 228, 322, 370, 408, 448};
     for (double x : rowTrees)
         tree(p, x, base + 8, 17, QColor(58, 140, 52));
-    const struct { double x, base, size; } loose[] = {
-        {40, 262, 26}, {72, 282, 34}, {22, 296, 30}, {470, 258, 24}, {505, 280, 36}, {532, 250, 20}, {176, 272, 22},
+    const struct {
+        double x, base, size;
+    } loose[] = {
+        {40, 262, 26},  {72, 282, 34},  {22, 296, 30},  {470, 258, 24},
+        {505, 280, 36}, {532, 250, 20}, {176, 272, 22},
     };
     for (const auto& t : loose)
         tree(p, t.x, t.base, t.size, QColor(52, 132, 46));
@@ -436,9 +451,14 @@ QImage iconCity(int size) {
     p.drawEllipse(QPointF(25, 9), 3, 3);
     p.setBrush(QColor(40, 150, 40));
     p.drawRect(QRectF(0, 22, 32, 10));
-    struct B { double x, w, top; QColor c; };
-    const B bs[] = {{5, 5, 15, QColor(190, 100, 70)}, {10, 5, 10, QColor(200, 200, 210)},
-                    {15, 5, 6, QColor(70, 100, 150)}, {20, 6, 13, QColor(230, 220, 180)}};
+    struct B {
+        double x, w, top;
+        QColor c;
+    };
+    const B bs[] = {{5, 5, 15, QColor(190, 100, 70)},
+                    {10, 5, 10, QColor(200, 200, 210)},
+                    {15, 5, 6, QColor(70, 100, 150)},
+                    {20, 6, 13, QColor(230, 220, 180)}};
     for (const B& b : bs) {
         p.setBrush(b.c);
         p.drawRect(QRectF(b.x, b.top, b.w, 23 - b.top));
@@ -640,12 +660,15 @@ int main(int argc, char** argv) {
     bool ok = save(drawCity(), res.filePath("images/city.png"));
 
     // Window icons: 32 x 32 and 16 x 16 in 16 colours; the help icon also 48 x 48, in 256.
-    struct Icon { const char* name; QImage (*draw)(int); int colours; std::vector<int> sizes; };
+    struct Icon {
+        const char* name;
+        QImage (*draw)(int);
+        int colours;
+        std::vector<int> sizes;
+    };
     const Icon icons[] = {
-        {"frmstart", iconCity, 16, {16, 32}},
-        {"frmsource", iconVessel, 16, {16, 32}},
-        {"frmaboutme", iconInfo, 16, {16, 32}},
-        {"frmhelp", iconHelp, 256, {16, 32, 48}},
+        {"frmstart", iconCity, 16, {16, 32}},   {"frmsource", iconVessel, 16, {16, 32}},
+        {"frmaboutme", iconInfo, 16, {16, 32}}, {"frmhelp", iconHelp, 256, {16, 32, 48}},
         {"frmendme", iconDoor, 16, {16, 32}},
     };
     for (const Icon& icon : icons)
@@ -657,6 +680,7 @@ int main(int argc, char** argv) {
     // The program's icon for the desktop menu, in the sizes a launcher asks for.
     for (int s : {16, 32, 48, 64, 128})
         ok = save(s <= 32 ? reduceColours(iconCity(s), 16) : iconCity(s),
-                  res.filePath(QString("app/zephran-%1.png").arg(s))) && ok;
+                  res.filePath(QString("app/zephran-%1.png").arg(s))) &&
+             ok;
     return ok ? 0 : 1;
 }

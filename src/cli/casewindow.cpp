@@ -5,21 +5,14 @@ namespace zephran::cli {
 
 Box boxOf(Input i) {
     switch (i) {
-    case K:
-        return Box::Text1;
-    case HOLE:
-        return Box::Text2;
-    case VOLUME:
-        return Box::Text3;
-    case PRESSURE:
-        return Box::Text4;
-    case TEMPERATURE:
-        return Box::Text6;
-    case MOLWT:
-        return Box::Text5;
+    case K: return Box::Text1;
+    case HOLE: return Box::Text2;
+    case VOLUME: return Box::Text3;
+    case PRESSURE: return Box::Text4;
+    case TEMPERATURE: return Box::Text6;
+    case MOLWT: return Box::Text5;
     case ELAPSED:
-    case INPUTCOUNT:
-        break;
+    case INPUTCOUNT: break;
     }
     return Box::Text8;
 }
@@ -30,17 +23,13 @@ CaseWindow::CaseWindow(const Inputs& inputs, std::string separator)
         boxes_[static_cast<std::size_t>(boxOf(static_cast<Input>(i)))] = inputs[std::size_t(i)];
 }
 
-std::string CaseWindow::boxText(Box box) const {
-    return boxes_[static_cast<std::size_t>(box)];
-}
+std::string CaseWindow::boxText(Box box) const { return boxes_[static_cast<std::size_t>(box)]; }
 
 void CaseWindow::setBoxText(Box box, const std::string& text) {
     boxes_[static_cast<std::size_t>(box)] = text;
 }
 
-void CaseWindow::focusBox(Box) {
-    focused_ = true;
-}
+void CaseWindow::focusBox(Box) { focused_ = true; }
 
 void CaseWindow::messageBox(const std::string& text, const std::string&, MsgIcon) {
     if (!messaged_)

@@ -19,7 +19,7 @@ using Inputs = std::array<std::string, INPUTCOUNT>;
 Box boxOf(Input i);
 
 class CaseWindow : public CommandWindow {
-  public:
+public:
     explicit CaseWindow(const Inputs& inputs, std::string separator = ".");
 
     std::string boxText(Box box) const override;
@@ -44,7 +44,7 @@ class CaseWindow : public CommandWindow {
     // Whether a box was given the focus: every check that refuses an input does so.
     bool refused() const { return focused_; }
 
-  private:
+private:
     std::array<std::string, BOXCOUNT + 1> boxes_; // by Box; slot 0 unused
     std::string separator_;
     std::string firstMessage_, lastMessage_;

@@ -83,9 +83,7 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-std::string lineText(std::int64_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
+std::string lineText(std::int64_t line) { return "line " + std::to_string(line) + ": "; }
 
 } // namespace
 

@@ -28,12 +28,12 @@ struct CsvRecord {
 };
 
 class CsvReader {
-  public:
+public:
     explicit CsvReader(std::string_view text);
     bool next(CsvRecord& record); // false when the text is used up
     std::int64_t line() const { return line_; }
 
-  private:
+private:
     std::string_view text_;
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
@@ -51,13 +51,13 @@ struct CaseRow {
 // are ignored. Texts that are not valid UTF-8 get the replacement character, as a text box
 // would hold them.
 class CaseReader {
-  public:
+public:
     explicit CaseReader(std::string_view text);
     // Empty when the header names every input column; otherwise the error, with its line.
     const std::string& headerError() const { return headerError_; }
     bool next(CaseRow& row);
 
-  private:
+private:
     CsvReader reader_;
     std::array<std::size_t, INPUTCOUNT> index_{};
     std::size_t width_ = 0;

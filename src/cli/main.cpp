@@ -40,9 +40,7 @@ std::string utf8(const QString& s) {
     return std::string(b.constData(), std::size_t(b.size()));
 }
 
-void say(const std::string& text) {
-    std::fprintf(stderr, "zephran-cli: %s\n", text.c_str());
-}
+void say(const std::string& text) { std::fprintf(stderr, "zephran-cli: %s\n", text.c_str()); }
 
 int usage(const std::string& text) {
     say(text);
@@ -50,9 +48,7 @@ int usage(const std::string& text) {
     return EXIT_USAGE;
 }
 
-void out(const std::string& bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
+void out(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
 const char* DESCRIPTION =
     "Runs the calculations of ZEPHRAN, the release of gas from a leaking vessel, without\n"
@@ -96,7 +92,7 @@ struct Options {
 
 // The cases of a run: one from the options, or those of a CSV text.
 class CaseSource {
-  public:
+public:
     explicit CaseSource(const Inputs& one) : one_(one), single_(true) {}
     explicit CaseSource(std::string text) : text_(std::move(text)), reader_(text_) {}
     bool single() const { return single_; }
@@ -118,7 +114,7 @@ class CaseSource {
         return reader_.next(row);
     }
 
-  private:
+private:
     Inputs one_;
     bool single_ = false, done_ = false;
     std::string text_;

@@ -13,14 +13,14 @@ namespace zephran::cli {
 bool stderrIsTerminal();
 
 class Progress {
-  public:
+public:
     Progress(std::string unit, bool enabled);
     ~Progress() { finish(); }
     // `total` < 0 when it is not known.
     void update(std::int64_t done, std::int64_t total = -1);
     void finish(); // clears the line
 
-  private:
+private:
     using clock = std::chrono::steady_clock;
     std::string unit_;
     bool enabled_;

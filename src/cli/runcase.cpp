@@ -19,9 +19,7 @@ CALCSTATE freshRecord() {
     return s;
 }
 
-Number dbl(double x) {
-    return {x, false};
-}
+Number dbl(double x) { return {x, false}; }
 
 } // namespace
 

@@ -8,10 +8,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -33,14 +33,15 @@ namespace {
 
 enum Column { ValueColumn, SymbolColumn, NameColumn, ColumnCount };
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Where the window keeps what it remembers.
 QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")); }
 
 // A symbol as it is typed on a plain keyboard: "°F" -> "F", "m²" -> "m2", "inH₂O" -> "inH2O".
-QString typable(QString symbol)
-{
+QString typable(QString symbol) {
     symbol.remove(QChar(0x00B0));
     symbol.replace(QChar(0x00B2), QLatin1Char('2'));
     symbol.replace(QChar(0x00B3), QLatin1Char('3'));
@@ -53,18 +54,17 @@ class ResultTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
-    int nameWidth = 0;  // of the longest unit name, in pixels
+    int nameWidth = 0; // of the longest unit name, in pixels
 
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         std::size_t rows = 0;
         for (Category c : categories())
             rows = std::max(rows, unitsOf(c).size());
-        const int height = horizontalHeader()->sizeHint().height()
-                           + static_cast<int>(rows) * verticalHeader()->defaultSectionSize()
-                           + 2 * frameWidth();
-        const int width = columnWidth(ValueColumn) + columnWidth(SymbolColumn) + nameWidth
-                          + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+        const int height = horizontalHeader()->sizeHint().height() +
+                           static_cast<int>(rows) * verticalHeader()->defaultSectionSize() +
+                           2 * frameWidth();
+        const int width = columnWidth(ValueColumn) + columnWidth(SymbolColumn) + nameWidth +
+                          verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
         return {width, height};
     }
 };
@@ -72,8 +72,7 @@ public:
 } // namespace
 
 ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
-    : QWidget(parent), locale_(locale), separator_(locale.decimalPoint().toStdString())
-{
+    : QWidget(parent), locale_(locale), separator_(locale.decimalPoint().toStdString()) {
     setWindowTitle(QStringLiteral("MEZURIX - UNITS CONVERSION UTILITY"));
     setWindowIcon(mezurixIcon());
 
@@ -96,8 +95,7 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
 }
 
 // The filter, category, value with its unit and molecular weight, in one form.
-void ConverterWindow::buildForm()
-{
+void ConverterWindow::buildForm() {
     filterEdit_ = new QLineEdit;
     filterEdit_->setObjectName(QStringLiteral("filter"));
     filterEdit_->setClearButtonEnabled(true);
@@ -118,8 +116,9 @@ void ConverterWindow::buildForm()
     valueEdit_->setMaxLength(32767);
     valueEdit_->setClearButtonEnabled(true);
     valueEdit_->setPlaceholderText(tr("Type a number"));
-    valueEdit_->setToolTip(tr("The value to convert; %1 or . before the decimals, E for a power of ten")
-                               .arg(locale_.decimalPoint()));
+    valueEdit_->setToolTip(
+        tr("The value to convert; %1 or . before the decimals, E for a power of ten")
+            .arg(locale_.decimalPoint()));
 
     unitBox_ = new QComboBox;
     unitBox_->setObjectName(QStringLiteral("unit"));
@@ -128,8 +127,9 @@ void ConverterWindow::buildForm()
     molecularWeightEdit_ = new QLineEdit;
     molecularWeightEdit_->setObjectName(QStringLiteral("molecularWeight"));
     molecularWeightEdit_->setMaxLength(32);
-    molecularWeightEdit_->setPlaceholderText(tr("kg/kmol, for example 16.043 for methane")
-                                                 .replace(QLatin1Char('.'), locale_.decimalPoint()));
+    molecularWeightEdit_->setPlaceholderText(
+        tr("kg/kmol, for example 16.043 for methane")
+            .replace(QLatin1Char('.'), locale_.decimalPoint()));
     molecularWeightEdit_->setToolTip(tr("The gas's molecular weight: converts the standard volumes "
                                         "to and from mass"));
 
@@ -158,16 +158,17 @@ void ConverterWindow::buildForm()
     form_->addRow(molecularWeightLabel, molecularWeightEdit_);
 }
 
-void ConverterWindow::buildStrips()
-{
+void ConverterWindow::buildStrips() {
     // Below the value, in one place: a note on the category, or instead of it the reason the
     // typed text shows no values. Both have room for two lines, so the table never moves.
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    auto strip = [&](const char* name, QStyle::StandardPixmap icon, const char* colours, QLabel*& text) {
+    auto strip = [&](const char* name, QStyle::StandardPixmap icon, const char* colours,
+                     QLabel*& text) {
         auto* w = new QWidget;
         w->setObjectName(QLatin1String(name));
         w->setAttribute(Qt::WA_StyledBackground);
-        w->setStyleSheet(QStringLiteral("#%1 { %2 border-radius: 3px; }").arg(QLatin1String(name), QLatin1String(colours)));
+        w->setStyleSheet(QStringLiteral("#%1 { %2 border-radius: 3px; }")
+                             .arg(QLatin1String(name), QLatin1String(colours)));
         auto* pic = new QLabel;
         pic->setPixmap(style()->standardIcon(icon).pixmap(iconSize));
         text = new QLabel;
@@ -179,10 +180,12 @@ void ConverterWindow::buildStrips()
         row->addWidget(text, 1);
         return w;
     };
-    QWidget* noteStrip = strip("noteStrip", QStyle::SP_MessageBoxInformation,
-                               "background: #eef3f9; border: 1px solid #c9d6e6; color: #34495e;", noteText_);
-    messageStrip_ = strip("messageStrip", QStyle::SP_MessageBoxWarning,
-                          "background: #fbe9e7; border: 1px solid #e6a29a; color: #8c1d12;", messageText_);
+    QWidget* noteStrip =
+        strip("noteStrip", QStyle::SP_MessageBoxInformation,
+              "background: #eef3f9; border: 1px solid #c9d6e6; color: #34495e;", noteText_);
+    messageStrip_ =
+        strip("messageStrip", QStyle::SP_MessageBoxWarning,
+              "background: #fbe9e7; border: 1px solid #e6a29a; color: #8c1d12;", messageText_);
     noteText_->setObjectName(QStringLiteral("note"));
     messageText_->setObjectName(QStringLiteral("message"));
     strips_ = new QStackedWidget;
@@ -192,14 +195,14 @@ void ConverterWindow::buildStrips()
 }
 
 // The values in every unit of the category, with the actions that copy one.
-void ConverterWindow::buildTable()
-{
+void ConverterWindow::buildTable() {
     auto* table = new ResultTable(0, ColumnCount);
-    QFont bold = font();  // the typed unit's row is bold
+    QFont bold = font(); // the typed unit's row is bold
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     for (const Unit& u : allUnits())
-        table->nameWidth = std::max(table->nameWidth, boldMetrics.horizontalAdvance(qs(u.name)) + 16);
+        table->nameWidth =
+            std::max(table->nameWidth, boldMetrics.horizontalAdvance(qs(u.name)) + 16);
     table_ = table;
     table_->setObjectName(QStringLiteral("results"));
     table_->setHorizontalHeaderLabels({tr("Value"), tr("Unit"), tr("Name")});
@@ -214,7 +217,8 @@ void ConverterWindow::buildTable()
     table_->horizontalHeader()->setSectionResizeMode(SymbolColumn, QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     fitValueColumn();
-    table_->setColumnWidth(SymbolColumn, fontMetrics().horizontalAdvance(QStringLiteral("kgf/cm² g")) + 24);
+    table_->setColumnWidth(SymbolColumn,
+                           fontMetrics().horizontalAdvance(QStringLiteral("kgf/cm² g")) + 24);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,10 +240,10 @@ void ConverterWindow::buildTable()
 }
 
 // The copy hint, the digits and the Copy and Close buttons.
-QHBoxLayout* ConverterWindow::buildButtonRow()
-{
-    auto* hint = new QLabel(tr("Select a row and press %1 to copy its value.")
-                                .arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
+QHBoxLayout* ConverterWindow::buildButtonRow() {
+    auto* hint =
+        new QLabel(tr("Select a row and press %1 to copy its value.")
+                       .arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
     hint->setForegroundRole(QPalette::PlaceholderText);
     digitsBox_ = new QSpinBox;
     digitsBox_->setObjectName(QStringLiteral("digits"));
@@ -265,8 +269,7 @@ QHBoxLayout* ConverterWindow::buildButtonRow()
 }
 
 // The form above the strips, the table and the buttons, and the order of the Tab key.
-void ConverterWindow::layOut(QHBoxLayout* buttons)
-{
+void ConverterWindow::layOut(QHBoxLayout* buttons) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form_);
     layout->addWidget(strips_);
@@ -283,14 +286,13 @@ void ConverterWindow::layOut(QHBoxLayout* buttons)
     setTabOrder(copyButton_, closeButton_);
 }
 
-void ConverterWindow::connectControls()
-{
+void ConverterWindow::connectControls() {
     connect(categoryBox_, &QComboBox::currentIndexChanged, this, [this] {
         const auto c = static_cast<Category>(categoryBox_->currentData().toInt());
         if (c == category_)
             return;
         {
-            const QSignalBlocker block(filterEdit_);  // a category chosen by hand ends the search
+            const QSignalBlocker block(filterEdit_); // a category chosen by hand ends the search
             filterEdit_->clear();
         }
         filterMatches_ = true;
@@ -335,20 +337,19 @@ void ConverterWindow::connectControls()
     escapeKey->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(escapeKey);
     connect(escapeKey, &QAction::triggered, this, &ConverterWindow::escape);
-    connect(table_, &QTableWidget::currentCellChanged, this, [this] {
-        copyButton_->setEnabled(valuesShown_ && table_->currentRow() >= 0);
-    });
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this] { copyButton_->setEnabled(valuesShown_ && table_->currentRow() >= 0); });
 }
-
 
 const Unit& ConverterWindow::typedUnit() const { return *unit_; }
 
 QString ConverterWindow::text(double v) const { return qs(formatNumber(v, separator_, digits_)); }
 
-QString ConverterWindow::exact(double v) const { return qs(formatNumber(v, separator_, kMaxDigits)); }
+QString ConverterWindow::exact(double v) const {
+    return qs(formatNumber(v, separator_, kMaxDigits));
+}
 
-std::vector<const Unit*> ConverterWindow::matchingUnits(const QString& filter)
-{
+std::vector<const Unit*> ConverterWindow::matchingUnits(const QString& filter) {
     const QString f = filter.trimmed();
     std::vector<std::pair<int, const Unit*>> ranked;
     if (f.isEmpty())
@@ -379,8 +380,7 @@ std::vector<const Unit*> ConverterWindow::matchingUnits(const QString& filter)
 
 // The unit chooser: the units that match the filter in any category, or with no filter the
 // units of the category; the typed value's unit current.
-void ConverterWindow::fillUnitBox()
-{
+void ConverterWindow::fillUnitBox() {
     std::vector<const Unit*> units = matchingUnits(filterEdit_->text());
     const bool filtered = !units.empty();
     if (!filtered)
@@ -390,8 +390,9 @@ void ConverterWindow::fillUnitBox()
     unitBox_->clear();
     for (const Unit* u : units) {
         QString shown = qs(u->symbol);
-        if (filtered)  // which category, in short: "kg — Gas amount", "kg — Mass"
-            shown += QStringLiteral(" — ") + qs(categoryName(u->category)).section(QStringLiteral(" ("), 0, 0);
+        if (filtered) // which category, in short: "kg — Gas amount", "kg — Mass"
+            shown += QStringLiteral(" — ") +
+                     qs(categoryName(u->category)).section(QStringLiteral(" ("), 0, 0);
         unitBox_->addItem(shown, static_cast<int>(u - allUnits().data()));
         unitBox_->setItemData(unitBox_->count() - 1, qs(u->name), Qt::ToolTipRole);
         if (u == unit_)
@@ -400,8 +401,7 @@ void ConverterWindow::fillUnitBox()
 }
 
 // Makes `u` the typed value's unit, and its category the one shown.
-void ConverterWindow::chooseUnit(const Unit& u)
-{
+void ConverterWindow::chooseUnit(const Unit& u) {
     if (&u == unit_)
         return;
     const bool newCategory = !unit_ || u.category != category_;
@@ -418,8 +418,7 @@ void ConverterWindow::chooseUnit(const Unit& u)
         showValues();
 }
 
-void ConverterWindow::applyFilter()
-{
+void ConverterWindow::applyFilter() {
     const std::vector<const Unit*> found = matchingUnits(filterEdit_->text());
     filterMatches_ = filterEdit_->text().trimmed().isEmpty() || !found.empty();
     if (!found.empty() && found.front() != unit_)
@@ -430,8 +429,7 @@ void ConverterWindow::applyFilter()
 }
 
 // The rows for the chosen category; the typed text stays.
-void ConverterWindow::fillTable()
-{
+void ConverterWindow::fillTable() {
     const auto units = unitsOf(category_);
     form_->setRowVisible(molecularWeightEdit_, needsMolecularWeight(category_));
     table_->clearContents();
@@ -455,8 +453,7 @@ void ConverterWindow::fillTable()
     showValues();
 }
 
-QString ConverterWindow::categoryNote() const
-{
+QString ConverterWindow::categoryNote() const {
     switch (category_) {
     case Category::Pressure:
         return tr("Gauge units here count from the standard atmosphere, %1 kPa; ZEPHRAN's gauge "
@@ -471,26 +468,27 @@ QString ConverterWindow::categoryNote() const
     }
     case Category::GasAmount:
     case Category::GasFlow:
-        return tr("Ideal gas, R = %1 J/(mol K): Nm³ at 0 °C and Sm³ at 15 °C, %2 kPa; scf at 60 °F, "
+        return tr("Ideal gas, R = %1 J/(mol K): Nm³ at 0 °C and Sm³ at 15 °C, %2 kPa; scf at 60 "
+                  "°F, "
                   "%3 psia. Masses need the molecular weight.")
             .arg(exact(kGasConstant / 1000), exact(101.325), exact(14.696));
     default:
-        return tr("Every factor is its exact definition; values are shown to %1 significant digits.")
+        return tr("Every factor is its exact definition; values are shown to %1 significant "
+                  "digits.")
             .arg(digits_);
     }
 }
 
 // Converts the typed text and shows it in every row, or the reason it shows nothing.
-void ConverterWindow::showValues()
-{
+void ConverterWindow::showValues() {
     const Unit& from = typedUnit();
     // The molecular weight counts only where the category has masses of gas.
     const bool gas = needsMolecularWeight(category_);
-    const Parsed weight = gas ? parseNumber(molecularWeightEdit_->text().toStdString(), separator_)
-                              : Parsed{};
-    const bool badWeight = gas && (weight.status == Status::NotANumber
-                                   || weight.status == Status::OutOfRange
-                                   || (weight.status == Status::Ok && !usableMolecularWeight(weight.value)));
+    const Parsed weight =
+        gas ? parseNumber(molecularWeightEdit_->text().toStdString(), separator_) : Parsed{};
+    const bool badWeight =
+        gas && (weight.status == Status::NotANumber || weight.status == Status::OutOfRange ||
+                (weight.status == Status::Ok && !usableMolecularWeight(weight.value)));
     const double molecularWeight = weight.status == Status::Ok ? weight.value : kNoMolecularWeight;
     // A text as long as the box takes may be the cut front of a longer one: never converted.
     const bool overLong = valueEdit_->text().size() >= valueEdit_->maxLength();
@@ -522,14 +520,17 @@ void ConverterWindow::showValues()
             showMessage(tr("No unit matches “%1”.").arg(filterEdit_->text().trimmed()));
         else if (badWeight)
             showMessage(tr("The molecular weight is not a number above 0. Type it in kg/kmol, for "
-                           "example 28%1 for nitrogen.").arg(sep + QStringLiteral("0134")));
+                           "example 28%1 for nitrogen.")
+                            .arg(sep + QStringLiteral("0134")));
         else
             showMessage({});
         break;
     case Status::NoMolecularWeight:
-        showMessage(badWeight ? tr("The molecular weight is not a number above 0. Type it in kg/kmol, for "
-                                   "example 28%1 for nitrogen.").arg(sep + QStringLiteral("0134"))
-                              : tr("Type the molecular weight of the gas to convert a mass of gas."));
+        showMessage(
+            badWeight ? tr("The molecular weight is not a number above 0. Type it in kg/kmol, for "
+                           "example 28%1 for nitrogen.")
+                            .arg(sep + QStringLiteral("0134"))
+                      : tr("Type the molecular weight of the gas to convert a mass of gas."));
         break;
     case Status::NotANumber:
         if (overLong) {
@@ -537,12 +538,13 @@ void ConverterWindow::showValues()
                             .arg(valueEdit_->maxLength() - 1));
             break;
         }
-        showMessage(sep == QLatin1String(".")
-                        ? tr("Not a number. Type digits with “.” before the decimals and no digit "
-                             "grouping, for example 1013.25 or 2.5E-3.")
-                        : tr("Not a number. Type digits with “%1” or “.” before the decimals and no "
-                             "digit grouping, for example 1013%125 or 2%15E-3.")
-                              .arg(sep));
+        showMessage(
+            sep == QLatin1String(".")
+                ? tr("Not a number. Type digits with “.” before the decimals and no digit "
+                     "grouping, for example 1013.25 or 2.5E-3.")
+                : tr("Not a number. Type digits with “%1” or “.” before the decimals and no "
+                     "digit grouping, for example 1013%125 or 2%15E-3.")
+                      .arg(sep));
         break;
     case Status::OutOfRange:
         showMessage(tr("The number is too large or too small to convert."));
@@ -561,8 +563,7 @@ void ConverterWindow::showValues()
     copyWithUnit_->setEnabled(valuesShown_);
 }
 
-void ConverterWindow::escape()
-{
+void ConverterWindow::escape() {
     if (valueEdit_->text().isEmpty()) {
         close();
         return;
@@ -572,8 +573,7 @@ void ConverterWindow::escape()
 }
 
 // Up and Down in the filter choose among the matching units without leaving it.
-bool ConverterWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == filterEdit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
@@ -588,8 +588,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event)
 
 // What the last session left: unit (and with it the category), value, molecular weight and
 // digits. Anything unknown or out of range is left at its default.
-void ConverterWindow::restore()
-{
+void ConverterWindow::restore() {
     const QSettings s = settings();
     const QByteArray id = s.value(QStringLiteral("unit")).toString().toUtf8();
     const Unit* u = findUnit(std::string_view(id.constData(), static_cast<std::size_t>(id.size())));
@@ -604,8 +603,7 @@ void ConverterWindow::restore()
         digits_ = digits;
 }
 
-void ConverterWindow::remember() const
-{
+void ConverterWindow::remember() const {
     if (!unit_)
         return;
     QSettings s = settings();
@@ -617,22 +615,19 @@ void ConverterWindow::remember() const
 }
 
 // Wide enough for the longest number text at the digits shown ("-1,234567891E-100" at 10).
-void ConverterWindow::fitValueColumn()
-{
-    const QString widest = QStringLiteral("-8,") + QString(digits_ - 1, QLatin1Char('8'))
-                           + QStringLiteral("E-888");
+void ConverterWindow::fitValueColumn() {
+    const QString widest =
+        QStringLiteral("-8,") + QString(digits_ - 1, QLatin1Char('8')) + QStringLiteral("E-888");
     table_->setColumnWidth(ValueColumn, fontMetrics().horizontalAdvance(widest) + 24);
     table_->updateGeometry();
 }
 
-void ConverterWindow::showMessage(const QString& text)
-{
+void ConverterWindow::showMessage(const QString& text) {
     messageText_->setText(text);
     strips_->setCurrentWidget(text.isEmpty() ? strips_->widget(0) : messageStrip_);
 }
 
-void ConverterWindow::copyRow(bool withUnit)
-{
+void ConverterWindow::copyRow(bool withUnit) {
     const int row = table_->currentRow();
     if (!valuesShown_ || row < 0)
         return;

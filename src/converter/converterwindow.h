@@ -66,14 +66,14 @@ private:
     void fitValueColumn();
     const Unit& typedUnit() const;
     QString text(double v) const;
-    QString exact(double v) const;  // to the most digits shown: for the fixed numbers of notes
+    QString exact(double v) const; // to the most digits shown: for the fixed numbers of notes
     QString categoryNote() const;
 
     QLocale locale_;
-    std::string separator_;  // the regional decimal separator, UTF-8
+    std::string separator_; // the regional decimal separator, UTF-8
     Category category_ = Category::Pressure;
-    const Unit* unit_ = nullptr;  // the typed value's unit
-    int digits_ = 10;             // significant digits shown
+    const Unit* unit_ = nullptr; // the typed value's unit
+    int digits_ = 10;            // significant digits shown
     bool filterMatches_ = true;
 
     QLineEdit* filterEdit_ = nullptr;

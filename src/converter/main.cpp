@@ -6,8 +6,7 @@
 #include "converterwindow.h"
 #include "mezurixicon.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MEZURIX"));
     QApplication::setWindowIcon(mezurix::mezurixIcon());

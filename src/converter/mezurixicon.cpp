@@ -13,8 +13,7 @@ namespace mezurix {
 namespace {
 
 // A horizontal arrow at height y from x0 to x1 (the head at x1), in units of the tile side.
-void drawArrow(QPainter& p, qreal s, qreal y, qreal x0, qreal x1, const QColor& colour)
-{
+void drawArrow(QPainter& p, qreal s, qreal y, qreal x0, qreal x1, const QColor& colour) {
     // at 16 px a shaft under two pixels and a head under four would blur away
     const qreal shaft = std::max(2.0, 0.09 * s);
     const qreal head = std::max(4.0, 0.17 * s);
@@ -32,8 +31,7 @@ void drawArrow(QPainter& p, qreal s, qreal y, qreal x0, qreal x1, const QColor& 
     p.fillPath(path, colour);
 }
 
-QPixmap paintTile(int size)
-{
+QPixmap paintTile(int size) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -51,7 +49,8 @@ QPixmap paintTile(int size)
 
     // Scale ticks along the bottom edge, like a rule; only where there is room for them.
     if (size >= 32) {
-        p.setPen(QPen(QColor(255, 255, 255, 150), std::max(1.0, 0.025 * s), Qt::SolidLine, Qt::FlatCap));
+        p.setPen(
+            QPen(QColor(255, 255, 255, 150), std::max(1.0, 0.025 * s), Qt::SolidLine, Qt::FlatCap));
         const qreal base = 0.86 * s;
         for (int i = 0; i <= 10; ++i) {
             const qreal x = (0.2 + 0.06 * i) * s;
@@ -69,8 +68,7 @@ QPixmap paintTile(int size)
 
 } // namespace
 
-QIcon mezurixIcon()
-{
+QIcon mezurixIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(paintTile(size));

@@ -10,14 +10,13 @@ namespace mezurix {
 
 namespace {
 
-constexpr std::string_view kMinusSign = "\u2212";  // − as some keyboards and locales type it
+constexpr std::string_view kMinusSign = "\u2212"; // − as some keyboards and locales type it
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Copies the digits at the front of `in` to `out`; returns how many there were.
-std::size_t takeDigits(std::string_view& in, std::string& out)
-{
+std::size_t takeDigits(std::string_view& in, std::string& out) {
     std::size_t n = 0;
     while (n < in.size() && isDigit(in[n]))
         ++n;
@@ -26,8 +25,7 @@ std::size_t takeDigits(std::string_view& in, std::string& out)
     return n;
 }
 
-bool takePrefix(std::string_view& in, std::string_view prefix)
-{
+bool takePrefix(std::string_view& in, std::string_view prefix) {
     if (prefix.empty() || !in.starts_with(prefix))
         return false;
     in.remove_prefix(prefix.size());
@@ -36,8 +34,7 @@ bool takePrefix(std::string_view& in, std::string_view prefix)
 
 } // namespace
 
-Parsed parseNumber(std::string_view text, std::string_view decimalSeparator)
-{
+Parsed parseNumber(std::string_view text, std::string_view decimalSeparator) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -46,7 +43,7 @@ Parsed parseNumber(std::string_view text, std::string_view decimalSeparator)
         return {Status::Empty, 0};
 
     const Parsed notANumber{Status::NotANumber, 0};
-    std::string plain;  // the same number in the form from_chars reads: -123.45e6
+    std::string plain; // the same number in the form from_chars reads: -123.45e6
     if (takePrefix(text, "-") || takePrefix(text, kMinusSign))
         plain += '-';
     else
@@ -85,13 +82,13 @@ Parsed parseNumber(std::string_view text, std::string_view decimalSeparator)
     return {Status::Ok, value};
 }
 
-std::string formatNumber(double value, std::string_view decimalSeparator, int significantDigits)
-{
+std::string formatNumber(double value, std::string_view decimalSeparator, int significantDigits) {
     if (value == 0)
-        return "0";  // no "-0"
+        return "0"; // no "-0"
     char buf[64];
     const int digits = std::clamp(significantDigits, kMinDigits, kMaxDigits);
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     if (ec != std::errc())
         return {};
     std::string out;

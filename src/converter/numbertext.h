@@ -9,7 +9,7 @@
 namespace mezurix {
 
 struct Parsed {
-    Status status = Status::Empty;  // Empty, Ok, NotANumber or OutOfRange
+    Status status = Status::Empty; // Empty, Ok, NotANumber or OutOfRange
     double value = 0;
 };
 

@@ -8,7 +8,7 @@
 namespace mezurix {
 
 enum class Category {
-    Pressure,     // absolute and gauge forms side by side
+    Pressure, // absolute and gauge forms side by side
     Temperature,
     Length,
     Area,
@@ -19,21 +19,21 @@ enum class Category {
     Density,
     Energy,
     Time,
-    GasAmount,    // standard gas volumes and masses of gas: needs the molecular weight
-    GasFlow,      // their flows
+    GasAmount, // standard gas volumes and masses of gas: needs the molecular weight
+    GasFlow,   // their flows
 };
 
 // One unit: a value v of it is the amount v * factor + offset of its category's base unit
 // (Pa absolute, K, m, m², m³, kg, kg/s, m³/s, kg/m³, J, s, kmol, kmol/s). A mass of gas
 // (byMolecularWeight) counts kg, or kg/s: its amount is v * factor / molecular weight kmol.
 struct Unit {
-    std::string_view id;      // plain ASCII key, stable: "kgf/cm2g", "degF"
-    std::string_view symbol;  // as shown, UTF-8: "kgf/cm² g", "°F"
-    std::string_view name;    // spelled out: "kilogram-force per square centimetre, gauge"
+    std::string_view id;     // plain ASCII key, stable: "kgf/cm2g", "degF"
+    std::string_view symbol; // as shown, UTF-8: "kgf/cm² g", "°F"
+    std::string_view name;   // spelled out: "kilogram-force per square centimetre, gauge"
     Category category;
-    double factor;            // base units per one of this unit
-    double offset;            // base units at this unit's zero: 101325 Pa for gauge, 273.15 K for °C
-    bool byMolecularWeight = false;  // a mass of gas: converts with the gas's molecular weight
+    double factor; // base units per one of this unit
+    double offset; // base units at this unit's zero: 101325 Pa for gauge, 273.15 K for °C
+    bool byMolecularWeight = false; // a mass of gas: converts with the gas's molecular weight
 };
 
 // The categories in the order the user is offered them, and their shown names.
@@ -70,13 +70,13 @@ double convert(double value, const Unit& from, const Unit& to,
                double molecularWeight = kNoMolecularWeight);
 
 enum class Status {
-    Empty,              // nothing typed
+    Empty, // nothing typed
     Ok,
     NotANumber,
-    OutOfRange,         // too large (or too small) for a double, typed or after conversion
-    BelowAbsoluteZero,  // a temperature colder than 0 K
-    BelowVacuum,        // an absolute pressure below 0 Pa
-    NoMolecularWeight,  // a mass of gas typed, and no usable molecular weight
+    OutOfRange,        // too large (or too small) for a double, typed or after conversion
+    BelowAbsoluteZero, // a temperature colder than 0 K
+    BelowVacuum,       // an absolute pressure below 0 Pa
+    NoMolecularWeight, // a mass of gas typed, and no usable molecular weight
 };
 
 // One typed value shown in every unit of its category. `values` follows unitsOf(category)

@@ -25,8 +25,7 @@ constexpr Check TEMPERATURE_CHECK{Box::Text6,
                                   "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL"};
 constexpr Check MOLWT_CHECK{Box::Text5, "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS"};
 constexpr Check TIME_CHECK{
-    Box::Text8,
-    "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES"};
+    Box::Text8, "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES"};
 
 bool finite(double x) { return std::isfinite(x); }
 
@@ -34,9 +33,9 @@ bool finite(double x) { return std::isfinite(x); }
 // commands that use it) the average leak rate over the elapsed time are all finite numbers.
 bool calculable(CALCSTATE s, bool withElapsed) {
     CALFUN(s);
-    const double consts[] = {s.WT0,      s.EXPA,     s.EXPT,     s.EXPP,     s.AREARATIO,
-                             s.GASFACT,  s.KFACT,    s.CHOKEFACT, s.PRES0EXP, s.TEMPFACT,
-                             s.TDEPRESS, s.TEMPEND,  s.WTEND};
+    const double consts[] = {s.WT0,      s.EXPA,    s.EXPT,      s.EXPP,     s.AREARATIO,
+                             s.GASFACT,  s.KFACT,   s.CHOKEFACT, s.PRES0EXP, s.TEMPFACT,
+                             s.TDEPRESS, s.TEMPEND, s.WTEND};
     for (double c : consts)
         if (!finite(c))
             return false;
@@ -64,9 +63,9 @@ bool calculable(CALCSTATE s, bool withElapsed) {
 const Check& culprit(CALCSTATE s, bool withElapsed) {
     CALCSTATE ordinary;
     convertInputs(ordinary, {"1.4", "1", "10", "10", "28", "30", "1"});
-    const std::array<const Check*, 7> order{&K_CHECK,           &AREA_CHECK,  &VOLUME_CHECK,
-                                            &PRESSURE_CHECK,    &TEMPERATURE_CHECK,
-                                            &MOLWT_CHECK,       &TIME_CHECK};
+    const std::array<const Check*, 7> order{&K_CHECK,        &AREA_CHECK,        &VOLUME_CHECK,
+                                            &PRESSURE_CHECK, &TEMPERATURE_CHECK, &MOLWT_CHECK,
+                                            &TIME_CHECK};
     for (const Check* c : order) {
         switch (c->box) {
         case Box::Text1: s.KRATIO = ordinary.KRATIO; break;
@@ -100,11 +99,11 @@ void convertInputs(CALCSTATE& s, const TypedInputs& in) {
     const float d = static_cast<float>(NUMVAL(in.diameter, sep));
     const float f = d / 12.0f;
     s.HOLEAREA = (static_cast<double>(f) * static_cast<double>(f)) * (22.0 / 28.0);
-    s.VOLUME = NUMVAL(in.volume, sep) * 35.3147;         // m3 -> ft3
-    s.PRES0 = (NUMVAL(in.pressure, sep) + 1) * 2048.16;  // kgf/cm2 g -> lbf/ft2 abs, atmosphere 1
+    s.VOLUME = NUMVAL(in.volume, sep) * 35.3147;        // m3 -> ft3
+    s.PRES0 = (NUMVAL(in.pressure, sep) + 1) * 2048.16; // kgf/cm2 g -> lbf/ft2 abs, atmosphere 1
     s.MOLWT = NUMVAL(in.molwt, sep);
-    s.TEMP0 = NUMVAL(in.temperature, sep) * 1.8 + 492;   // degC -> degR
-    s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;            // min -> s
+    s.TEMP0 = NUMVAL(in.temperature, sep) * 1.8 + 492; // degC -> degR
+    s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;          // min -> s
 }
 
 void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {

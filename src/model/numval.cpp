@@ -70,8 +70,7 @@ double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
         else if ((s[i] == '.' || (commaMark && s[i] == ',')) && !point) {
             point = true;
             s[i] = '.'; // the form that from_chars reads
-        }
-        else
+        } else
             break;
     }
     if (!digits)

@@ -35,9 +35,9 @@ double criticalPressure(const CALCSTATE& s);
 // When the flow stops being choked. After it the program's law goes on as if the flow were
 // still choked: an extrapolation.
 struct ChokedFlowEnd {
-    double time;          // s; 0 when the flow is not choked at the start
-    double pressure;      // lbf/ft2 absolute, the critical pressure
-    bool chokedAtStart;   // false when PRES0 is already at or below the critical pressure
+    double time;        // s; 0 when the flow is not choked at the start
+    double pressure;    // lbf/ft2 absolute, the critical pressure
+    bool chokedAtStart; // false when PRES0 is already at or below the critical pressure
 };
 ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s);
 

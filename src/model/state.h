@@ -12,7 +12,7 @@ void STATEAT(CALCSTATE& s, double t);
 void ELAPSEDTIMECAL(CALCSTATE& s);
 
 // Display conversions, applied just before a value becomes text.
-double PRESKGF(double p); // lbf/ft2 absolute -> kgf/cm2 gauge
+double PRESKGF(double p);  // lbf/ft2 absolute -> kgf/cm2 gauge
 double TEMPDEGC(double t); // degR -> degC
 double WTKG(double w);     // lb -> kg
 

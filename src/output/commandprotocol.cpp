@@ -15,7 +15,9 @@ bool inputsAccepted(CALCSTATE& s, CommandWindow& w, bool depress) {
     return true;
 }
 
-std::string depressurisationMinutesText(const CALCSTATE& s) { return cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 5); }
+std::string depressurisationMinutesText(const CALCSTATE& s) {
+    return cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 5);
+}
 
 bool elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
     if (!(s.ELAPSED > s.TDEPRESS))

@@ -26,8 +26,8 @@ public:
 
 // Where and how the report file is written; the Qt side supplies it.
 struct ReportEnv {
-    std::filesystem::path directory;       // the program's own directory
-    std::function<std::string()> nowText;  // current local date and time, as text
+    std::filesystem::path directory;      // the program's own directory
+    std::function<std::string()> nowText; // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;
     // Called with each row's number as the walk reaches it (the tests count them); in

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "calcstate.h"
-#include "curves.h"
 #include "commandwindow.h"
+#include "curves.h"
 
 #include <string>
 #include <string_view>

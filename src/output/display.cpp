@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "commandprotocol.h"
+#include "commands.h"
 #include "numforms.h"
 #include "release.h"
 #include "schedule.h"
@@ -80,9 +80,8 @@ void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
     using clock = std::chrono::steady_clock;
     const auto perStepFor = [&pace](std::int64_t n) {
         // A short run still lasts about two seconds, a long one no more than the cap.
-        const double runSeconds =
-            std::clamp(pace.minStepSeconds * static_cast<double>(n),
-                       std::min(2.0, pace.maxRunSeconds), pace.maxRunSeconds);
+        const double runSeconds = std::clamp(pace.minStepSeconds * static_cast<double>(n),
+                                             std::min(2.0, pace.maxRunSeconds), pace.maxRunSeconds);
         return n > 0 ? runSeconds / static_cast<double>(n) : 0.0;
     };
     double perStep = perStepFor(shown);

@@ -42,8 +42,7 @@ void format(T x, int P, bool signPosition, std::string_view separator, NumText& 
     }
     // Room beyond the longest text (22 characters) for the fixed-size copies below.
     char sci[48];
-    const auto r = std::to_chars(sci, sci + 24, std::fabs(x), std::chars_format::scientific,
-                                 P - 1);
+    const auto r = std::to_chars(sci, sci + 24, std::fabs(x), std::chars_format::scientific, P - 1);
     // sci: digit, '.', P - 1 digits, 'e', sign, two or three exponent digits. Moving the
     // first digit onto the point makes the P digits contiguous at sci + 1.
     sci[1] = sci[0];

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "commandprotocol.h"
+#include "commands.h"
 #include "numforms.h"
 #include "rate.h"
 #include "release.h"
@@ -10,17 +10,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
-#include <system_error>
 
 namespace zephran {
 
@@ -32,8 +32,9 @@ const std::string WIDEBAR = std::string(18, ' ') + "|" + std::string(18, ' ') + 
                             std::string(12, ' ') + "|" + std::string(21, ' ') + "|" +
                             std::string(24, ' ') + "|";
 const std::string NARROWBAR = WIDEBAR.substr(1);
-const std::string COLHEAD = "TIME ELAPSED(MIN)| PRES(Kgf/Cm2 g)  | TEMP(DegC) | Wt.OF GAS LEFT (Kg) "
-                            "|Avg LEAK RATE (Kg/Sec.)*|";
+const std::string COLHEAD =
+    "TIME ELAPSED(MIN)| PRES(Kgf/Cm2 g)  | TEMP(DegC) | Wt.OF GAS LEFT (Kg) "
+    "|Avg LEAK RATE (Kg/Sec.)*|";
 const std::string TILDES = std::string(31, ' ') + std::string(35, '~');
 
 // A box's text as it goes into the report: on its own line, whatever was typed.
@@ -102,8 +103,7 @@ char* putCut(char* p, double x, int n) {
 
 // rowBlock's bytes written at p, without the heap: the row at t from the state there and
 // the weight one step before (wprev). At most ROWROOM bytes; returns the end.
-char* writeRow(char* p, double pres, double temp, double wt, double wprev, double t,
-               double step) {
+char* writeRow(char* p, double pres, double temp, double wt, double wprev, double t, double step) {
     Form f;
     NumText label;
     if (step == 0.25 || (step == 25 && t < 60)) {
@@ -128,8 +128,8 @@ char* writeRow(char* p, double pres, double temp, double wt, double wprev, doubl
     return put(p, ROWEND);
 }
 
-// The longest cutKeepingMagnitude(NUMSTR(x), n) for any |x| <= largest: the sign position and the digits
-// before the point are never cut; an exponent form (for the small values near zero, or the
+// The longest cutKeepingMagnitude(NUMSTR(x), n) for any |x| <= largest: the sign position and the
+// digits before the point are never cut; an exponent form (for the small values near zero, or the
 // large ones) is at most " 8E-100".
 std::size_t cutBytesAtMost(double largest, int n) {
     std::size_t most = std::max<std::size_t>(static_cast<std::size_t>(n), 7);
@@ -199,8 +199,7 @@ std::string periodAverage(const CALCSTATE& s) {
 // The average over the whole release: at exactly the end pressure nothing leaks and the
 // release takes no time.
 double overallAverage(const CALCSTATE& s) {
-    return s.TDEPRESS != 0 ? ((static_cast<double>(s.WT0S) - s.WTEND) * KGPERLB) / s.TDEPRESS
-                           : 0.0;
+    return s.TDEPRESS != 0 ? ((static_cast<double>(s.WT0S) - s.WTEND) * KGPERLB) / s.TDEPRESS : 0.0;
 }
 
 std::string tail(const CALCSTATE& s, CommandWindow& w) {
@@ -363,8 +362,9 @@ Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
             Slot& sl = slot[static_cast<std::size_t>(b % slots)];
             const std::int64_t first = b * blockRows;
             const std::int64_t end = std::min(rows, first + blockRows);
-            double previous = first == 0 ? firstPrevious
-                                         : stateAt(st, static_cast<double>(first - 1) * step).weight;
+            double previous = first == 0
+                                  ? firstPrevious
+                                  : stateAt(st, static_cast<double>(first - 1) * step).weight;
             char* const start = sl.bytes.data();
             char* p = start;
             for (std::int64_t i = first; i < end; ++i) {
@@ -550,12 +550,8 @@ void DetailedReport::finish(CALCSTATE& s, CommandWindow& w) {
                          " FOR DETAILED RESULTS ",
                      APPTITLE, MsgIcon::None);
         break;
-    case Outcome::Cancelled:
-        w.messageBox(CANCELLED, APPTITLE, MsgIcon::None);
-        break;
-    case Outcome::Failed:
-        cannotWrite(w, d.env, d.path, d.error);
-        break;
+    case Outcome::Cancelled: w.messageBox(CANCELLED, APPTITLE, MsgIcon::None); break;
+    case Outcome::Failed: cannotWrite(w, d.env, d.path, d.error); break;
     }
 }
 

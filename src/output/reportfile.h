@@ -28,7 +28,7 @@ public:
     bool open();
     bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     bool write(const char* data, std::size_t size);
-    bool commit(); // flush to disk (fsync), close, put in place under the target's name
+    bool commit();  // flush to disk (fsync), close, put in place under the target's name
     void discard(); // close and remove what was written so far; idempotent
 
     // The system's reason for the first failure.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "commandprotocol.h"
+#include "commands.h"
 #include "numforms.h"
 #include "release.h"
 #include "state.h"

@@ -31,8 +31,7 @@ QString FRMABOUTME::credits() {
 
 // A top-level window of its own that stacks like any other: a dialog would be kept above
 // the main window (or above every window of the program) by the window manager.
-FRMABOUTME::FRMABOUTME(QWidget* parent)
-    : FormWindow(parent, Qt::Window | TITLEBAR) {
+FRMABOUTME::FRMABOUTME(QWidget* parent) : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMABOUTME");
     setWindowTitle("ABOUT...");
     setWindowIcon(iconFor("frmaboutme"));

@@ -62,8 +62,7 @@ QString FRMHELP::helpContents() {
 
 // A top-level window of its own that stacks like any other: a dialog would be kept above
 // the main window (or above every window of the program) by the window manager.
-FRMHELP::FRMHELP(QWidget* parent)
-    : FormWindow(parent, Qt::Window | TITLEBAR) {
+FRMHELP::FRMHELP(QWidget* parent) : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMHELP");
     setWindowTitle("TORVANEL - HELP");
     setWindowIcon(iconFor("frmhelp"));

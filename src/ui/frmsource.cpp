@@ -4,12 +4,12 @@
 #include "curvetext.h"
 #include "formwindow.h"
 #include "frmsourcelabel.h"
-#include "programdir.h"
 #include "graphicalbutton.h"
 #include "linetext.h"
-#include "palettes.h"
 #include "localtext.h"
+#include "palettes.h"
 #include "pictures.h"
+#include "programdir.h"
 #include "reportplace.h"
 #include "reportrunner.h"
 #include "twips.h"
@@ -76,7 +76,8 @@ protected:
         const int period = style_ == Style::Dash ? 24 : length;
         for (int at = 0; at < length; at += period) {
             const int run = std::min(on, length - at);
-            const QRect piece = vertical_ ? QRect(0, at, width(), run) : QRect(at, 0, run, height());
+            const QRect piece =
+                vertical_ ? QRect(0, at, width(), run) : QRect(at, 0, run, height());
             p.fillRect(piece, colour_);
         }
     }
@@ -104,8 +105,8 @@ protected:
         const QString caption = title();
         QRect captionArea;
         if (!caption.isEmpty()) {
-            captionArea = QRect(CAPTIONLEFT, 0, fm.horizontalAdvance(caption) + 2 * CAPTIONPAD,
-                                fm.height());
+            captionArea =
+                QRect(CAPTIONLEFT, 0, fm.horizontalAdvance(caption) + 2 * CAPTIONPAD, fm.height());
             p.setClipRegion(QRegion(rect()).subtracted(captionArea));
         }
         // QPainter's rectangles cover their right and bottom edges: these end at the last
@@ -241,8 +242,7 @@ GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geo
 
 } // namespace
 
-FRMSOURCE::FRMSOURCE(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | TITLEBAR) {
+FRMSOURCE::FRMSOURCE(QWidget* parent) : QMainWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSOURCE");
     setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmsource"));
@@ -337,8 +337,8 @@ void FRMSOURCE::buildInputArea() {
          Box::Text4, twipRect(3840, 2880, 2055, 495)},
         {"Label5", "TEMPERATURE OF THE             GAS (oC)  ", twipRect(1080, 3720, 1935, 615),
          Box::Text6, twipRect(3840, 3720, 2055, 615)},
-        {"Label6", "MOLECULAR WEIGHT OF                   THE GAS ",
-         twipRect(720, 4680, 2295, 495), Box::Text5, twipRect(3840, 4680, 2055, 495)},
+        {"Label6", "MOLECULAR WEIGHT OF                   THE GAS ", twipRect(720, 4680, 2295, 495),
+         Box::Text5, twipRect(3840, 4680, 2055, 495)},
         {"Label7", "TIME ELAPSED AFTER LEAK                       (MIN)",
          twipRect(600, 5520, 2415, 615), Box::Text8, twipRect(3840, 5520, 2055, 615)},
     };
@@ -462,8 +462,7 @@ void FRMSOURCE::buildDisplayFrame() {
     pressureLabel->setBuddy(Cmdpressure);
     unitLabel("Label17", "Kgf/Cm2 g", twipRect(5520, 360, 975, 375));
 
-    QLabel* temperatureLabel =
-        unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
+    QLabel* temperatureLabel = unitLabel("Label18", "TEMPERATURE", twipRect(2880, 840, 1455, 375));
     CMDTEMP = makeButton(Frame3, "CMDTEMP", QString(), twipRect(4440, 720, 1455, 375));
     CMDTEMP->setFont(msSansSerif(8.25, true));
     temperatureLabel->setBuddy(CMDTEMP);
@@ -673,8 +672,6 @@ void FRMSOURCE::redrawNow() {
         w->repaint();
 }
 
-std::string FRMSOURCE::decimalSeparator() const {
-    return toUtf8(QLocale::system().decimalPoint());
-}
+std::string FRMSOURCE::decimalSeparator() const { return toUtf8(QLocale::system().decimalPoint()); }
 
 } // namespace zephran::ui

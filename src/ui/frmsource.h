@@ -74,7 +74,7 @@ signals:
     // GRAPH > RELEASE CURVES, Ctrl+G, once the inputs were accepted: the curves of
     // calcState(), with a marker at the elapsed time when `withElapsed`.
     void curvesRequested(bool withElapsed);
-    void exitRequested();      // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
+    void exitRequested(); // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -59,9 +59,7 @@ QStringList wrapAtBlanks(const QString& caption, const QFontMetrics& metrics, in
     return lines;
 }
 
-QRect FrmsourceLabel::textArea() const {
-    return contentsRect().adjusted(PADDING, 0, -PADDING, 0);
-}
+QRect FrmsourceLabel::textArea() const { return contentsRect().adjusted(PADDING, 0, -PADDING, 0); }
 
 QStringList FrmsourceLabel::shownLines() const {
     if (!wordWrap())
@@ -75,8 +73,8 @@ void FrmsourceLabel::paintEvent(QPaintEvent*) {
     const QRect area = textArea();
     p.setClipRect(contentsRect());
     p.setFont(font());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             foregroundRole()));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     const int lineHeight = fontMetrics().lineSpacing();
     int top = area.top();

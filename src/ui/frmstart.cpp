@@ -11,8 +11,7 @@
 
 namespace zephran::ui {
 
-FRMSTART::FRMSTART(QWidget* parent)
-    : FormWindow(parent, Qt::Window | TITLEBAR) {
+FRMSTART::FRMSTART(QWidget* parent) : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSTART");
     setWindowTitle(appTitle());
     setWindowIcon(iconFor("frmstart"));
@@ -42,7 +41,8 @@ FRMSTART::FRMSTART(QWidget* parent)
 
 void FRMSTART::keyPressEvent(QKeyEvent* event) {
     // The default button answers Enter wherever the focus stands in the window.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Command2->isEnabled()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        Command2->isEnabled()) {
         Command2->click();
         return;
     }

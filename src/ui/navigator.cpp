@@ -40,8 +40,7 @@ FRMHELP* Navigator::helpWindow() const { return help_; }
 FRMENDME* Navigator::endWindow() const { return end_; }
 ReleaseCurvesWindow* Navigator::curvesWindow() const { return curves_; }
 
-template <class Window>
-void Navigator::unload(QPointer<Window>& slot, bool now) {
+template <class Window> void Navigator::unload(QPointer<Window>& slot, bool now) {
     QWidget* window = slot.data();
     slot.clear();
     if (!window)
@@ -123,9 +122,9 @@ void Navigator::openCurves(bool withElapsed) {
         emit loaded(curves_->objectName());
     }
     QStringList typed;
-    for (zephran::Box b : {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3,
-                           zephran::Box::Text4, zephran::Box::Text5, zephran::Box::Text6,
-                           zephran::Box::Text8})
+    for (zephran::Box b :
+         {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3, zephran::Box::Text4,
+          zephran::Box::Text5, zephran::Box::Text6, zephran::Box::Text8})
         typed << QString::fromStdString(main_->boxText(b));
     curves_->plot(main_->calcState(), withElapsed, typed);
     curves_->show();

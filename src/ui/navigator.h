@@ -48,8 +48,8 @@ public slots:
     // GRAPH > RELEASE CURVES: load the curves window if need be, draw the main window's
     // accepted inputs, bring it to the front.
     void openCurves(bool withElapsed);
-    void exitToEnd();      // the main window's EXIT
-    void endProgram();     // the closing window's EXIT, or its close
+    void exitToEnd();  // the main window's EXIT
+    void endProgram(); // the closing window's EXIT, or its close
 
 signals:
     // A window was created with its controls / was deleted; by object name ("FRMHELP").
@@ -66,8 +66,7 @@ private:
     void lastWindowClosed();
     // Forgets the window and deletes it: now, or (when its own code is still running)
     // once control is back in the event loop; then says so.
-    template <class Window>
-    void unload(QPointer<Window>& window, bool now);
+    template <class Window> void unload(QPointer<Window>& window, bool now);
     // Loads the About or help window if need be, shows it off the taskbar, to the front.
     template <class Window>
     void openSideWindow(QPointer<Window>& window, void (Navigator::*onClosed)());

@@ -60,14 +60,10 @@ struct QuantityLook {
 
 QuantityLook lookOf(Quantity q) {
     switch (q) {
-    case Quantity::Pressure:
-        return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
-    case Quantity::Temperature:
-        return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
-    case Quantity::GasLeft:
-        return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
-    case Quantity::Rate:
-        return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
+    case Quantity::Pressure: return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
+    case Quantity::Temperature: return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
+    case Quantity::GasLeft: return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
+    case Quantity::Rate: return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
     }
     return {"", "", INK, false};
 }
@@ -75,14 +71,10 @@ QuantityLook lookOf(Quantity q) {
 // The plotted value of a point: a choice of field, no arithmetic.
 double valueOf(Quantity q, const CurvePoint& p) {
     switch (q) {
-    case Quantity::Pressure:
-        return p.pressure;
-    case Quantity::Temperature:
-        return p.temperature;
-    case Quantity::GasLeft:
-        return p.gasLeft;
-    case Quantity::Rate:
-        return p.rate;
+    case Quantity::Pressure: return p.pressure;
+    case Quantity::Temperature: return p.temperature;
+    case Quantity::GasLeft: return p.gasLeft;
+    case Quantity::Rate: return p.rate;
     }
     return 0;
 }
@@ -100,7 +92,7 @@ QFont plotFont(double points, bool bold = false) {
 // One of the four plots: a value against the time in minutes, the region after the end of
 // choked flow shaded, the elapsed-time marker and the cursor.
 class CurvePlot : public QChartView {
-  public:
+public:
     CurvePlot(Quantity q, bool bottom, bool labelShade, ReleaseCurvesWindow* owner)
         // The view takes its chart at construction: one it made itself and then gave up for
         // another would be left undeleted.
@@ -266,7 +258,7 @@ class CurvePlot : public QChartView {
         placeItems();
     }
 
-  protected:
+protected:
     void mouseMoveEvent(QMouseEvent* event) override {
         QChartView::mouseMoveEvent(event);
         const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
@@ -284,12 +276,11 @@ class CurvePlot : public QChartView {
         case Qt::Key_End:
             event->ignore(); // the window moves the cursor
             return;
-        default:
-            QChartView::keyPressEvent(event);
+        default: QChartView::keyPressEvent(event);
         }
     }
 
-  private:
+private:
     std::string sep() const { return QLocale::system().decimalPoint().toStdString(); }
 
     void placeItems() {
@@ -466,9 +457,7 @@ void ReleaseCurvesWindow::buildReadout() {
     layout->addWidget(modelNote_);
 }
 
-QString ReleaseCurvesWindow::decimalSeparator() const {
-    return QLocale::system().decimalPoint();
-}
+QString ReleaseCurvesWindow::decimalSeparator() const { return QLocale::system().decimalPoint(); }
 
 void ReleaseCurvesWindow::fillReadout() {
     while (QLayoutItem* item = readoutLines_->takeAt(0)) {
@@ -538,9 +527,7 @@ void ReleaseCurvesWindow::alignPlots() {
         p->setLeftMargin(widest - p->labelWidth());
 }
 
-QString ReleaseCurvesWindow::cursorText() const {
-    return cursorValues_->text();
-}
+QString ReleaseCurvesWindow::cursorText() const { return cursorValues_->text(); }
 
 void ReleaseCurvesWindow::showCursorAt(double minutes) {
     const CurvePoint p = curvePointAtMinute(state_, minutes);
@@ -562,28 +549,16 @@ void ReleaseCurvesWindow::stepCursor(int samples) {
 void ReleaseCurvesWindow::keyPressEvent(QKeyEvent* event) {
     const int step = INTERVALS / 100;
     switch (event->key()) {
-    case Qt::Key_Left:
-        stepCursor(-step);
-        break;
-    case Qt::Key_Right:
-        stepCursor(step);
-        break;
-    case Qt::Key_Home:
-        stepCursor(-static_cast<int>(points_.size()));
-        break;
-    case Qt::Key_End:
-        stepCursor(static_cast<int>(points_.size()));
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Left: stepCursor(-step); break;
+    case Qt::Key_Right: stepCursor(step); break;
+    case Qt::Key_Home: stepCursor(-static_cast<int>(points_.size())); break;
+    case Qt::Key_End: stepCursor(static_cast<int>(points_.size())); break;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
 }
 
-QImage ReleaseCurvesWindow::pictureImage() const {
-    return picture_->grab().toImage();
-}
+QImage ReleaseCurvesWindow::pictureImage() const { return picture_->grab().toImage(); }
 
 bool ReleaseCurvesWindow::exportPng(const QString& path) const {
     QSaveFile file(path);

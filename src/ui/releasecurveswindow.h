@@ -30,7 +30,7 @@ class CurvePlot;
 // Ctrl+C take.
 class ReleaseCurvesWindow : public FormWindow {
     Q_OBJECT
-  public:
+public:
     // Points of the sampled curves: even steps from 0 to the time for complete
     // depressurisation, far more than any screen has pixels across a plot.
     static constexpr int INTERVALS = 2000;
@@ -67,10 +67,10 @@ class ReleaseCurvesWindow : public FormWindow {
     void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
     QString exportDirectory() const;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     void buildReadout();
     void fillReadout();
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,

@@ -66,7 +66,8 @@ void runDetailedReport(CALCSTATE& s, CommandWindow& w, const ReportEnv& given, Q
         }
         finished = true;
         // Wakes the loop below at once.
-        QMetaObject::invokeMethod(&dialog, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &dialog, [] {}, Qt::QueuedConnection);
     });
 
     QTimer tick;

@@ -6,9 +6,9 @@
 
 #ifdef ZEPHRAN_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 #endif
 
 namespace zephran::ui {

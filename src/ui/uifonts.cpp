@@ -22,7 +22,8 @@ QFont msSansSerif(double pointSize, bool bold, bool italic, bool underline) {
 
 QFont narrowSansSerif(double pointSize) {
     QFont f = msSansSerif(pointSize);
-    f.setFamilies({"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow", "MS Sans Serif"});
+    f.setFamilies(
+        {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow", "MS Sans Serif"});
     return f;
 }
 

@@ -34,6 +34,7 @@ const QByteArray HEADER = "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,
 class TestCsvCases : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void cases_data() {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QStringList>("rows");
@@ -87,6 +88,7 @@ private slots:
             << HEADER + "1.4 \xB0,1,10,10,30,28,2\n"
             << QStringList{QString::fromUtf8("1.4 \xEF\xBF\xBD|1|10|10|30|28|2 @2")} << "";
     }
+    // clang-format on
     void cases() {
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, rows);
@@ -97,6 +99,7 @@ private slots:
     }
 
     // What the reader takes back is what the writer wrote.
+    // clang-format off
     void fieldsRoundTrip_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("written");
@@ -108,6 +111,7 @@ private slots:
         QTest::newRow("leading blank") << QByteArray(" 4.25") << QByteArray("\" 4.25\"");
         QTest::newRow("trailing blank") << QByteArray("1 ") << QByteArray("\"1 \"");
     }
+    // clang-format on
     void fieldsRoundTrip() {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, written);

@@ -9,7 +9,6 @@
 #include "inputsmetatype.h"
 #include "numforms.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -18,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <charconv>
 
@@ -127,6 +127,7 @@ class TestMain : public QObject {
 private slots:
     // The --texts columns are the texts the results panel shows for the same typing, and the
     // numbers are those texts' values in full.
+    // clang-format off
     void textsAsThePanel_data() {
         QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<QString>("locale");
@@ -205,6 +206,7 @@ private slots:
                                                                    .elapsed = "2"}
             << QString("C");
     }
+    // clang-format on
 
     void textsAsThePanel() {
         QFETCH(TypedInputs, inputs);
@@ -223,13 +225,13 @@ private slots:
         const auto recs = records(texts.out);
         QCOMPARE(recs.size(), std::size_t(2));
         // The CSV's own column order: temperature before molecular weight.
-        const std::vector<std::string> typed{inputs.k,        inputs.diameter,   inputs.volume,
+        const std::vector<std::string> typed{inputs.k,        inputs.diameter,    inputs.volume,
                                              inputs.pressure, inputs.temperature, inputs.molwt,
                                              inputs.elapsed};
         QCOMPARE(std::vector<std::string>(recs[1].begin(), recs[1].begin() + 7), typed);
         QCOMPARE(recs[1][7], status);
-        const Box boxes[] = {Box::Text13, Box::Text12, Box::Text9, Box::Text11, Box::Text7,
-                             Box::Text10};
+        const Box boxes[] = {Box::Text13, Box::Text12, Box::Text9,
+                             Box::Text11, Box::Text7,  Box::Text10};
         for (std::size_t i = 0; i < std::size(boxes); ++i) {
             QCOMPARE(recs[0][8 + i], std::string(boxName(boxes[i])));
             QCOMPARE(recs[1][8 + i], w.boxText(boxes[i]));
@@ -352,7 +354,8 @@ private slots:
             const qsizetype line = 28 + 3 * qsizetype(i - 1);
             const QList<QByteArray> cells = lines[line].simplified().split(' ');
             const auto cut = [](const std::string& v, int n) {
-                return QByteArray::fromStdString(cutKeepingMagnitude(NUMSTR(number(v)), n)).trimmed();
+                return QByteArray::fromStdString(cutKeepingMagnitude(NUMSTR(number(v)), n))
+                    .trimmed();
             };
             QCOMPARE(cells[1], cut(row[2], 5));
             QCOMPARE(cells[2], cut(row[3], 5));
@@ -364,13 +367,13 @@ private slots:
     // A fixed step: every S seconds up to the end of the release; the instantaneous rate
     // starts at the peak rate and each step average lies between the rates at its ends.
     void tableFixedStep() {
-        const Run t = runCli(QStringList{"table", "--step", "60"} +
-                          caseArgs(test::exampleInputs("")));
+        const Run t =
+            runCli(QStringList{"table", "--step", "60"} + caseArgs(test::exampleInputs("")));
         QCOMPARE(t.code, 0); // the table needs no elapsed time
         const auto recs = records(t.out);
         QCOMPARE(recs.size(), std::size_t(6)); // 0 .. 240 s of a 255 s release
-        const auto peak = column(records(runCli(QStringList{"results"} + exampleArgs()).out),
-                                 "peak_rate_kg_s");
+        const auto peak =
+            column(records(runCli(QStringList{"results"} + exampleArgs()).out), "peak_rate_kg_s");
         QCOMPARE(recs[1][5], peak.at(0));
         for (std::size_t i = 2; i < recs.size(); ++i) {
             QCOMPARE(number(recs[i][0]), 60.0 * double(i - 1));
@@ -427,8 +430,8 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0]["k"].toString(), QString("1.4\"\\"));
         QCOMPARE(rows[0]["status"].toString(), QString("ok"));
-        const auto csvPeak = column(records(runCli(QStringList{"results"} + exampleArgs()).out),
-                                    "peak_rate_kg_s");
+        const auto csvPeak =
+            column(records(runCli(QStringList{"results"} + exampleArgs()).out), "peak_rate_kg_s");
         QCOMPARE(rows[0]["peak_rate_kg_s"].toDouble(), number(csvPeak.at(0)));
         QCOMPARE(rows[1]["status"].toString(), QString("ENTER CORRECT VALUE FOR K OF THE GAS"));
         QVERIFY(rows[1]["time_to_depressurise_min"].isNull());
@@ -437,6 +440,7 @@ private slots:
         QCOMPARE(runCli({"results", "--format", "json", "-"}, HEADER).out, QByteArray("[]\n"));
     }
 
+    // clang-format off
     void exitStatus_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
@@ -475,6 +479,7 @@ private slots:
         QTest::newRow("every case ran") << QStringList{"results", "-"}
                                         << HEADER + "1.4,1,10,10,30,28,2\n" << 0 << QByteArray();
     }
+    // clang-format on
     void exitStatus() {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, input);
@@ -492,9 +497,9 @@ private slots:
     void helpNamesTheProgram() {
         const Run r = runCli({"--help"});
         QVERIFY(r.out.startsWith("Usage: zephran-cli [options] command [file]\n"));
-        for (const char* option : {"--hole", "--volume", "--pressure", "--temperature",
-                                   "--molecular-weight", "--elapsed", "--format", "--texts",
-                                   "--output", "--step"})
+        for (const char* option :
+             {"--hole", "--volume", "--pressure", "--temperature", "--molecular-weight",
+              "--elapsed", "--format", "--texts", "--output", "--step"})
             QVERIFY2(r.out.contains(option), option);
         QCOMPARE(runCli({"--version"}).out, QByteArray("zephran-cli 1.0.0\n"));
     }

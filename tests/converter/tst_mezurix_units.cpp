@@ -75,8 +75,8 @@ constexpr Definition kDefinitions[] = {
     // Standard gas volumes in kmol: p / (R T) with R = 8314.462618 J/(kmol K), worked out in
     // 30-digit decimals; masses of gas at a molecular weight of 1 kg/kmol, where kg are kmol.
     {"kmol", "kmol", Category::GasAmount, 1, 0},
-    {"Nm3", "Nm³", Category::GasAmount, 0.0446150334062925925228956, 0},    // 101325 / (R 273.15)
-    {"Sm3", "Sm³", Category::GasAmount, 0.0422925433799369135784451, 0},    // 101325 / (R 288.15)
+    {"Nm3", "Nm³", Category::GasAmount, 0.0446150334062925925228956, 0}, // 101325 / (R 273.15)
+    {"Sm3", "Sm³", Category::GasAmount, 0.0422925433799369135784451, 0}, // 101325 / (R 288.15)
     // 0.028316846592 m³ × 14.696 × 6894.757293168… Pa / (R × 519.67 × 5/9 K)
     {"scf", "scf", Category::GasAmount, 0.00119529110619944636139813, 0},
     {"MMscf", "MMscf", Category::GasAmount, 1195.29110619944636139813, 0},
@@ -117,21 +117,19 @@ constexpr double kNitrogen = 28.0134;
 
 // Within 1e-12 of `expected` relative to `scale` (by default the expected value itself);
 // an expected 0 with no other scale must come out as exactly 0.
-bool near(double actual, double expected, double scale = 0)
-{
+bool near(double actual, double expected, double scale = 0) {
     const double s = std::max(std::fabs(expected), std::fabs(scale));
     if (s == 0)
         return actual == 0;
     return std::fabs(actual - expected) <= kRelative * s;
 }
 
-QByteArray describe(double actual, double expected)
-{
-    return QByteArray::number(actual, 'g', 17) + " instead of " + QByteArray::number(expected, 'g', 17);
+QByteArray describe(double actual, double expected) {
+    return QByteArray::number(actual, 'g', 17) + " instead of " +
+           QByteArray::number(expected, 'g', 17);
 }
 
-const Unit& unit(const char* id)
-{
+const Unit& unit(const char* id) {
     const Unit* u = findUnit(id);
     if (!u)
         qFatal("no unit %s", id);
@@ -171,8 +169,7 @@ private slots:
 
 // Every unit the table offers has a definition above, in its category, and every
 // definition above is offered: nothing required is missing, nothing is unchecked.
-void TestMezurixUnits::tableHoldsExactlyTheDefinedUnits()
-{
+void TestMezurixUnits::tableHoldsExactlyTheDefinedUnits() {
     for (const Unit& u : allUnits()) {
         const auto* d = std::find_if(std::begin(kDefinitions), std::end(kDefinitions),
                                      [&](const Definition& x) { return u.id == x.id; });
@@ -194,8 +191,7 @@ void TestMezurixUnits::tableHoldsExactlyTheDefinedUnits()
     QCOMPARE(grouped, allUnits().size());
 }
 
-void TestMezurixUnits::unitMatchesItsDefinition_data()
-{
+void TestMezurixUnits::unitMatchesItsDefinition_data() {
     QTest::addColumn<QByteArray>("id");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<double>("step");
@@ -204,8 +200,7 @@ void TestMezurixUnits::unitMatchesItsDefinition_data()
         QTest::newRow(d.id) << QByteArray(d.id) << QString::fromUtf8(d.symbol) << d.step << d.zero;
 }
 
-void TestMezurixUnits::unitMatchesItsDefinition()
-{
+void TestMezurixUnits::unitMatchesItsDefinition() {
     QFETCH(QByteArray, id);
     QFETCH(QString, symbol);
     QFETCH(double, step);
@@ -226,8 +221,7 @@ void TestMezurixUnits::unitMatchesItsDefinition()
 
 // Every ordered pair of units of each category, there and back, for values of several sizes.
 // A gauge or Celsius value carries its offset: the round trip is as exact as the offset allows.
-void TestMezurixUnits::roundTrip_data()
-{
+void TestMezurixUnits::roundTrip_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<double>("value");
@@ -237,16 +231,15 @@ void TestMezurixUnits::roundTrip_data()
                 for (double v : {0.731, 57.25, 1.9e7}) {
                     if (&a == &b)
                         continue;
-                    const QByteArray row = QByteArray(a.id.data(), a.id.size()) + " -> "
-                                           + QByteArray(b.id.data(), b.id.size()) + " at "
-                                           + QByteArray::number(v);
+                    const QByteArray row = QByteArray(a.id.data(), a.id.size()) + " -> " +
+                                           QByteArray(b.id.data(), b.id.size()) + " at " +
+                                           QByteArray::number(v);
                     QTest::newRow(row.constData()) << QByteArray(a.id.data(), a.id.size())
                                                    << QByteArray(b.id.data(), b.id.size()) << v;
                 }
 }
 
-void TestMezurixUnits::roundTrip()
-{
+void TestMezurixUnits::roundTrip() {
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(double, value);
@@ -258,60 +251,87 @@ void TestMezurixUnits::roundTrip()
 }
 
 // Conversions worked out by hand, across units and across the gauge and absolute forms.
-void TestMezurixUnits::knownConversion_data()
-{
+void TestMezurixUnits::knownConversion_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("0 barg is one standard atmosphere") << QByteArray("barg") << 0.0 << QByteArray("atm") << 1.0;
-    QTest::newRow("10 barg is 11.01325 bar") << QByteArray("barg") << 10.0 << QByteArray("bar") << 11.01325;
-    QTest::newRow("0 psig is 101325 Pa") << QByteArray("psig") << 0.0 << QByteArray("Pa") << 101325.0;
-    QTest::newRow("1 atm is exactly 0 psig") << QByteArray("atm") << 1.0 << QByteArray("psig") << 0.0;
-    QTest::newRow("1 atm is 14.695948775513 psi") << QByteArray("atm") << 1.0 << QByteArray("psi") << 14.69594877551345;
-    QTest::newRow("1 kgf/cm2 g is 199391.5 Pa") << QByteArray("kgf/cm2g") << 1.0 << QByteArray("Pa") << 199391.5;
-    QTest::newRow("1 kgf/cm2 g is 14.2233 psig") << QByteArray("kgf/cm2g") << 1.0 << QByteArray("psig") << 14.22334330711956;
-    QTest::newRow("3.5 kgf/cm2 g is 64.4777 psi") << QByteArray("kgf/cm2g") << 3.5 << QByteArray("psi") << 64.47765035043192;
-    QTest::newRow("1.5 bar is 0.48675 barg") << QByteArray("bar") << 1.5 << QByteArray("barg") << 0.48675;
-    QTest::newRow("vacuum is -1.01325 barg") << QByteArray("Pa") << 0.0 << QByteArray("barg") << -1.01325;
-    QTest::newRow("-1.01325 barg is exactly vacuum") << QByteArray("barg") << -1.01325 << QByteArray("Pa") << 0.0;
-    QTest::newRow("1 atm is 759.99989 mmHg") << QByteArray("atm") << 1.0 << QByteArray("mmHg") << 759.9998917256113;
-    QTest::newRow("1 atm is 406.78 inH2O") << QByteArray("atm") << 1.0 << QByteArray("inH2O") << 406.7824617322385;
-    QTest::newRow("1 psi is 144 lbf/ft2") << QByteArray("psi") << 1.0 << QByteArray("lbf/ft2") << 144.0;
+    QTest::newRow("0 barg is one standard atmosphere")
+        << QByteArray("barg") << 0.0 << QByteArray("atm") << 1.0;
+    QTest::newRow("10 barg is 11.01325 bar")
+        << QByteArray("barg") << 10.0 << QByteArray("bar") << 11.01325;
+    QTest::newRow("0 psig is 101325 Pa")
+        << QByteArray("psig") << 0.0 << QByteArray("Pa") << 101325.0;
+    QTest::newRow("1 atm is exactly 0 psig")
+        << QByteArray("atm") << 1.0 << QByteArray("psig") << 0.0;
+    QTest::newRow("1 atm is 14.695948775513 psi")
+        << QByteArray("atm") << 1.0 << QByteArray("psi") << 14.69594877551345;
+    QTest::newRow("1 kgf/cm2 g is 199391.5 Pa")
+        << QByteArray("kgf/cm2g") << 1.0 << QByteArray("Pa") << 199391.5;
+    QTest::newRow("1 kgf/cm2 g is 14.2233 psig")
+        << QByteArray("kgf/cm2g") << 1.0 << QByteArray("psig") << 14.22334330711956;
+    QTest::newRow("3.5 kgf/cm2 g is 64.4777 psi")
+        << QByteArray("kgf/cm2g") << 3.5 << QByteArray("psi") << 64.47765035043192;
+    QTest::newRow("1.5 bar is 0.48675 barg")
+        << QByteArray("bar") << 1.5 << QByteArray("barg") << 0.48675;
+    QTest::newRow("vacuum is -1.01325 barg")
+        << QByteArray("Pa") << 0.0 << QByteArray("barg") << -1.01325;
+    QTest::newRow("-1.01325 barg is exactly vacuum")
+        << QByteArray("barg") << -1.01325 << QByteArray("Pa") << 0.0;
+    QTest::newRow("1 atm is 759.99989 mmHg")
+        << QByteArray("atm") << 1.0 << QByteArray("mmHg") << 759.9998917256113;
+    QTest::newRow("1 atm is 406.78 inH2O")
+        << QByteArray("atm") << 1.0 << QByteArray("inH2O") << 406.7824617322385;
+    QTest::newRow("1 psi is 144 lbf/ft2")
+        << QByteArray("psi") << 1.0 << QByteArray("lbf/ft2") << 144.0;
 
     QTest::newRow("0 degC is 32 degF") << QByteArray("degC") << 0.0 << QByteArray("degF") << 32.0;
-    QTest::newRow("100 degC is 212 degF") << QByteArray("degC") << 100.0 << QByteArray("degF") << 212.0;
-    QTest::newRow("-40 degC is -40 degF") << QByteArray("degC") << -40.0 << QByteArray("degF") << -40.0;
-    QTest::newRow("32 degF is exactly 0 degC") << QByteArray("degF") << 32.0 << QByteArray("degC") << 0.0;
+    QTest::newRow("100 degC is 212 degF")
+        << QByteArray("degC") << 100.0 << QByteArray("degF") << 212.0;
+    QTest::newRow("-40 degC is -40 degF")
+        << QByteArray("degC") << -40.0 << QByteArray("degF") << -40.0;
+    QTest::newRow("32 degF is exactly 0 degC")
+        << QByteArray("degF") << 32.0 << QByteArray("degC") << 0.0;
     QTest::newRow("68 degF is 20 degC") << QByteArray("degF") << 68.0 << QByteArray("degC") << 20.0;
     QTest::newRow("20 degC is 293.15 K") << QByteArray("degC") << 20.0 << QByteArray("K") << 293.15;
     QTest::newRow("0 K is -273.15 degC") << QByteArray("K") << 0.0 << QByteArray("degC") << -273.15;
     QTest::newRow("0 K is -459.67 degF") << QByteArray("K") << 0.0 << QByteArray("degF") << -459.67;
-    QTest::newRow("0 degF is 459.67 degR") << QByteArray("degF") << 0.0 << QByteArray("degR") << 459.67;
-    QTest::newRow("491.67 degR is exactly 0 degC") << QByteArray("degR") << 491.67 << QByteArray("degC") << 0.0;
+    QTest::newRow("0 degF is 459.67 degR")
+        << QByteArray("degF") << 0.0 << QByteArray("degR") << 459.67;
+    QTest::newRow("491.67 degR is exactly 0 degC")
+        << QByteArray("degR") << 491.67 << QByteArray("degC") << 0.0;
     QTest::newRow("300 K is 540 degR") << QByteArray("K") << 300.0 << QByteArray("degR") << 540.0;
 
     QTest::newRow("1 ft is 12 in") << QByteArray("ft") << 1.0 << QByteArray("in") << 12.0;
     QTest::newRow("1 in is 25.4 mm") << QByteArray("in") << 1.0 << QByteArray("mm") << 25.4;
     QTest::newRow("1 ft2 is 144 in2") << QByteArray("ft2") << 1.0 << QByteArray("in2") << 144.0;
     QTest::newRow("1 bbl is 42 US gal") << QByteArray("bbl") << 1.0 << QByteArray("USgal") << 42.0;
-    QTest::newRow("1 imp gal is 4.54609 L") << QByteArray("impgal") << 1.0 << QByteArray("L") << 4.54609;
-    QTest::newRow("1 ft3 is 28.316846592 L") << QByteArray("ft3") << 1.0 << QByteArray("L") << 28.316846592;
-    QTest::newRow("1 short ton is 2000 lb") << QByteArray("shortton") << 1.0 << QByteArray("lb") << 2000.0;
-    QTest::newRow("1 t/d is 41.667 kg/h") << QByteArray("t/d") << 1.0 << QByteArray("kg/h") << 41.66666666666667;
-    QTest::newRow("1 lb/s is 3600 lb/h") << QByteArray("lb/s") << 1.0 << QByteArray("lb/h") << 3600.0;
-    QTest::newRow("1 US gpm is 0.22712 m3/h") << QByteArray("USgpm") << 1.0 << QByteArray("m3/h") << 0.22712470704;
-    QTest::newRow("1 ft3/min is 1.699 m3/h") << QByteArray("ft3/min") << 1.0 << QByteArray("m3/h") << 1.69901079552;
-    QTest::newRow("1 m3/s is 60000 L/min") << QByteArray("m3/s") << 1.0 << QByteArray("L/min") << 60000.0;
-    QTest::newRow("1 g/cm3 is 62.428 lb/ft3") << QByteArray("g/cm3") << 1.0 << QByteArray("lb/ft3") << 62.42796057614461;
-    QTest::newRow("1 kWh is 3412.14 BTU") << QByteArray("kWh") << 1.0 << QByteArray("BTU") << 3412.141633127942;
+    QTest::newRow("1 imp gal is 4.54609 L")
+        << QByteArray("impgal") << 1.0 << QByteArray("L") << 4.54609;
+    QTest::newRow("1 ft3 is 28.316846592 L")
+        << QByteArray("ft3") << 1.0 << QByteArray("L") << 28.316846592;
+    QTest::newRow("1 short ton is 2000 lb")
+        << QByteArray("shortton") << 1.0 << QByteArray("lb") << 2000.0;
+    QTest::newRow("1 t/d is 41.667 kg/h")
+        << QByteArray("t/d") << 1.0 << QByteArray("kg/h") << 41.66666666666667;
+    QTest::newRow("1 lb/s is 3600 lb/h")
+        << QByteArray("lb/s") << 1.0 << QByteArray("lb/h") << 3600.0;
+    QTest::newRow("1 US gpm is 0.22712 m3/h")
+        << QByteArray("USgpm") << 1.0 << QByteArray("m3/h") << 0.22712470704;
+    QTest::newRow("1 ft3/min is 1.699 m3/h")
+        << QByteArray("ft3/min") << 1.0 << QByteArray("m3/h") << 1.69901079552;
+    QTest::newRow("1 m3/s is 60000 L/min")
+        << QByteArray("m3/s") << 1.0 << QByteArray("L/min") << 60000.0;
+    QTest::newRow("1 g/cm3 is 62.428 lb/ft3")
+        << QByteArray("g/cm3") << 1.0 << QByteArray("lb/ft3") << 62.42796057614461;
+    QTest::newRow("1 kWh is 3412.14 BTU")
+        << QByteArray("kWh") << 1.0 << QByteArray("BTU") << 3412.141633127942;
     QTest::newRow("1 kcal is 4.1868 kJ") << QByteArray("kcal") << 1.0 << QByteArray("kJ") << 4.1868;
     QTest::newRow("1 d is 1440 min") << QByteArray("d") << 1.0 << QByteArray("min") << 1440.0;
 }
 
-void TestMezurixUnits::knownConversion()
-{
+void TestMezurixUnits::knownConversion() {
     QFETCH(QByteArray, from);
     QFETCH(double, value);
     QFETCH(QByteArray, to);
@@ -323,14 +343,14 @@ void TestMezurixUnits::knownConversion()
     const Conversion all = convertAll(value, unit(from.constData()));
     QCOMPARE(all.status, Status::Ok);
     const auto units = unitsOf(unit(from.constData()).category);
-    const auto row = std::find_if(units.begin(), units.end(), [&](const Unit& u) { return u.id == to.constData(); });
+    const auto row = std::find_if(units.begin(), units.end(),
+                                  [&](const Unit& u) { return u.id == to.constData(); });
     QCOMPARE(all.values.at(static_cast<std::size_t>(row - units.begin())), got);
 }
 
 // Nothing is colder than absolute zero and no absolute pressure is below vacuum, whatever the
 // unit; the floor itself is a value like any other.
-void TestMezurixUnits::physicalFloor_data()
-{
+void TestMezurixUnits::physicalFloor_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<double>("value");
     QTest::addColumn<Status>("status");
@@ -356,8 +376,7 @@ void TestMezurixUnits::physicalFloor_data()
     QTest::newRow("-2 BTU") << QByteArray("BTU") << -2.0 << Status::Ok;
 }
 
-void TestMezurixUnits::physicalFloor()
-{
+void TestMezurixUnits::physicalFloor() {
     QFETCH(QByteArray, from);
     QFETCH(double, value);
     QFETCH(Status, status);
@@ -372,12 +391,12 @@ void TestMezurixUnits::physicalFloor()
     if (!hasAbsoluteZero(u.category))
         return;
     for (std::size_t i = 0; i < c.values.size(); ++i)
-        QVERIFY2(toBase(c.values[i], unitsOf(u.category)[i]) >= 0, unitsOf(u.category)[i].id.data());
+        QVERIFY2(toBase(c.values[i], unitsOf(u.category)[i]) >= 0,
+                 unitsOf(u.category)[i].id.data());
 }
 
 // A value that no double holds after conversion shows nothing rather than inf or 0.
-void TestMezurixUnits::outOfRange_data()
-{
+void TestMezurixUnits::outOfRange_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<double>("value");
     QTest::addColumn<Status>("status");
@@ -388,8 +407,7 @@ void TestMezurixUnits::outOfRange_data()
     QTest::newRow("0 J") << QByteArray("J") << 0.0 << Status::Ok;
 }
 
-void TestMezurixUnits::outOfRange()
-{
+void TestMezurixUnits::outOfRange() {
     QFETCH(QByteArray, from);
     QFETCH(double, value);
     QFETCH(Status, status);
@@ -398,8 +416,7 @@ void TestMezurixUnits::outOfRange()
     QCOMPARE(c.values.empty(), status != Status::Ok);
 }
 
-void TestMezurixUnits::parseNumber_data()
-{
+void TestMezurixUnits::parseNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<Status>("status");
@@ -411,14 +428,16 @@ void TestMezurixUnits::parseNumber_data()
     QTest::newRow("point where comma is regional") << "1.5" << comma << Status::Ok << 1.5;
     QTest::newRow("point where point is regional") << "1.5" << point << Status::Ok << 1.5;
     QTest::newRow("blanks, sign and exponent") << "  -2,5E3 " << comma << Status::Ok << -2500.0;
-    QTest::newRow("minus sign U+2212") << QStringLiteral("\u221240") << point << Status::Ok << -40.0;
+    QTest::newRow("minus sign U+2212")
+        << QStringLiteral("\u221240") << point << Status::Ok << -40.0;
     QTest::newRow("plus sign") << "+7" << point << Status::Ok << 7.0;
     QTest::newRow("no digit before separator") << ",5" << comma << Status::Ok << 0.5;
     QTest::newRow("no digit after separator") << "5," << comma << Status::Ok << 5.0;
     QTest::newRow("small e, negative exponent") << "1e-3" << point << Status::Ok << 0.001;
     QTest::newRow("exponent with plus") << "1E+3" << point << Status::Ok << 1000.0;
     QTest::newRow("zero with tiny exponent") << "0e-400" << point << Status::Ok << 0.0;
-    QTest::newRow("two-byte separator") << QStringLiteral("1\u066b5") << QStringLiteral("\u066b") << Status::Ok << 1.5;
+    QTest::newRow("two-byte separator")
+        << QStringLiteral("1\u066b5") << QStringLiteral("\u066b") << Status::Ok << 1.5;
 
     QTest::newRow("nothing") << "" << comma << Status::Empty << 0.0;
     QTest::newRow("only blanks") << "   " << comma << Status::Empty << 0.0;
@@ -447,8 +466,7 @@ void TestMezurixUnits::parseNumber_data()
     QTest::newRow("subnormal") << "1e-310" << point << Status::OutOfRange << 0.0;
 }
 
-void TestMezurixUnits::parseNumber()
-{
+void TestMezurixUnits::parseNumber() {
     QFETCH(QString, text);
     QFETCH(QString, separator);
     QFETCH(Status, status);
@@ -459,8 +477,7 @@ void TestMezurixUnits::parseNumber()
         QCOMPARE(p.value, value);
 }
 
-void TestMezurixUnits::formatNumber_data()
-{
+void TestMezurixUnits::formatNumber_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
@@ -482,8 +499,7 @@ void TestMezurixUnits::formatNumber_data()
     QTest::newRow("huge") << 1e300 << point << "1E+300";
 }
 
-void TestMezurixUnits::formatNumber()
-{
+void TestMezurixUnits::formatNumber() {
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
@@ -491,8 +507,7 @@ void TestMezurixUnits::formatNumber()
 }
 
 // The whole road from typed text to shown values, as the window takes it.
-void TestMezurixUnits::typedTextToEveryUnit()
-{
+void TestMezurixUnits::typedTextToEveryUnit() {
     const Unit& degC = unit("degC");
     const Conversion c = convertTyped("25,0", ",", degC);
     QCOMPARE(c.status, Status::Ok);
@@ -507,8 +522,7 @@ void TestMezurixUnits::typedTextToEveryUnit()
     QVERIFY(convertTyped("x", ",", degC).values.empty());
 }
 
-void TestMezurixUnits::formatNumberDigits_data()
-{
+void TestMezurixUnits::formatNumberDigits_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("digits");
     QTest::addColumn<QString>("text");
@@ -522,8 +536,7 @@ void TestMezurixUnits::formatNumberDigits_data()
     QTest::newRow("above 15 is 15") << 2.0 / 3.0 << 17 << "0.666666666666667";
 }
 
-void TestMezurixUnits::formatNumberDigits()
-{
+void TestMezurixUnits::formatNumberDigits() {
     QFETCH(double, value);
     QFETCH(int, digits);
     QFETCH(QString, text);
@@ -532,46 +545,47 @@ void TestMezurixUnits::formatNumberDigits()
 
 // Standard volumes to mass and back through the molecular weight, worked out by hand as
 // m = V p M / (R T) in 30-digit decimals.
-void TestMezurixUnits::gasConversion_data()
-{
+void TestMezurixUnits::gasConversion_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<double>("molecularWeight");
     QTest::addColumn<double>("expected");
-    QTest::newRow("1 Nm3 of M 28 is 1.2492 kg") << QByteArray("Nm3") << 1.0 << QByteArray("gas:kg") << 28.0
-                                                << 1.24922093537619259064108;
-    QTest::newRow("1 kg of M 28 is 0.80050 Nm3") << QByteArray("gas:kg") << 1.0 << QByteArray("Nm3") << 28.0
-                                                 << 0.800498912307179866765359;
-    QTest::newRow("1 Sm3 of methane is 0.67849 kg") << QByteArray("Sm3") << 1.0 << QByteArray("gas:kg")
-                                                    << 16.043 << 0.678499273444327904538994;
-    QTest::newRow("1 MMscf of M 16.043 is 19.176 t") << QByteArray("MMscf") << 1.0 << QByteArray("gas:t")
-                                                    << 16.043 << 19.1760552167577179759102;
-    QTest::newRow("1 Nm3 is 37.3257 scf, any gas") << QByteArray("Nm3") << 1.0 << QByteArray("scf") << 5.0
-                                                   << 37.3256633257740686190619;
+    QTest::newRow("1 Nm3 of M 28 is 1.2492 kg")
+        << QByteArray("Nm3") << 1.0 << QByteArray("gas:kg") << 28.0 << 1.24922093537619259064108;
+    QTest::newRow("1 kg of M 28 is 0.80050 Nm3")
+        << QByteArray("gas:kg") << 1.0 << QByteArray("Nm3") << 28.0 << 0.800498912307179866765359;
+    QTest::newRow("1 Sm3 of methane is 0.67849 kg")
+        << QByteArray("Sm3") << 1.0 << QByteArray("gas:kg") << 16.043 << 0.678499273444327904538994;
+    QTest::newRow("1 MMscf of M 16.043 is 19.176 t")
+        << QByteArray("MMscf") << 1.0 << QByteArray("gas:t") << 16.043 << 19.1760552167577179759102;
+    QTest::newRow("1 Nm3 is 37.3257 scf, any gas")
+        << QByteArray("Nm3") << 1.0 << QByteArray("scf") << 5.0 << 37.3256633257740686190619;
     QTest::newRow("1 MMSCFD of M 16.043 is 799.00 kg/h")
-        << QByteArray("MMSCFD") << 1.0 << QByteArray("gas:kg/h") << 16.043 << 799.002300698238248996257;
+        << QByteArray("MMSCFD") << 1.0 << QByteArray("gas:kg/h") << 16.043
+        << 799.002300698238248996257;
     QTest::newRow("1000 kg/h of M 44.01 is 509.29 Nm3/h")
-        << QByteArray("gas:kg/h") << 1000.0 << QByteArray("Nm3/h") << 44.01 << 509.292650411293712097933;
+        << QByteArray("gas:kg/h") << 1000.0 << QByteArray("Nm3/h") << 44.01
+        << 509.292650411293712097933;
     QTest::newRow("1 lb/h of M 28 is 0.000325 MMSCFD")
-        << QByteArray("gas:lb/h") << 1.0 << QByteArray("MMSCFD") << 28.0 << 0.000325270938588516440304;
+        << QByteArray("gas:lb/h") << 1.0 << QByteArray("MMSCFD") << 28.0
+        << 0.000325270938588516440304;
 }
 
-void TestMezurixUnits::gasConversion()
-{
+void TestMezurixUnits::gasConversion() {
     QFETCH(QByteArray, from);
     QFETCH(double, value);
     QFETCH(QByteArray, to);
     QFETCH(double, molecularWeight);
     QFETCH(double, expected);
-    const double got = convert(value, unit(from.constData()), unit(to.constData()), molecularWeight);
+    const double got =
+        convert(value, unit(from.constData()), unit(to.constData()), molecularWeight);
     QVERIFY2(near(got, expected), describe(got, expected));
 }
 
 // Without a usable molecular weight the standard volumes still convert among themselves;
 // the masses of gas are not known, and a typed mass says why nothing is shown.
-void TestMezurixUnits::gasWithoutMolecularWeight()
-{
+void TestMezurixUnits::gasWithoutMolecularWeight() {
     for (double m : {kNoMolecularWeight, 0.0, -28.0, std::nan(""), HUGE_VAL}) {
         const Conversion c = convertAll(1, unit("Nm3"), m);
         QCOMPARE(c.status, Status::Ok);

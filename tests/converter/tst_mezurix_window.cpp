@@ -30,16 +30,14 @@ using Values = QMap<QString, QString>;
 namespace {
 
 // The rows' texts keyed by unit symbol: "psi" -> "21,75566066".
-Values shownValues(const QTableWidget* table)
-{
+Values shownValues(const QTableWidget* table) {
     Values out;
     for (int row = 0; row < table->rowCount(); ++row)
         out.insert(table->item(row, 1)->text(), table->item(row, 0)->text());
     return out;
 }
 
-int rowOf(const QTableWidget* table, const QString& symbol)
-{
+int rowOf(const QTableWidget* table, const QString& symbol) {
     for (int row = 0; row < table->rowCount(); ++row)
         if (table->item(row, 1)->text() == symbol)
             return row;
@@ -95,24 +93,21 @@ private:
     QTemporaryDir settingsDir_;
 };
 
-void TestMezurixWindow::initTestCase()
-{
+void TestMezurixWindow::initTestCase() {
     // Nothing of the user's own configuration is read or written.
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(settingsDir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
 }
 
-void TestMezurixWindow::init()
-{
+void TestMezurixWindow::init() {
     QApplication::clipboard()->clear();
     QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")).clear();
 }
 
 void TestMezurixWindow::cleanup() { window_.reset(); }
 
-void TestMezurixWindow::open(const QLocale& locale)
-{
+void TestMezurixWindow::open(const QLocale& locale) {
     window_ = std::make_unique<ConverterWindow>(locale);
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -127,12 +122,11 @@ void TestMezurixWindow::open(const QLocale& locale)
     weight_ = window_->findChild<QLineEdit*>(QStringLiteral("molecularWeight"));
     digits_ = window_->findChild<QSpinBox*>(QStringLiteral("digits"));
     note_ = window_->findChild<QLabel*>(QStringLiteral("note"));
-    QVERIFY(category_ && value_ && unit_ && table_ && message_ && copy_ && filter_ && weight_ && digits_
-            && note_);
+    QVERIFY(category_ && value_ && unit_ && table_ && message_ && copy_ && filter_ && weight_ &&
+            digits_ && note_);
 }
 
-void TestMezurixWindow::choose(const QString& category, const QString& unit)
-{
+void TestMezurixWindow::choose(const QString& category, const QString& unit) {
     const int c = category_->findText(category);
     QVERIFY2(c >= 0, qPrintable(category));
     category_->setCurrentIndex(c);
@@ -142,8 +136,7 @@ void TestMezurixWindow::choose(const QString& category, const QString& unit)
 }
 
 // Empties the value box and types `text` key by key, as a user would.
-void TestMezurixWindow::typeValue(const QString& text)
-{
+void TestMezurixWindow::typeValue(const QString& text) {
     value_->setFocus();
     value_->selectAll();
     QTest::keyClick(value_, Qt::Key_Backspace);
@@ -151,8 +144,7 @@ void TestMezurixWindow::typeValue(const QString& text)
     QCOMPARE(value_->text(), text);
 }
 
-void TestMezurixWindow::typedValueInEveryUnit_data()
-{
+void TestMezurixWindow::typedValueInEveryUnit_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("unit");
@@ -163,28 +155,35 @@ void TestMezurixWindow::typedValueInEveryUnit_data()
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pressure = QStringLiteral("Pressure (absolute and gauge)");
     const Values barAbsolute{
-        {"Pa", "150000"},          {"bar", "1,5"},       {"psi", "21,75566066"},
+        {"Pa", "150000"},           {"bar", "1,5"},      {"psi", "21,75566066"},
         {"kgf/cm²", "1,529574319"}, {"barg", "0,48675"}, {"kgf/cm² g", "0,4963468667"},
     };
-    QTest::newRow("decimal comma") << german << pressure << "bar" << "1,5" << barAbsolute;
-    QTest::newRow("point where comma is regional") << german << pressure << "bar" << "1.5" << barAbsolute;
-    QTest::newRow("gauge in, absolute and gauge out")
-        << english << pressure << "kgf/cm² g" << "3.5"
-        << Values{{"bar", "4.4455775"}, {"psi", "64.47765035"}, {"psig", "49.78170157"},
-                                  {"Pa", "444557.75"}, {"kgf/cm² g", "3.5"}};
+    QTest::newRow("decimal comma") << german << pressure << "bar"
+                                   << "1,5" << barAbsolute;
+    QTest::newRow("point where comma is regional") << german << pressure << "bar"
+                                                   << "1.5" << barAbsolute;
+    QTest::newRow("gauge in, absolute and gauge out") << english << pressure << "kgf/cm² g"
+                                                      << "3.5"
+                                                      << Values{{"bar", "4.4455775"},
+                                                                {"psi", "64.47765035"},
+                                                                {"psig", "49.78170157"},
+                                                                {"Pa", "444557.75"},
+                                                                {"kgf/cm² g", "3.5"}};
     QTest::newRow("temperature offsets")
-        << german << "Temperature" << "°C" << "25"
-        << Values{{"K", "298,15"}, {"°C", "25"}, {"°F", "77"}, {"°R", "536,67"}};
+        << german << "Temperature"
+        << "°C"
+        << "25" << Values{{"K", "298,15"}, {"°C", "25"}, {"°F", "77"}, {"°R", "536,67"}};
     QTest::newRow("exponent typed, exponent shown")
-        << english << "Energy" << "MJ" << "2.5e4"
-        << Values{{"J", "2.5E+10"}, {"MJ", "25000"}, {"kWh", "6944.444444"}};
+        << english << "Energy"
+        << "MJ"
+        << "2.5e4" << Values{{"J", "2.5E+10"}, {"MJ", "25000"}, {"kWh", "6944.444444"}};
     QTest::newRow("volumetric flow")
-        << english << "Volumetric flow" << "US gpm" << "100"
-        << Values{{"m³/h", "22.7124707"}, {"L/min", "378.5411784"}};
+        << english << "Volumetric flow"
+        << "US gpm"
+        << "100" << Values{{"m³/h", "22.7124707"}, {"L/min", "378.5411784"}};
 }
 
-void TestMezurixWindow::typedValueInEveryUnit()
-{
+void TestMezurixWindow::typedValueInEveryUnit() {
     QFETCH(QLocale, locale);
     QFETCH(QString, category);
     QFETCH(QString, unit);
@@ -202,8 +201,7 @@ void TestMezurixWindow::typedValueInEveryUnit()
     QVERIFY(message_->isHidden() || message_->text().isEmpty());
 }
 
-void TestMezurixWindow::followsEachKeystroke()
-{
+void TestMezurixWindow::followsEachKeystroke() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     choose(QStringLiteral("Length"), QStringLiteral("ft"));
     typeValue(QStringLiteral("1"));
@@ -228,24 +226,39 @@ void TestMezurixWindow::followsEachKeystroke()
     QVERIFY(message_->text().isEmpty());
 }
 
-void TestMezurixWindow::badInputShowsMessageAndNoNumber_data()
-{
+void TestMezurixWindow::badInputShowsMessageAndNoNumber_data() {
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("messagePart");
 
     const QString pressure = QStringLiteral("Pressure (absolute and gauge)");
-    QTest::newRow("not a number") << "Length" << "m" << "12abc" << "Not a number";
-    QTest::newRow("digit grouping") << "Mass" << "kg" << "1.000,5" << "no digit grouping";
-    QTest::newRow("below absolute zero in degC") << "Temperature" << "°C" << "-300" << "-273,15 °C";
-    QTest::newRow("below absolute zero in degF") << "Temperature" << "°F" << "-460" << "-459,67 °F";
-    QTest::newRow("below vacuum in barg") << pressure << "barg" << "-1,5" << "-1,01325 barg";
-    QTest::newRow("too large") << "Energy" << "MJ" << "1e308" << "too large";
+    QTest::newRow("not a number") << "Length"
+                                  << "m"
+                                  << "12abc"
+                                  << "Not a number";
+    QTest::newRow("digit grouping") << "Mass"
+                                    << "kg"
+                                    << "1.000,5"
+                                    << "no digit grouping";
+    QTest::newRow("below absolute zero in degC") << "Temperature"
+                                                 << "°C"
+                                                 << "-300"
+                                                 << "-273,15 °C";
+    QTest::newRow("below absolute zero in degF") << "Temperature"
+                                                 << "°F"
+                                                 << "-460"
+                                                 << "-459,67 °F";
+    QTest::newRow("below vacuum in barg") << pressure << "barg"
+                                          << "-1,5"
+                                          << "-1,01325 barg";
+    QTest::newRow("too large") << "Energy"
+                               << "MJ"
+                               << "1e308"
+                               << "too large";
 }
 
-void TestMezurixWindow::badInputShowsMessageAndNoNumber()
-{
+void TestMezurixWindow::badInputShowsMessageAndNoNumber() {
     QFETCH(QString, category);
     QFETCH(QString, unit);
     QFETCH(QString, typed);
@@ -269,21 +282,26 @@ void TestMezurixWindow::badInputShowsMessageAndNoNumber()
 }
 
 // Category, value and unit chosen from the keyboard alone, a row copied with Ctrl+C.
-void TestMezurixWindow::longTextIsNeverCut_data()
-{
+void TestMezurixWindow::longTextIsNeverCut_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("pascal"); // the value shown in Pa; empty: refused
     QTest::addColumn<QString>("messagePart");
     const QString zeros(64, QLatin1Char('0'));
-    QTest::newRow("70 characters of 1e-300") << "1." + zeros + "e-300" << "1E-300" << "";
-    QTest::newRow("leading zeros beyond 64 characters") << zeros + "12.5" << "12.5" << "";
-    QTest::newRow("100000 nines") << QString(100000, QLatin1Char('9')) << "" << "Too long";
+    QTest::newRow("70 characters of 1e-300") << "1." + zeros + "e-300"
+                                             << "1E-300"
+                                             << "";
+    QTest::newRow("leading zeros beyond 64 characters") << zeros + "12.5"
+                                                        << "12.5"
+                                                        << "";
+    QTest::newRow("100000 nines") << QString(100000, QLatin1Char('9')) << ""
+                                  << "Too long";
     QTest::newRow("a number cut after 32766 characters")
-        << "1." + QString(40000, QLatin1Char('0')) + "e5" << "" << "Too long";
+        << "1." + QString(40000, QLatin1Char('0')) + "e5"
+        << ""
+        << "Too long";
 }
 
-void TestMezurixWindow::longTextIsNeverCut()
-{
+void TestMezurixWindow::longTextIsNeverCut() {
     QFETCH(QString, pasted);
     QFETCH(QString, pascal);
     QFETCH(QString, messagePart);
@@ -308,10 +326,9 @@ void TestMezurixWindow::longTextIsNeverCut()
     }
 }
 
-void TestMezurixWindow::keyboardOnly()
-{
+void TestMezurixWindow::keyboardOnly() {
     open(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(QApplication::focusWidget(), value_);  // typing can start at once
+    QCOMPARE(QApplication::focusWidget(), value_); // typing can start at once
 
     QTest::keyClick(window_.get(), Qt::Key_C, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), category_);
@@ -359,12 +376,11 @@ void TestMezurixWindow::keyboardOnly()
     QVERIFY(!window_->isVisible());
 }
 
-void TestMezurixWindow::copyButtonAndContextCommands()
-{
+void TestMezurixWindow::copyButtonAndContextCommands() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     choose(QStringLiteral("Mass flow"), QStringLiteral("kg/s"));
     typeValue(QStringLiteral("2"));
-    QVERIFY(!copy_->isEnabled());  // nothing chosen to copy yet
+    QVERIFY(!copy_->isEnabled()); // nothing chosen to copy yet
 
     table_->setCurrentCell(rowOf(table_, QStringLiteral("lb/h")), 2);
     QVERIFY(copy_->isEnabled());
@@ -381,15 +397,14 @@ void TestMezurixWindow::copyButtonAndContextCommands()
     QVERIFY(!copy_->isEnabled());
 }
 
-void TestMezurixWindow::escapeClearsThenCloses()
-{
+void TestMezurixWindow::escapeClearsThenCloses() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     typeValue(QStringLiteral("25"));
     table_->setFocus();
     QTest::keyClick(table_, Qt::Key_Escape);
     QVERIFY(window_->isVisible());
     QCOMPARE(value_->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), value_);  // ready for the next number
+    QCOMPARE(QApplication::focusWidget(), value_); // ready for the next number
     for (const QString& v : shownValues(table_))
         QVERIFY(v.isEmpty());
     QTest::keyClick(value_, Qt::Key_Escape);
@@ -398,11 +413,10 @@ void TestMezurixWindow::escapeClearsThenCloses()
 
 // Typed into the filter, the unit list holds the matching units of every category, the best
 // first and current; its category is shown.
-void TestMezurixWindow::filterFindsUnits_data()
-{
+void TestMezurixWindow::filterFindsUnits_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("category");
-    QTest::addColumn<QStringList>("units");  // the list, best first
+    QTest::addColumn<QStringList>("units"); // the list, best first
 
     const QString temperature = QStringLiteral("Temperature");
     const QString pressure = QStringLiteral("Pressure (absolute and gauge)");
@@ -410,13 +424,14 @@ void TestMezurixWindow::filterFindsUnits_data()
     QTest::newRow("kgf reaches both kgf/cm2 forms")
         << "kgf" << pressure << QStringList{"kgf/cm²", "kgf/cm² g"};
     QTest::newRow("psig reaches the gauge psi") << "psig" << pressure << QStringList{"psig"};
-    QTest::newRow("typed without superscript") << "m3/h" << "Volumetric flow" << QStringList{"m³/h"};
-    QTest::newRow("any case") << "mmscfd" << "Gas flow (standard volume and mass)" << QStringList{"MMSCFD"};
+    QTest::newRow("typed without superscript") << "m3/h"
+                                               << "Volumetric flow" << QStringList{"m³/h"};
+    QTest::newRow("any case") << "mmscfd"
+                              << "Gas flow (standard volume and mass)" << QStringList{"MMSCFD"};
     QTest::newRow("by name") << "Fahrenheit" << temperature << QStringList{"°F"};
 }
 
-void TestMezurixWindow::filterFindsUnits()
-{
+void TestMezurixWindow::filterFindsUnits() {
     QFETCH(QString, typed);
     QFETCH(QString, category);
     QFETCH(QStringList, units);
@@ -441,16 +456,16 @@ void TestMezurixWindow::filterFindsUnits()
     QCOMPARE(unit_->count(), table_->rowCount());
 }
 
-void TestMezurixWindow::filterFromTheKeyboard()
-{
+void TestMezurixWindow::filterFromTheKeyboard() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), filter_);
     QTest::keyClicks(filter_, QStringLiteral("kgf"));
     QCOMPARE(unit_->currentText().section(QStringLiteral(" — "), 0, 0), QStringLiteral("kgf/cm²"));
-    QTest::keyClick(filter_, Qt::Key_Down);  // the next match, the focus stays
+    QTest::keyClick(filter_, Qt::Key_Down); // the next match, the focus stays
     QCOMPARE(QApplication::focusWidget(), filter_);
-    QCOMPARE(unit_->currentText().section(QStringLiteral(" — "), 0, 0), QStringLiteral("kgf/cm² g"));
+    QCOMPARE(unit_->currentText().section(QStringLiteral(" — "), 0, 0),
+             QStringLiteral("kgf/cm² g"));
     QTest::keyClick(filter_, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), value_);
     QTest::keyClicks(value_, QStringLiteral("1"));
@@ -458,7 +473,8 @@ void TestMezurixWindow::filterFromTheKeyboard()
 
     // nothing matches: said so, and the unit stays
     filter_->setText(QStringLiteral("furlong"));
-    QVERIFY2(message_->text().contains(QStringLiteral("No unit matches “furlong”")), qPrintable(message_->text()));
+    QVERIFY2(message_->text().contains(QStringLiteral("No unit matches “furlong”")),
+             qPrintable(message_->text()));
     QCOMPARE(unit_->currentText(), QStringLiteral("kgf/cm² g"));
     QCOMPARE(shownValues(table_).value("Pa"), QStringLiteral("199391.5"));
 
@@ -469,19 +485,18 @@ void TestMezurixWindow::filterFromTheKeyboard()
     QCOMPARE(unit_->currentText(), QStringLiteral("m"));
 }
 
-void TestMezurixWindow::gaugeNote()
-{
+void TestMezurixWindow::gaugeNote() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     choose(QStringLiteral("Pressure (absolute and gauge)"), QStringLiteral("barg"));
-    QCOMPARE(note_->text(), QStringLiteral("Gauge units here count from the standard atmosphere, 101.325 kPa; "
-                                           "ZEPHRAN's gauge pressure counts from 1 kgf/cm², 98.0665 kPa."));
+    QCOMPARE(note_->text(),
+             QStringLiteral("Gauge units here count from the standard atmosphere, 101.325 kPa; "
+                            "ZEPHRAN's gauge pressure counts from 1 kgf/cm², 98.0665 kPa."));
     QVERIFY(note_->isVisible());
 }
 
-void TestMezurixWindow::standardGasVolumes()
-{
+void TestMezurixWindow::standardGasVolumes() {
     open(QLocale(QLocale::German, QLocale::Germany));
-    QVERIFY(!weight_->isVisible());  // pressure: no molecular weight
+    QVERIFY(!weight_->isVisible()); // pressure: no molecular weight
     choose(QStringLiteral("Gas amount (standard volume and mass)"), QStringLiteral("Nm³"));
     QVERIFY(weight_->isVisible());
     QVERIFY(note_->text().contains(QStringLiteral("R = 8,314462618 J/(mol K)")));
@@ -513,20 +528,26 @@ void TestMezurixWindow::standardGasVolumes()
     QCOMPARE(shownValues(table_).value("lb"), QStringLiteral("1761,498547"));
 }
 
-void TestMezurixWindow::molecularWeightMessages_data()
-{
+void TestMezurixWindow::molecularWeightMessages_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("weight");
     QTest::addColumn<QString>("messagePart");
     QTest::addColumn<bool>("volumesShown");
-    QTest::newRow("mass typed, no molecular weight") << "kg" << "" << "Type the molecular weight" << false;
-    QTest::newRow("mass typed, weight not a number") << "kg" << "abc" << "not a number above 0" << false;
-    QTest::newRow("mass typed, weight 0") << "kg" << "0" << "not a number above 0" << false;
-    QTest::newRow("volume typed, weight negative") << "Sm³" << "-16" << "not a number above 0" << true;
+    QTest::newRow("mass typed, no molecular weight") << "kg"
+                                                     << ""
+                                                     << "Type the molecular weight" << false;
+    QTest::newRow("mass typed, weight not a number") << "kg"
+                                                     << "abc"
+                                                     << "not a number above 0" << false;
+    QTest::newRow("mass typed, weight 0") << "kg"
+                                          << "0"
+                                          << "not a number above 0" << false;
+    QTest::newRow("volume typed, weight negative") << "Sm³"
+                                                   << "-16"
+                                                   << "not a number above 0" << true;
 }
 
-void TestMezurixWindow::molecularWeightMessages()
-{
+void TestMezurixWindow::molecularWeightMessages() {
     QFETCH(QString, unit);
     QFETCH(QString, weight);
     QFETCH(QString, messagePart);
@@ -538,7 +559,7 @@ void TestMezurixWindow::molecularWeightMessages()
     QVERIFY2(message_->text().contains(messagePart), qPrintable(message_->text()));
     QVERIFY(message_->isVisible());
     const Values shown = shownValues(table_);
-    QCOMPARE(shown.value("t"), QString());  // no mass without a molecular weight
+    QCOMPARE(shown.value("t"), QString()); // no mass without a molecular weight
     QCOMPARE(!shown.value("Nm³").isEmpty(), volumesShown);
 
     weight_->setText(QStringLiteral("28"));
@@ -546,8 +567,7 @@ void TestMezurixWindow::molecularWeightMessages()
     QVERIFY(!shownValues(table_).value("t").isEmpty());
 }
 
-void TestMezurixWindow::significantDigits()
-{
+void TestMezurixWindow::significantDigits() {
     open(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(digits_->value(), 10);
     QCOMPARE(digits_->minimum(), 3);
@@ -570,8 +590,7 @@ void TestMezurixWindow::significantDigits()
 }
 
 // Closed and opened again, the window comes back as it was left.
-void TestMezurixWindow::remembersBetweenStarts()
-{
+void TestMezurixWindow::remembersBetweenStarts() {
     open(QLocale(QLocale::German, QLocale::Germany));
     choose(QStringLiteral("Gas flow (standard volume and mass)"), QStringLiteral("MMSCFD"));
     typeValue(QStringLiteral("2,5"));
@@ -593,8 +612,7 @@ void TestMezurixWindow::remembersBetweenStarts()
     QCOMPARE(QApplication::focusWidget(), value_);
 }
 
-void TestMezurixWindow::forgetsWhatItCannotUse()
-{
+void TestMezurixWindow::forgetsWhatItCannotUse() {
     {
         QSettings s(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX"));
         s.setValue(QStringLiteral("unit"), QStringLiteral("furlong"));

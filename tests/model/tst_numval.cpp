@@ -10,6 +10,7 @@ using zephran::NUMVAL;
 class TestNumval : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void reads_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
@@ -40,6 +41,7 @@ private slots:
         QTest::newRow("underflow reads as zero") << "1e-400" << 0.0;
         QTest::newRow("underflow from long fraction") << "0.000001e-320" << 0.0;
     }
+    // clang-format on
     void reads() {
         QFETCH(QString, text);
         QFETCH(double, value);
@@ -48,6 +50,7 @@ private slots:
 
     // Under a decimal-comma regional setting a comma is a decimal mark as the point is;
     // under any other a comma ends the number as before.
+    // clang-format off
     void readsWithRegionalSeparator_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
@@ -66,6 +69,7 @@ private slots:
         QTest::newRow("read exactly") << "0,1" << "," << 0.1;
         QTest::newRow("overflow") << "9,9e999" << "," << std::numeric_limits<double>::infinity();
     }
+    // clang-format on
     void readsWithRegionalSeparator() {
         QFETCH(QString, text);
         QFETCH(QString, separator);
@@ -73,6 +77,7 @@ private slots:
         QCOMPARE(NUMVAL(text.toStdString(), separator.toStdString()), value);
     }
 
+    // clang-format off
     void overflowIsInfinite_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
@@ -83,6 +88,7 @@ private slots:
         QTest::newRow("huge exponent digits") << "1e99999999999999999999999" << inf;
         QTest::newRow("small mantissa large exponent") << "0.00001e314" << inf;
     }
+    // clang-format on
     void overflowIsInfinite() {
         QFETCH(QString, text);
         QFETCH(double, value);

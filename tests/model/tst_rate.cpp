@@ -4,8 +4,8 @@
 // mass flow, and the curves against the state formulas they are sampled from.
 
 #include "curves.h"
-#include "records.h"
 #include "rate.h"
+#include "records.h"
 #include "reference.h"
 
 #include <QtTest>
@@ -16,9 +16,7 @@ using namespace zephran::validation;
 
 namespace {
 
-double rel(double a, double ref) {
-    return std::fabs((a - ref) / ref);
-}
+double rel(double a, double ref) { return std::fabs((a - ref) / ref); }
 
 void addCaseRows() {
     QTest::addColumn<int>("index");
@@ -35,7 +33,7 @@ CALCSTATE caseState(int index, const char* elapsed = "0") {
 
 class TestRate : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     // -dW/dt against a central difference of the weight STATEAT stores, at the start, inside
     // the release and at its end. The step is a small part of the initial time constant
     // W0 / rate0, so both the truncation and the rounding of the difference stay far below 1e-6.

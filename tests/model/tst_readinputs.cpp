@@ -43,10 +43,20 @@ private slots:
 
     void conversionEdges() {
         CALCSTATE s, t;
-        convertInputs(s, {.k = "1.4", .diameter = "-2", .volume = "10", .pressure = "-0.5",
-                          .molwt = "28", .temperature = "-273", .elapsed = "0"});
-        convertInputs(t, {.k = "1.4", .diameter = "2", .volume = "10", .pressure = "-0.5",
-                          .molwt = "28", .temperature = "-273", .elapsed = "0"});
+        convertInputs(s, {.k = "1.4",
+                          .diameter = "-2",
+                          .volume = "10",
+                          .pressure = "-0.5",
+                          .molwt = "28",
+                          .temperature = "-273",
+                          .elapsed = "0"});
+        convertInputs(t, {.k = "1.4",
+                          .diameter = "2",
+                          .volume = "10",
+                          .pressure = "-0.5",
+                          .molwt = "28",
+                          .temperature = "-273",
+                          .elapsed = "0"});
         QCOMPARE(s.HOLEAREA, t.HOLEAREA); // a negative diameter gives the area of its square
         QCOMPARE(s.PRES0, 0.5 * 2048.16);
         QVERIFY(qAbs(s.TEMP0 - 0.6) < 1e-12);
@@ -56,6 +66,7 @@ private slots:
     }
 
     // Only the first failing check acts: its message, its box emptied, the focus, INPUTOK 0.
+    // clang-format off
     void checks_data() {
         QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<bool>("depress");
@@ -132,6 +143,7 @@ private slots:
         row("elapsed so short the average overflows", with(&In::elapsed, "1e-322"), false, TIME_MSG,
             Box::Text8);
     }
+    // clang-format on
     void checks() {
         QFETCH(TypedInputs, inputs);
         QFETCH(bool, depress);
@@ -147,10 +159,9 @@ private slots:
             return;
         }
         QCOMPARE(s.INPUTOK, FALSEFLAG);
-        const std::vector<std::string> expected{
-            "message ! ZEPHRAN [" + message.toStdString() + "]",
-            std::string("set ") + zephran::boxName(box) + " []",
-            std::string("focus ") + zephran::boxName(box)};
+        const std::vector<std::string> expected{"message ! ZEPHRAN [" + message.toStdString() + "]",
+                                                std::string("set ") + zephran::boxName(box) + " []",
+                                                std::string("focus ") + zephran::boxName(box)};
         QCOMPARE(w.calls, expected);
         QCOMPARE(w.messages.at(0).icon, MsgIcon::Exclamation);
     }
@@ -158,8 +169,13 @@ private slots:
     // Every conversion is stored also when a check then rejects the inputs.
     void rejectedInputsStillConverted() {
         FakeWindow w;
-        w.type({.k = "0", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = "-1"});
+        w.type({.k = "0",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "-1"});
         CALCSTATE s;
         READINPUTS(s, w, false);
         QCOMPARE(s.KRATIO, 0.0);

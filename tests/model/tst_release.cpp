@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "records.h"
 #include "numforms.h"
+#include "records.h"
 #include "state.h"
 
 #include <QtTest>
@@ -58,6 +58,7 @@ private slots:
         QVERIFY(s.WTEND > s.WT0);
     }
 
+    // clang-format off
     void elapsedState_data() {
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("pressure");
@@ -69,6 +70,7 @@ private slots:
         // Beyond the end of the release the formula still gives a state.
         QTest::newRow("5 min") << "5" << "-.18" << "-129" << " 18.7" << "0.337";
     }
+    // clang-format on
     void elapsedState() {
         QFETCH(QString, minutes);
         QFETCH(QString, pressure);

@@ -13,6 +13,7 @@ using zephran::test::exampleState;
 class TestSchedule : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void steps_data() {
         QTest::addColumn<double>("tdepress");
         QTest::addColumn<double>("step");
@@ -31,6 +32,7 @@ private slots:
         QTest::newRow("just below a multiple") << std::nextafter(275.0, 0.0) << 25.0 << 11 << 250.0;
         QTest::newRow("long") << 123456.0 << 250.0 << 494 << 123250.0;
     }
+    // clang-format on
     void steps() {
         QFETCH(double, tdepress);
         QFETCH(double, step);
@@ -54,6 +56,7 @@ private slots:
 
     // Counts too long to walk, against whole-number arithmetic: up to 2^54 s every time of
     // the schedule is an exact double, and the rounded quotient already gives the count.
+    // clang-format off
     void countOfLongSchedules_data() {
         QTest::addColumn<qint64>("seconds"); // whole seconds, exact as a double
         QTest::addColumn<double>("tdepress");
@@ -68,6 +71,7 @@ private slots:
         row("the largest time below 2^54", top - 2);
         row("2^54 - 250", top - 250);
     }
+    // clang-format on
     void countOfLongSchedules() {
         QFETCH(qint64, seconds);
         QFETCH(double, tdepress);
@@ -79,15 +83,19 @@ private slots:
     // Each time the action sees the state STATEAT gives for that time.
     void walkOfTheWorkedExample() {
         CALCSTATE s = exampleState();
-        struct Row { double t, pres, temp, wt, rate; };
+        struct Row {
+            double t, pres, temp, wt, rate;
+        };
         std::vector<Row> rows;
         WALKSTEPS(s, [&](double t, double step) {
             rows.push_back({t, s.PRES, s.TEMP, s.WT, STEPRATE(s.WT0, s.WT, step)});
             s.WT0 = s.WT;
         });
         QCOMPARE(rows.size(), std::size_t(11));
-        const double expected[][5] = {{25, 17400, 507, 220, 0.806}, {50, 13600, 472, 184, 0.649},
-                                      {75, 10700, 441, 155, 0.526}, {100, 8470, 413, 131, 0.430},
+        const double expected[][5] = {{25, 17400, 507, 220, 0.806},
+                                      {50, 13600, 472, 184, 0.649},
+                                      {75, 10700, 441, 155, 0.526},
+                                      {100, 8470, 413, 131, 0.430},
                                       {250, 2430, 289, 53.7, 0.145}};
         for (const auto& e : expected) {
             const Row& r = rows.at(std::size_t(e[0] / 25));

@@ -24,14 +24,12 @@ QByteArray text(const char* what, double value) {
     return QByteArray(what) + " " + QByteArray::number(value, 'g', 6);
 }
 
-double measuredAt(const std::vector<Point>& pts, double t) {
-    return interpolate(pts, t);
-}
+double measuredAt(const std::vector<Point>& pts, double t) { return interpolate(pts, t); }
 } // namespace
 
 class TestValidationLiterature : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     // ---- the nitrogen run's conditions as the program's inputs --------------------------
     void nitrogenConditionsAsInputs() {
         const TypedInputs t = haqueTyped();
@@ -139,6 +137,7 @@ class TestValidationLiterature : public QObject {
     // are those of literatureChecks() (tools/validation/literature.cpp), which docs/validation.md
     // shows as its reference table: Crowl and Louvar's choked-flow equation, the free batch
     // expansion of Bird, Stewart and Lightfoot (15.5), and the published choked-tank example.
+    // clang-format off
     void literatureReferences_data() {
         QTest::addColumn<double>("program");
         QTest::addColumn<double>("reference");
@@ -147,6 +146,7 @@ class TestValidationLiterature : public QObject {
         for (const LiteratureCheck& c : literatureChecks())
             QTest::newRow(c.name.c_str()) << c.program << c.reference << c.expected << c.allowance;
     }
+    // clang-format on
     // The program is as far from each reference as the known differences make it, and no more.
     void literatureReferences() {
         QFETCH(double, program);
@@ -155,9 +155,9 @@ class TestValidationLiterature : public QObject {
         QFETCH(double, allowance);
         QVERIFY(program > 0 && reference > 0);
         const double dev = program / reference - 1;
-        QVERIFY2(std::fabs(dev - expected) <= allowance,
-                 text("deviation", dev) + text(", expected", expected) +
-                     text(", allowed", allowance));
+        QVERIFY2(std::fabs(dev - expected) <= allowance, text("deviation", dev) +
+                                                             text(", expected", expected) +
+                                                             text(", allowed", allowance));
     }
 
     // The time constant of the choked-tank example, V / (A c0 C*), reproduces its printed

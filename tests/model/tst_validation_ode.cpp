@@ -21,12 +21,14 @@ QByteArray text(const char* what, double value) {
 
 class TestValidationOde : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
+    // clang-format off
     void closedFormAgreesWithIntegration_data() {
         QTest::addColumn<int>("index");
         for (int i = 0; i < static_cast<int>(odeCases().size()); ++i)
             QTest::newRow(odeCases()[i].name) << i;
     }
+    // clang-format on
     // Pressure, temperature and weight left at several times and the time to 2328 lbf/ft2
     // agree to the asked 1e-6, and in fact to double rounding.
     void closedFormAgreesWithIntegration() {
@@ -99,12 +101,14 @@ class TestValidationOde : public QObject {
     // The state with another discharge coefficient is the program's state at a scaled time
     // (Cd 0.8 in the nitrogen comparison, Cd 1 in the literature cases): checked by
     // integrating with that coefficient.
+    // clang-format off
     void dischargeCoefficientScalesTime_data() {
         QTest::addColumn<double>("cd");
         QTest::addColumn<bool>("nitrogen"); // else the choked-tank example
         QTest::newRow("nitrogen run, Cd 0.8") << Haque{}.cdFit << true;
         QTest::newRow("choked tank, Cd 1") << chokedTankVessel().cd << false;
     }
+    // clang-format on
     void dischargeCoefficientScalesTime() {
         QFETCH(double, cd);
         QFETCH(bool, nitrogen);
@@ -125,11 +129,13 @@ class TestValidationOde : public QObject {
     // balance with exact constants: the time constant V / (Cd A c0 C*) is the initial mass over
     // the initial mass flow, and the isentropic time to the end of choked flow,
     // (2 tau / (k-1)) ((p0/p)^((k-1)/(2k)) - 1), is the integrated one.
+    // clang-format off
     void referenceFormulasAgreeWithIntegration_data() {
         QTest::addColumn<bool>("bsl"); // else the choked-tank example
         QTest::newRow("BSL 15.5 free batch expansion") << true;
         QTest::newRow("choked tank") << false;
     }
+    // clang-format on
     void referenceFormulasAgreeWithIntegration() {
         QFETCH(bool, bsl);
         const Vessel v = bsl ? bslVessel() : chokedTankVessel();
@@ -152,8 +158,8 @@ class TestValidationOde : public QObject {
         QFETCH(int, index);
         const Case& c = odeCases()[index];
         CALCSTATE s = programState(c);
-        const Typed in{std::stod(c.typed.k),        std::stod(c.typed.diameter),
-                       std::stod(c.typed.volume),   std::stod(c.typed.pressure),
+        const Typed in{std::stod(c.typed.k),           std::stod(c.typed.diameter),
+                       std::stod(c.typed.volume),      std::stod(c.typed.pressure),
                        std::stod(c.typed.temperature), std::stod(c.typed.molwt)};
         const double t = 0.5 * s.TDEPRESS;
         const ModelOut o = closedForm(in, programFactors(), t);

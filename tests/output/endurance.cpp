@@ -51,7 +51,7 @@ TypedInputs randomInputs(std::mt19937& rng) {
     if (u(rng) < 0.2) {
         static const char* bad[] = {"", "abc", "-5", "0", "1", "-300", "1e400"};
         static std::string TypedInputs::*const box[] = {
-            &TypedInputs::k,     &TypedInputs::diameter,    &TypedInputs::volume,
+            &TypedInputs::k,        &TypedInputs::diameter, &TypedInputs::volume,
             &TypedInputs::pressure, &TypedInputs::molwt,    &TypedInputs::temperature,
             &TypedInputs::elapsed};
         in.*box[rng() % 7] = bad[rng() % 7];

@@ -5,8 +5,8 @@
 #include "commands.h"
 #include "curvetext.h"
 #include "fakewindow.h"
-#include "inputsmetatype.h"
 #include "inputs.h"
+#include "inputsmetatype.h"
 #include "rate.h"
 #include "release.h"
 #include "state.h"
@@ -20,7 +20,7 @@ using zephran::test::FakeWindow;
 
 class TestCurveText : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void workedExampleAccepted() {
         FakeWindow w;
         w.typeExample("2");
@@ -35,11 +35,13 @@ class TestCurveText : public QObject {
     }
 
     // The elapsed time may be empty, or 0: the curves without a marker.
+    // clang-format off
     void noElapsedTime_data() {
         QTest::addColumn<QString>("elapsed");
         QTest::newRow("empty") << "";
         QTest::newRow("zero") << "0";
     }
+    // clang-format on
     void noElapsedTime() {
         QFETCH(QString, elapsed);
         FakeWindow w;
@@ -53,6 +55,7 @@ class TestCurveText : public QObject {
 
     // A refusal is RESULTS' refusal: the same message, the same box emptied and focused, in
     // the same order, and INPUTOK back at -1 for the next command.
+    // clang-format off
     void refusalsAreThoseOfResults_data() {
         QTest::addColumn<TypedInputs>("typed");
         QTest::newRow("k of 1") << TypedInputs{.k = "1", .diameter = "1", .volume = "10",
@@ -85,6 +88,7 @@ class TestCurveText : public QObject {
             << TypedInputs{.k = "0.5", .diameter = "1", .volume = "10", .pressure = "10",
                            .molwt = "28", .temperature = "30", .elapsed = ""};
     }
+    // clang-format on
     void refusalsAreThoseOfResults() {
         QFETCH(TypedInputs, typed);
         FakeWindow byResults, byCurves;
@@ -102,6 +106,7 @@ class TestCurveText : public QObject {
         QCOMPARE(c.INPUTOK, TRUEFLAG);
     }
 
+    // clang-format off
     void numbersToSignificantDigits_data() {
         QTest::addColumn<double>("x");
         QTest::addColumn<QString>("sep");
@@ -131,6 +136,7 @@ class TestCurveText : public QObject {
         QTest::newRow("trailing zeros stay") << 2.0 << "."
                                              << "2.000";
     }
+    // clang-format on
     void numbersToSignificantDigits() {
         QFETCH(double, x);
         QFETCH(QString, sep);
@@ -173,8 +179,13 @@ class TestCurveText : public QObject {
     }
 
     void readoutWhenNotChokedAtStart() {
-        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.5",
-                                     .molwt = "28", .temperature = "30", .elapsed = ""});
+        CALCSTATE s = test::stateOf({.k = "1.4",
+                                     .diameter = "1",
+                                     .volume = "10",
+                                     .pressure = "0.5",
+                                     .molwt = "28",
+                                     .temperature = "30",
+                                     .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines.size(), std::size_t(5));
         QCOMPARE(lines[2].key, std::string("chokedEnd"));
@@ -186,8 +197,13 @@ class TestCurveText : public QObject {
 
     void readoutWhenNothingIsReleased() {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
-        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1",
-                                     .molwt = "28", .temperature = "30", .elapsed = ""});
+        CALCSTATE s = test::stateOf({.k = "1.4",
+                                     .diameter = "1",
+                                     .volume = "10",
+                                     .pressure = "0.1",
+                                     .molwt = "28",
+                                     .temperature = "30",
+                                     .elapsed = ""});
         const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
         QCOMPARE(lines[1].key, std::string("tdepress"));
         QCOMPARE(lines[1].value,
@@ -197,8 +213,13 @@ class TestCurveText : public QObject {
 
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
-        CALCSTATE s = test::stateOf({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10",
-                                     .molwt = "28", .temperature = "30", .elapsed = "2"});
+        CALCSTATE s = test::stateOf({.k = "1.4",
+                                     .diameter = "1",
+                                     .volume = "10",
+                                     .pressure = "10",
+                                     .molwt = "28",
+                                     .temperature = "30",
+                                     .elapsed = "2"});
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);
         std::istringstream in(csv);

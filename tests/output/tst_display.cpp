@@ -42,14 +42,14 @@ class TestDisplay : public QObject {
 private slots:
     void workedExample() {
         FakeWindow w;
-        w.typeExample("");   // the elapsed time is not needed here
+        w.typeExample(""); // the elapsed time is not needed here
         w.boxes[Box::Text7] = "kept";
         CALCSTATE s = play(w);
         const std::vector<std::string> head(w.calls.begin(), w.calls.begin() + 11);
         const std::vector<std::string> expected{
-            "set Text13 []", "set Text13 [ 4.25]", "max 264.088196", "min 52.194530",
-            "Cmdtime [0]",   "Cmdpressure [ 9.99]", "CMDTEMP [ 30]",  "value 264.088196",
-            "redraw",        "Cmdtime [25]",       "Cmdpressure [ 7.50]"};
+            "set Text13 []", "set Text13 [ 4.25]",  "max 264.088196",     "min 52.194530",
+            "Cmdtime [0]",   "Cmdpressure [ 9.99]", "CMDTEMP [ 30]",      "value 264.088196",
+            "redraw",        "Cmdtime [25]",        "Cmdpressure [ 7.50]"};
         QCOMPARE(head, expected);
         const std::vector<std::string> t = times(w);
         QCOMPARE(t.size(), std::size_t(11));
@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(s.DELAYCOUNT, 6000001);
     }
 
+    // clang-format off
     void stepTimes_data() {
         QTest::addColumn<QString>("volume"); // TDEPRESS grows in proportion to the volume
         QTest::addColumn<int>("count");
@@ -76,14 +77,20 @@ private slots:
         QTest::newRow("100 s step, stays in seconds") << "58.7" << 15 << "100" << "1400";
         QTest::newRow("250 s step") << "100" << 11 << "250" << "2500";
     }
+    // clang-format on
     void stepTimes() {
         QFETCH(QString, volume);
         QFETCH(int, count);
         QFETCH(QString, second);
         QFETCH(QString, last);
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
-                .molwt = "28", .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = volume.toStdString(),
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         play(w);
         const std::vector<std::string> t = times(w);
         QCOMPARE(int(t.size()), count);
@@ -97,8 +104,13 @@ private slots:
     void commaSeparator() {
         FakeWindow w;
         w.separator = ",";
-        w.type({.k = "1.4", .diameter = "1", .volume = "0.58", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "0.58",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         play(w);
         QCOMPARE(times(w).at(1), std::string("0,25"));
         QCOMPARE(w.displays[Display::Cmdpressure].find(','), std::string::npos);
@@ -106,8 +118,13 @@ private slots:
 
     void rejectedInputLeavesTimeBoxEmpty() {
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "0", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "0",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         w.boxes[Box::Text13] = "old";
         CALCSTATE s = play(w);
         const std::vector<std::string> expected{
@@ -120,8 +137,13 @@ private slots:
     // Below the end pressure: no step, negative minutes, and a bar that refuses nothing.
     void negativeTdepress() {
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.1", .molwt = "28",
-                .temperature = "30", .elapsed = "-4"});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = "0.1",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "-4"});
         play(w);
         QVERIFY(times(w).empty());
         QCOMPARE(w.boxes[Box::Text13], std::string("-.051"));
@@ -132,8 +154,13 @@ private slots:
     // At exactly the end pressure WT0 and WTEND agree but for rounding: one step, valid bar.
     void alreadyAtEndPressure() {
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.13662995078509496",
-                .molwt = "28", .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = "0.13662995078509496",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         play(w);
         QCOMPARE(times(w), std::vector<std::string>{"0"});
         QVERIFY(!w.rangeRefused);
@@ -143,12 +170,22 @@ private slots:
     // A second run whose WT0 lies below the first run's WTEND.
     void secondRunWithLowerRange() {
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "1000", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "1000",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         CALCSTATE s = play(w);
         const float firstMin = w.min;
-        w.type({.k = "1.4", .diameter = "1", .volume = "1", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "1",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         DEPRESSRATE(s, w, FAST);
         QVERIFY(w.max < firstMin);
         QVERIFY(!w.rangeRefused);
@@ -157,6 +194,7 @@ private slots:
 
     // Whatever the length of the release, every shown step is one of the schedule, in order,
     // none beyond the end of the release, the last the schedule's last, and no NAN.
+    // clang-format off
     void shownStepsOfTheSchedule_data() {
         QTest::addColumn<TypedInputs>("inputs");
         QTest::newRow("worked example") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
@@ -177,6 +215,7 @@ private slots:
             << TypedInputs{.k = "1.4", .diameter = "1e-30", .volume = "10", .pressure = "10",
                            .molwt = "28", .temperature = "30", .elapsed = ""};
     }
+    // clang-format on
     void shownStepsOfTheSchedule() {
         QFETCH(TypedInputs, inputs);
         FakeWindow w;
@@ -210,6 +249,7 @@ private slots:
 
     // A count slower than the bound allows (a debug build, a busy machine) shows fewer steps,
     // each with its full count, so that the run keeps to its bound.
+    // clang-format off
     void slowCountShowsFewerSteps_data() {
         QTest::addColumn<double>("countSeconds");
         QTest::addColumn<int>("shown");
@@ -218,12 +258,18 @@ private slots:
         QTest::newRow("70 ms a count") << 0.07 << 171;
         QTest::newRow("20 s a count: first and last") << 20.0 << 2;
     }
+    // clang-format on
     void slowCountShowsFewerSteps() {
         QFETCH(double, countSeconds);
         QFETCH(int, shown);
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "0.01",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         int counts = 0;
         double counted = 0;
         DisplayPace pace{0, 12};
@@ -246,8 +292,13 @@ private slots:
     // A very long release shows 500 evenly spread steps with the first and the last.
     void longScheduleSampled() {
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = ""});
+        w.type({.k = "1.4",
+                .diameter = "0.01",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
         CALCSTATE s = play(w);
         const std::int64_t steps = stepCount(s.TDEPRESS);
         QVERIFY(steps > 500);

@@ -5,9 +5,9 @@
 
 #include "localtext.h"
 
-#include <QtTest>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <clocale>
 #include <cstdlib>
@@ -23,8 +23,8 @@ private slots:
     void initTestCase() {
         for (const char* set : {"ISO-8859-1", "ISO-8859-15"}) {
             const QString name = QString("de_DE.") + set;
-            if (QProcess::execute("localedef", {"-i", "de_DE", "-f", set,
-                                                locales_.filePath(name)}) == 0)
+            if (QProcess::execute("localedef",
+                                  {"-i", "de_DE", "-f", set, locales_.filePath(name)}) == 0)
                 made_ << name;
         }
         qputenv("LOCPATH", locales_.path().toLocal8Bit());
@@ -34,6 +34,7 @@ private slots:
         std::setlocale(LC_ALL, "C");
     }
 
+    // clang-format off
     void encodes_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QByteArray>("utf8");
@@ -60,6 +61,7 @@ private slots:
         QTest::newRow("long text") << "de_DE.ISO-8859-1" << QByteArray(10000, 'x') + "\xc2\xb0"
                                    << QByteArray(10000, 'x') + "\xb0";
     }
+    // clang-format on
     void encodes() {
         QFETCH(QString, locale);
         QFETCH(QByteArray, utf8);

@@ -2,8 +2,8 @@
 #include "numforms.h"
 
 #include <QtTest>
-#include <clocale>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -33,8 +33,8 @@ template <typename T> Digits digitsOf(T x, int P) {
         return d;
     }
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
-                                 P - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, P - 1);
     const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i)
@@ -96,7 +96,8 @@ std::string numcut(std::string_view s, int n) {
         return std::string(s);
     const std::size_t e = s.find('E');
     const std::string_view mantissa = s.substr(0, e);
-    const std::string_view exponent = e == std::string_view::npos ? std::string_view() : s.substr(e);
+    const std::string_view exponent =
+        e == std::string_view::npos ? std::string_view() : s.substr(e);
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const auto room = static_cast<std::size_t>(std::max(0, n - static_cast<int>(exponent.size())));
     std::string kept(mantissa.substr(0, std::max(room, point)));
@@ -136,6 +137,7 @@ std::vector<double> sampleDoubles() {
 class TestNumForms : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void forms_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("single");
@@ -175,6 +177,7 @@ private slots:
         f("single million", 1234567.0, " 1234567", "1234567");
         f("single ten million", 12345678.0, " 1.234568E+07", "1.234568E+07");
     }
+    // clang-format on
     void forms() {
         QFETCH(double, value);
         QFETCH(bool, single);
@@ -190,6 +193,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void leftn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("n");
@@ -204,6 +208,7 @@ private slots:
         QTest::newRow("negative fraction") << QString::fromStdString(NUMSTR(-0.184)) << 5 << "-.184";
         QTest::newRow("zero count") << " 1" << 0 << "";
     }
+    // clang-format on
     void leftn() {
         QFETCH(QString, text);
         QFETCH(int, n);
@@ -212,6 +217,7 @@ private slots:
     }
 
     // The cut of the displayed numbers keeps every integer digit and the whole exponent.
+    // clang-format off
     void numcut_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("n");
@@ -231,6 +237,7 @@ private slots:
         QTest::newRow("three-digit exponent") << " 2.5E+100" << 6 << " 2E+100";
         QTest::newRow("point not left before exponent") << " 8.33E-06" << 7 << " 8E-06";
     }
+    // clang-format on
     void numcut() {
         QFETCH(QString, text);
         QFETCH(int, n);
@@ -312,7 +319,8 @@ private slots:
     // Regional separators longer than one byte; one longer than the buffer forms take still
     // comes out whole from the string form.
     void longSeparators() {
-        QCOMPARE(NUMPLAIN(0.25, "\xd9\xab"), std::string("0\xd9\xab" "25"));
+        QCOMPARE(NUMPLAIN(0.25, "\xd9\xab"), std::string("0\xd9\xab"
+                                                         "25"));
         const std::string huge(100, '#');
         QCOMPARE(NUMPLAIN(-1.5e-7, huge), "-1" + huge + "5E-07");
         QCOMPARE(NUMPLAIN(2.0, huge), std::string("2"));

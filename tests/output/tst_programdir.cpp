@@ -4,8 +4,8 @@
 
 #include "programdir.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <cstdio>
 #include <cstring>
@@ -56,6 +56,7 @@ std::string runPrinting(const fs::path& program) {
 class TestProgramDir : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void directoryAsBytes_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::newRow("plain") << QByteArray("prog");
@@ -63,6 +64,7 @@ private slots:
         QTest::newRow("Latin-1, not UTF-8") << QByteArray("Pr\xfc" "fstand");
         QTest::newRow("stray continuation bytes") << QByteArray("\x80\xbf\xfe\xff");
     }
+    // clang-format on
     void directoryAsBytes() {
         QFETCH(QByteArray, name);
         QTemporaryDir tmp;

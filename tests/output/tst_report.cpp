@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
-#include "schedule.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
+#include "schedule.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 using namespace zephran;
 using zephran::test::FakeWindow;
@@ -19,9 +19,7 @@ const char* CAPTION = "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE IN THE SAME DIREC
 const char* WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY AS THIS "
                       "PROGRAM FOR DETAILED RESULTS ";
 
-ReportEnv envFor(const QString& dir) {
-    return test::fixedClockEnv(dir.toStdString());
-}
+ReportEnv envFor(const QString& dir) { return test::fixedClockEnv(dir.toStdString()); }
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -41,7 +39,9 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
 struct StopAfter : ReportProgress {
     int stopAt = 0, looks = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> told; // done, total
-    void rowsDone(std::int64_t done, std::int64_t total) override { told.emplace_back(done, total); }
+    void rowsDone(std::int64_t done, std::int64_t total) override {
+        told.emplace_back(done, total);
+    }
     bool stopRequested() override { return ++looks == stopAt; }
 };
 
@@ -74,9 +74,9 @@ private slots:
             QCOMPARE(a.size(), e.size());
         }
         QCOMPARE(actual, expected);
-        const std::vector<std::string> calls{
-            std::string("caption [") + CAPTION + "]", "set Text13 [ 4.25]",
-            std::string("message - ZEPHRAN [") + WRITTEN + "]"};
+        const std::vector<std::string> calls{std::string("caption [") + CAPTION + "]",
+                                             "set Text13 [ 4.25]",
+                                             std::string("message - ZEPHRAN [") + WRITTEN + "]"};
         QCOMPARE(r.w.calls, calls);
         // After the walk WT0 holds the weight of the last row.
         QVERIFY(std::abs(r.s.WT0 - 53.7) < 0.05);
@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
     }
 
+    // clang-format off
     void stepForms_data() {
         QTest::addColumn<QString>("volume"); // TDEPRESS: 25.537 s per m3
         QTest::addColumn<QByteArray>("firstRow");
@@ -127,6 +128,7 @@ private slots:
                                              "TIME & LEAK RATE 250 Secs. BEFORE")
                                << 11;
     }
+    // clang-format on
     void stepForms() {
         QFETCH(QString, volume);
         QFETCH(QByteArray, firstRow);
@@ -135,8 +137,13 @@ private slots:
         QFETCH(QByteArray, footnote2);
         QFETCH(int, rows);
         Run r;
-        r.w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
-                  .molwt = "28", .temperature = "30", .elapsed = "0.1"});
+        r.w.type({.k = "1.4",
+                  .diameter = "1",
+                  .volume = volume.toStdString(),
+                  .pressure = "10",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = "0.1"});
         r.go();
         const auto lines = linesOf(readAll(r.path()));
         QVERIFY(lines.size() > 40);
@@ -156,8 +163,13 @@ private slots:
 
     void givenConditionsAsTyped() {
         Run r;
-        r.w.type({.k = "1.4", .diameter = "1", .volume = " 1 0 ", .pressure = "10.0", .molwt = "28",
-                  .temperature = "30 degrees", .elapsed = "2"});
+        r.w.type({.k = "1.4",
+                  .diameter = "1",
+                  .volume = " 1 0 ",
+                  .pressure = "10.0",
+                  .molwt = "28",
+                  .temperature = "30 degrees",
+                  .elapsed = "2"});
         r.go();
         const QByteArray bytes = readAll(r.path());
         QVERIFY(bytes.contains(" (1)  PRESSURE IN THE SYSTEM (Kgf/Cm2 g) = 10.0\r\n"));
@@ -214,8 +226,13 @@ private slots:
     // rather than a division by the zero release time.
     void alreadyAtEndPressure() {
         Run r;
-        r.w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "0.13662995078509496",
-                  .molwt = "28", .temperature = "30", .elapsed = "0"});
+        r.w.type({.k = "1.4",
+                  .diameter = "1",
+                  .volume = "10",
+                  .pressure = "0.13662995078509496",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = "0"});
         r.go();
         QCOMPARE(r.s.PRES0, 2328.0);
         QCOMPARE(r.s.TDEPRESS, 0.0);
@@ -228,6 +245,7 @@ private slots:
     }
 
     // A refused command leaves no report at all, not even an earlier one.
+    // clang-format off
     void refusals_data() {
         QTest::addColumn<QString>("k");
         QTest::addColumn<QString>("elapsed");
@@ -238,6 +256,7 @@ private slots:
             << "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS:  4.2 Mins. ONLY. TIME "
                "ELAPSED SHOULD BE LESS THAN THIS";
     }
+    // clang-format on
     void refusals() {
         QFETCH(QString, k);
         QFETCH(QString, elapsed);
@@ -248,8 +267,13 @@ private slots:
         QVERIFY(QFile::exists(r.path()));
         r.w.boxes[Box::Text13] = "kept";
         r.w.messages.clear();
-        r.w.type({.k = k.toStdString(), .diameter = "1", .volume = "10", .pressure = "10",
-                  .molwt = "28", .temperature = "30", .elapsed = elapsed.toStdString()});
+        r.w.type({.k = k.toStdString(),
+                  .diameter = "1",
+                  .volume = "10",
+                  .pressure = "10",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = elapsed.toStdString()});
         r.go();
         QVERIFY(!QFile::exists(r.path()));
         QCOMPARE(r.w.messages.size(), std::size_t(1));
@@ -262,8 +286,13 @@ private slots:
 
     void secondReportReplacesFirst() {
         Run r;
-        r.w.type({.k = "1.4", .diameter = "1", .volume = "58.7", .pressure = "10", .molwt = "28",
-                  .temperature = "30", .elapsed = "2"}); // a longer table
+        r.w.type({.k = "1.4",
+                  .diameter = "1",
+                  .volume = "58.7",
+                  .pressure = "10",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = "2"}); // a longer table
         r.go();
         const qint64 longSize = QFileInfo(r.path()).size();
         r.w.typeExample("2");
@@ -277,12 +306,14 @@ private slots:
 
     // What stands in the way of the file: a clear message naming the path and the reason,
     // no partial file, and the next command works.
+    // clang-format off
     void cannotWrite_data() {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("reason");
         QTest::newRow("directory where the report goes") << "dir" << "directory";
         QTest::newRow("program directory is a file") << "parentfile" << "Not a directory";
     }
+    // clang-format on
     void cannotWrite() {
         QFETCH(QString, obstacle);
         QFETCH(QString, reason);
@@ -318,6 +349,7 @@ private slots:
     // The rows formatted in blocks on several threads give the sequential walk's bytes and
     // leave the record as it does: every step size, blocks of one row, and schedules whose
     // length is not a multiple of the block.
+    // clang-format off
     void blocksAsSequential_data() {
         QTest::addColumn<QString>("hole");
         QTest::addColumn<QString>("volume");
@@ -332,6 +364,7 @@ private slots:
         QTest::newRow("250 s, the real blocks") << "0.01" << "10" << 4 << 256 << 10215;
         QTest::newRow("250 s, more threads than blocks") << "0.1" << "10" << 16 << 50 << 103;
     }
+    // clang-format on
     void blocksAsSequential() {
         QFETCH(QString, hole);
         QFETCH(QString, volume);
@@ -340,8 +373,13 @@ private slots:
         QFETCH(int, rows);
         const auto write = [&](int t, int b, CALCSTATE& s) {
             Run r;
-            r.w.type({.k = "1.4", .diameter = hole.toStdString(), .volume = volume.toStdString(),
-                      .pressure = "10", .molwt = "28", .temperature = "30", .elapsed = "0.1"});
+            r.w.type({.k = "1.4",
+                      .diameter = hole.toStdString(),
+                      .volume = volume.toStdString(),
+                      .pressure = "10",
+                      .molwt = "28",
+                      .temperature = "30",
+                      .elapsed = "0.1"});
             ReportEnv env = envFor(r.dir.path());
             env.threads = t;
             env.blockRows = b;
@@ -364,6 +402,7 @@ private slots:
     // Progress goes up to all rows; a stop request ends the writing with its own message
     // and leaves nothing in the folder, neither the report (nor an older one) nor a
     // temporary file.
+    // clang-format off
     void progressAndCancel_data() {
         QTest::addColumn<int>("threads");
         QTest::addColumn<int>("stopAt");
@@ -373,12 +412,18 @@ private slots:
         QTest::newRow("blocks, cancelled") << 4 << 3;
         QTest::newRow("blocks, cancelled at once") << 4 << 1;
     }
+    // clang-format on
     void progressAndCancel() {
         QFETCH(int, threads);
         QFETCH(int, stopAt);
         Run r;
-        r.w.type({.k = "1.4", .diameter = "0.01", .volume = "10", .pressure = "10", .molwt = "28",
-                  .temperature = "30", .elapsed = "2"}); // 10215 rows
+        r.w.type({.k = "1.4",
+                  .diameter = "0.01",
+                  .volume = "10",
+                  .pressure = "10",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = "2"}); // 10215 rows
         {
             QFile old(r.path());
             QVERIFY(old.open(QIODevice::WriteOnly));

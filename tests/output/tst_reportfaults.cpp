@@ -10,11 +10,11 @@
 #include "fixedclock.h"
 #include "reportfile.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <csignal>
 #include <sys/mount.h>
@@ -31,9 +31,7 @@ namespace {
 const std::string WRITTEN = "PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE IN THE SAME DIRECTORY "
                             "AS THIS PROGRAM FOR DETAILED RESULTS ";
 
-ReportEnv envFor(const QString& dir) {
-    return test::fixedClockEnv(dir.toStdString());
-}
+ReportEnv envFor(const QString& dir) { return test::fixedClockEnv(dir.toStdString()); }
 
 bool chattr(const QString& flag, const QString& path) {
     return QProcess::execute("chattr", {flag, path}) == 0;
@@ -71,8 +69,13 @@ std::string report(const QString& dir, const char* volume = "10", const char* ho
     WatchingWindow own;
     WatchingWindow& w = watcher ? *watcher : own;
     w.dir = dir;
-    w.type({.k = "1.4", .diameter = hole, .volume = volume, .pressure = "10", .molwt = "28",
-            .temperature = "30", .elapsed = "2"});
+    w.type({.k = "1.4",
+            .diameter = hole,
+            .volume = volume,
+            .pressure = "10",
+            .molwt = "28",
+            .temperature = "30",
+            .elapsed = "2"});
     CALCSTATE s = test::acceptedRecord();
     ReportEnv env = envFor(dir);
     if (rowsWalked) {
@@ -80,8 +83,9 @@ std::string report(const QString& dir, const char* volume = "10", const char* ho
         env.onRow = [rowsWalked](std::int64_t) { ++*rowsWalked; };
     }
     DETAILEDREPORT(s, w, env);
-    return w.messages.size() == 1 ? w.messages[0].text : std::string("(messages: ") +
-                                                             std::to_string(w.messages.size()) + ")";
+    return w.messages.size() == 1
+               ? w.messages[0].text
+               : std::string("(messages: ") + std::to_string(w.messages.size()) + ")";
 }
 
 // A tmpfs of the given size, mounted for the life of the object.
@@ -92,8 +96,8 @@ struct Tmpfs {
     explicit Tmpfs(const char* size) {
         QDir().mkdir(path);
         const QByteArray options = QByteArray("size=") + size;
-        mounted = mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0,
-                        options.constData()) == 0;
+        mounted =
+            mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~Tmpfs() {
         if (mounted)
@@ -187,6 +191,7 @@ private slots:
 
     // Where the file cannot be made, or the schedule cannot be written at all, the message
     // comes before the walk reaches its first row.
+    // clang-format off
     void refusedBeforeTheWalk_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("hole");
@@ -198,6 +203,7 @@ private slots:
         QTest::newRow("writable folder, endless schedule") << "writable" << "1e-30"
                                                            << "no longer changes the time";
     }
+    // clang-format on
     void refusedBeforeTheWalk() {
         QFETCH(QString, folder);
         QFETCH(QString, hole);
@@ -227,6 +233,7 @@ private slots:
 
     // A report is refused before a byte is written when it needs more than the free room,
     // and written when it fits, however tightly: the estimate is the report's own size.
+    // clang-format off
     void diskRoom_data() {
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("volume");
@@ -238,6 +245,7 @@ private slots:
         QTest::newRow("1e4 m3 on 32 KiB") << "32k" << "1.0e4" << false;
         QTest::newRow("1e4 m3 on 1 MiB") << "1m" << "1.0e4" << true;
     }
+    // clang-format on
     void diskRoom() {
         QFETCH(QString, size);
         QFETCH(QString, volume);
@@ -271,8 +279,13 @@ private slots:
         if (child == 0) {
             ::close(ready[0]);
             FakeWindow w;
-            w.type({.k = "1.4", .diameter = "0.001", .volume = "10", .pressure = "10",
-                    .molwt = "28", .temperature = "30", .elapsed = "2"}); // about 330 MB
+            w.type({.k = "1.4",
+                    .diameter = "0.001",
+                    .volume = "10",
+                    .pressure = "10",
+                    .molwt = "28",
+                    .temperature = "30",
+                    .elapsed = "2"}); // about 330 MB
             CALCSTATE s = test::acceptedRecord();
             ReportEnv env = envFor(fs.path);
             env.onRow = [&](std::int64_t row) {
@@ -304,8 +317,13 @@ private slots:
     void reportAppearingMeanwhileIsReplaced() {
         QTemporaryDir tmp;
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = "2"});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "2"});
         CALCSTATE s = test::acceptedRecord();
         ReportEnv env = envFor(tmp.path());
         env.onRow = [&](std::int64_t row) {
@@ -326,11 +344,13 @@ private slots:
 
     // The fixed temporary name, where no unnamed file can be made: in place on commit, gone
     // on discard, and either way nothing else left.
+    // clang-format off
     void namedTemporaryFile_data() {
         QTest::addColumn<bool>("commit");
         QTest::newRow("committed") << true;
         QTest::newRow("discarded") << false;
     }
+    // clang-format on
     void namedTemporaryFile() {
         QFETCH(bool, commit);
         QTemporaryDir tmp;
@@ -343,8 +363,7 @@ private slots:
             QVERIFY2(file.commit(), file.error().c_str());
         else
             file.discard();
-        QCOMPARE(filesIn(tmp.path()),
-                 commit ? QStringList{"ZEPHRANRESULTS.TXT"} : QStringList());
+        QCOMPARE(filesIn(tmp.path()), commit ? QStringList{"ZEPHRANRESULTS.TXT"} : QStringList());
     }
 
     // Where no unnamed file can be made, the temporary file has a fixed name; one that a

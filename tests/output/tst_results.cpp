@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "commandprotocol.h"
+#include "commands.h"
 #include "fakewindow.h"
 #include "inputsmetatype.h"
 
@@ -15,9 +15,7 @@ namespace {
 const std::string MSG_HEAD = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
 const std::string LABEL10_TAIL = " Min AVERAGE LEAK RATE. Kg/Sec.";
 // A fresh calculation record, as the main window has it, through one RESULTS.
-CALCSTATE results(FakeWindow& w) {
-    return test::runCommand(w, RESULTS);
-}
+CALCSTATE results(FakeWindow& w) { return test::runCommand(w, RESULTS); }
 } // namespace
 
 class TestResults : public QObject {
@@ -48,6 +46,7 @@ private slots:
 
     // The two powers 0.5 of the release law are square roots: pow(x, 0.5) differs from
     // sqrt(x) in the last bit for some arguments, and these inputs show it in the panel.
+    // clang-format off
     void squareRootDigits_data() {
         QTest::addColumn<TypedInputs>("inputs");
         QTest::addColumn<QString>("text9");
@@ -68,6 +67,7 @@ private slots:
                                         << " 2.45363944205843" << "-55.4756783197615"
                                         << " 52.4127035426901";
     }
+    // clang-format on
     void squareRootDigits() {
         QFETCH(TypedInputs, inputs);
         QFETCH(QString, text9);
@@ -100,6 +100,7 @@ private slots:
 
     // Under a decimal-comma setting a typed "2,5" is 2.5, as the panel's own "0,5623611" is
     // a number with a comma; under a point setting the comma still ends the number.
+    // clang-format off
     void regionalSeparatorInTypedNumbers_data() {
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("volume");
@@ -108,16 +109,27 @@ private slots:
         QTest::newRow("comma setting, point") << "," << "2.5" << "2.5";
         QTest::newRow("point setting, comma") << "." << "2,5" << "2";
     }
+    // clang-format on
     void regionalSeparatorInTypedNumbers() {
         QFETCH(QString, separator);
         QFETCH(QString, volume);
         QFETCH(QString, readAs);
         FakeWindow typed, plain;
         typed.separator = plain.separator = separator.toStdString();
-        typed.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
-                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
-        plain.type({.k = "1.4", .diameter = "1", .volume = readAs.toStdString(), .pressure = "10",
-                    .molwt = "28", .temperature = "30", .elapsed = "0,5"});
+        typed.type({.k = "1.4",
+                    .diameter = "1",
+                    .volume = volume.toStdString(),
+                    .pressure = "10",
+                    .molwt = "28",
+                    .temperature = "30",
+                    .elapsed = "0,5"});
+        plain.type({.k = "1.4",
+                    .diameter = "1",
+                    .volume = readAs.toStdString(),
+                    .pressure = "10",
+                    .molwt = "28",
+                    .temperature = "30",
+                    .elapsed = "0,5"});
         results(typed);
         results(plain);
         QCOMPARE(typed.messages.size(), std::size_t(0));
@@ -138,8 +150,13 @@ private slots:
     // Only the first failing box acts; nothing of the panel changes; INPUTOK is back to -1.
     void rejectedInput() {
         FakeWindow w;
-        w.type({.k = "1", .diameter = "0", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = "2"});
+        w.type({.k = "1",
+                .diameter = "0",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "2"});
         w.boxes[Box::Text13] = "old";
         w.boxes[Box::Text7] = "old";
         CALCSTATE s = results(w);
@@ -151,6 +168,7 @@ private slots:
         QCOMPARE(s.TDEPRESS, 0.0); // nothing computed
     }
 
+    // clang-format off
     void elapsedCheck_data() {
         QTest::addColumn<QString>("pressure");
         QTest::addColumn<QString>("elapsed");
@@ -165,14 +183,20 @@ private slots:
             << "0.1" << "0"
             << QString::fromStdString(MSG_HEAD + "-3.1") << "-.051";
     }
+    // clang-format on
     void elapsedCheck() {
         QFETCH(QString, pressure);
         QFETCH(QString, elapsed);
         QFETCH(QString, message);
         QFETCH(QString, text13);
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "10", .pressure = pressure.toStdString(),
-                .molwt = "28", .temperature = "30", .elapsed = elapsed.toStdString()});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = pressure.toStdString(),
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = elapsed.toStdString()});
         for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
             w.boxes[b] = "old";
         const std::string label10 = w.label10;
@@ -185,14 +209,15 @@ private slots:
         QCOMPARE(w.messages[0].title, std::string("ZEPHRAN"));
         // After the box: Text8 emptied and focused, then the result boxes in order.
         const std::vector<std::string> after(w.calls.end() - 7, w.calls.end());
-        const std::vector<std::string> expected{"set Text8 []",  "focus Text8",   "set Text7 []",
-                                                "set Text9 []",  "set Text10 []", "set Text11 []",
+        const std::vector<std::string> expected{"set Text8 []", "focus Text8",   "set Text7 []",
+                                                "set Text9 []", "set Text10 []", "set Text11 []",
                                                 "set Text12 []"};
         QCOMPARE(after, expected);
         QCOMPARE(w.label10, label10);
     }
 
     // Both message forms at their boundary, through the command with a chosen TDEPRESS.
+    // clang-format off
     void messageForms_data() {
         QTest::addColumn<QString>("volume"); // sets TDEPRESS, which grows with the volume
         QTest::addColumn<QString>("numberPart");
@@ -201,21 +226,29 @@ private slots:
         QTest::newRow("20.5 min cut to 4") << "48.166" << " 20.";
         QTest::newRow("150 s") << "5.874" << " 2.5";
     }
+    // clang-format on
     void messageForms() {
         QFETCH(QString, volume);
         QFETCH(QString, numberPart);
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = volume.toStdString(), .pressure = "10",
-                .molwt = "28", .temperature = "30", .elapsed = "100000"});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = volume.toStdString(),
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "100000"});
         CALCSTATE s = results(w);
         QCOMPARE(w.messages.size(), std::size_t(1));
         const QString text = QString::fromStdString(w.messages[0].text);
         QVERIFY2(text.startsWith(QString::fromStdString(MSG_HEAD) + numberPart), qPrintable(text));
-        QVERIFY(text.endsWith(s.TDEPRESS < 60 ? " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"
-                                              : " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"));
+        QVERIFY(text.endsWith(s.TDEPRESS < 60
+                                  ? " Secs. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"
+                                  : " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS"));
     }
 
     // The message turns from seconds to minutes at exactly 60 s.
+    // clang-format off
     void messageFormAtOneMinute_data() {
         QTest::addColumn<double>("tdepress");
         QTest::addColumn<QString>("numberPart");
@@ -223,6 +256,7 @@ private slots:
         QTest::newRow("60 s: minutes") << 60.0 << " 1 Mins.";
         QTest::newRow("just above 60 s: minutes") << std::nextafter(60.0, 61.0) << " 1 Mins.";
     }
+    // clang-format on
     void messageFormAtOneMinute() {
         QFETCH(double, tdepress);
         QFETCH(QString, numberPart);
@@ -257,11 +291,13 @@ private slots:
         QVERIFY(QString::fromStdString(w.boxes[Box::Text9]).startsWith(" .1366"));
     }
 
+    // clang-format off
     void zeroElapsed_data() {
         QTest::addColumn<QString>("elapsed");
         QTest::newRow("zero") << "0";
         QTest::newRow("letters") << "abc";
     }
+    // clang-format on
     void zeroElapsed() {
         QFETCH(QString, elapsed);
         FakeWindow w;
@@ -278,8 +314,13 @@ private slots:
     void longReleaseKeepsItsMinutes() {
         // A huge vessel: TDEPRESS of many thousand minutes must not lose digits in Text13.
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "1", .volume = "100000", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = "1"});
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "100000",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "1"});
         results(w);
         QCOMPARE(w.boxes[Box::Text13], std::string(" 42561"));
     }

@@ -68,8 +68,8 @@ public:
     }
     void messageBox(const std::string& text, const std::string& title, MsgIcon icon) override {
         messages.push_back({text, title, icon});
-        calls.push_back(std::string("message ") +
-                        (icon == MsgIcon::Exclamation ? "! " : "- ") + title + " [" + text + "]");
+        calls.push_back(std::string("message ") + (icon == MsgIcon::Exclamation ? "! " : "- ") +
+                        title + " [" + text + "]");
     }
     void setWindowCaption(const std::string& c) override {
         caption = c;
@@ -112,8 +112,7 @@ public:
 
 // A fresh record whose inputs were accepted, as the main window holds it, through one run of
 // command(record, window): RESULTS, or a lambda that calls DEPRESSRATE with a pace.
-template <class Command>
-CALCSTATE runCommand(FakeWindow& w, Command&& command) {
+template <class Command> CALCSTATE runCommand(FakeWindow& w, Command&& command) {
     CALCSTATE s = acceptedRecord();
     command(s, w);
     return s;

@@ -3,9 +3,7 @@
 
 namespace zephran::test {
 
-std::string fixedNowText() {
-    return FIXED_NOW;
-}
+std::string fixedNowText() { return FIXED_NOW; }
 
 ReportEnv fixedClockEnv(const std::filesystem::path& dir) {
     return {dir, fixedNowText, nullptr, nullptr};

@@ -24,7 +24,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList buttons; // the captions of its buttons, in the box's order
+        QStringList buttons;                   // the captions of its buttons, in the box's order
         QMessageBox::StandardButtons standard; // which standard buttons it had
         bool applicationModal = false;
         QWidget* parent = nullptr; // the window it was opened over

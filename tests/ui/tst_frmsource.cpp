@@ -48,8 +48,7 @@ const QString K_MESSAGE = "ENTER CORRECT VALUE FOR K OF THE GAS";
 const QString AREA_MESSAGE = "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE";
 const QString VOLUME_MESSAGE = "ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL";
 const QString PRESSURE_MESSAGE = "ENTER CORRECT VALUE FOR PRESSURE IN THE VESSEL";
-const QString TEMPERATURE_MESSAGE =
-    "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL";
+const QString TEMPERATURE_MESSAGE = "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL";
 const QString MOLWT_MESSAGE = "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS";
 const QString TIME_MESSAGE =
     "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES";
@@ -105,8 +104,7 @@ private:
     std::unique_ptr<QTemporaryDir> reportDir;
     std::unique_ptr<QSignalSpy> help, about, converter, exit;
 
-    template <class T = QWidget>
-    T* child(const char* name) const {
+    template <class T = QWidget> T* child(const char* name) const {
         T* c = w->findChild<T*>(QString::fromLatin1(name));
         if (!c)
             throw std::runtime_error(std::string("no control ") + name);
@@ -262,6 +260,7 @@ void TestFrmsource::loadsMaximisedEmptyWithFocusInText1() {
     QVERIFY(!w->windowIcon().isNull());
 }
 
+// clang-format off
 void TestFrmsource::controlsStandWhereDesigned_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
@@ -289,6 +288,7 @@ void TestFrmsource::controlsStandWhereDesigned_data() {
     QTest::newRow("Text13") << "Text13" << "canvas" << QRect(10440, 7320, 1215, 375);
     QTest::newRow("PB1") << "PB1" << "canvas" << QRect(120, 7920, 11535, 375);
 }
+// clang-format on
 
 void TestFrmsource::controlsStandWhereDesigned() {
     QFETCH(QString, name);
@@ -325,6 +325,7 @@ void TestFrmsource::userCannotResizeOutsideTheMaximisedState() {
     QVERIFY(w->maximumWidth() > w->minimumWidth());
 }
 
+// clang-format off
 void TestFrmsource::captions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -359,6 +360,7 @@ void TestFrmsource::captions_data() {
     row("Frame2", "");
     row("Frame3", "RATE OF DEPRESSURISATION");
 }
+// clang-format on
 
 void TestFrmsource::captions() {
     QFETCH(QString, name);
@@ -374,6 +376,7 @@ void TestFrmsource::captions() {
         QFAIL("not a captioned control");
 }
 
+// clang-format off
 void TestFrmsource::captionsWrapAtBlanks_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("lines");
@@ -389,6 +392,7 @@ void TestFrmsource::captionsWrapAtBlanks_data() {
     QTest::newRow("Label12") << "Label12"
                              << QStringList{"INITIAL WEIGHT OF THE", "GAS IN VESSEL    (Kg)"};
 }
+// clang-format on
 
 void TestFrmsource::captionsWrapAtBlanks() {
     QFETCH(QString, label);
@@ -407,6 +411,7 @@ void TestFrmsource::everyCaptionFitsItsLabel() {
     }
 }
 
+// clang-format off
 void TestFrmsource::wrapNeverBreaksInsideAWord_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("widthInX"); // the width in widths of the letter x
@@ -422,6 +427,7 @@ void TestFrmsource::wrapNeverBreaksInsideAWord_data() {
     QTest::newRow("blanks only") << "     " << 3 << QStringList{"     "};
     QTest::newRow("empty") << "" << 3 << QStringList{};
 }
+// clang-format on
 
 void TestFrmsource::wrapNeverBreaksInsideAWord() {
     QFETCH(QString, caption);
@@ -487,6 +493,7 @@ void TestFrmsource::coloursFontsAndBorders() {
         QVERIFY2(!button(b)->font().bold(), b);
 }
 
+// clang-format off
 void TestFrmsource::resultBoxesShowTheWholeNumber_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("shown");
@@ -505,6 +512,7 @@ void TestFrmsource::resultBoxesShowTheWholeNumber_data() {
     row("Text7, with an exponent", Box::Text7, " 8.88888888888888E-05", false);
     row("Text9, small with leading zeros", Box::Text9, " .000888888888888888", false);
 }
+// clang-format on
 
 void TestFrmsource::resultBoxesShowTheWholeNumber() {
     QFETCH(int, box);
@@ -534,12 +542,14 @@ double luminance(const QColor& c) {
 }
 } // namespace
 
+// clang-format off
 void TestFrmsource::displayCaptionsStayReadable_data() {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("caption");
     QTest::newRow("Cmdtime, default face") << "Cmdtime" << "250";
     QTest::newRow("Cmdpressure, grey face") << "Cmdpressure" << " 8.88";
 }
+// clang-format on
 
 void TestFrmsource::displayCaptionsStayReadable() {
     QFETCH(QString, display);
@@ -562,19 +572,22 @@ void TestFrmsource::displayCaptionsStayReadable() {
                 lightest = c;
         }
     const double ratio = (luminance(face) + 0.05) / (luminance(darkest) + 0.05);
-    QVERIFY2(ratio >= 4.5, qPrintable(QString("%1:1 for %2 on %3")
-                                          .arg(ratio, 0, 'f', 2)
-                                          .arg(darkest.name(), face.name())));
+    QVERIFY2(
+        ratio >= 4.5,
+        qPrintable(
+            QString("%1:1 for %2 on %3").arg(ratio, 0, 'f', 2).arg(darkest.name(), face.name())));
     QVERIFY2(luminance(darkest) > luminance(QColor(0, 0, 0)) + 0.02, qPrintable(darkest.name()));
     QVERIFY(luminance(lightest) > luminance(face));
 }
 
+// clang-format off
 void TestFrmsource::framesDrawnWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QString>("frame");
     QTest::newRow("Frame1, RESULTS") << "Frame1";
     QTest::newRow("Frame2, no caption") << "Frame2";
     QTest::newRow("Frame3, RATE OF DEPRESSURISATION") << "Frame3";
 }
+// clang-format on
 
 void TestFrmsource::framesDrawnWhereTheLayoutPutsThem() {
     QFETCH(QString, frame);
@@ -612,22 +625,30 @@ void TestFrmsource::framesDrawnWhereTheLayoutPutsThem() {
             for (int x = 0; x < fm.horizontalAdvance(g->title()) + 16; ++x)
                 if (image.pixelColor(x, y) == caption)
                     (y < top ? above : below) += y != top;
-        QVERIFY2(above > 0 && below > 0, qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
+        QVERIFY2(above > 0 && below > 0,
+                 qPrintable(QString("%1 above, %2 below").arg(above).arg(below)));
     }
 
     // Every control of the frame lies inside the line as drawn.
     const QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
-    const QList<QWidget*> controls = g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls =
+        g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(!controls.isEmpty());
     for (QWidget* c : controls)
         QVERIFY2(inside.contains(c->geometry()),
                  qPrintable(QString("%1 at %2,%3 %4x%5, inside %6,%7 to %8,%9")
                                 .arg(c->objectName())
-                                .arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
-                                .arg(inside.left()).arg(inside.top())
-                                .arg(inside.right()).arg(inside.bottom())));
+                                .arg(c->x())
+                                .arg(c->y())
+                                .arg(c->width())
+                                .arg(c->height())
+                                .arg(inside.left())
+                                .arg(inside.top())
+                                .arg(inside.right())
+                                .arg(inside.bottom())));
 }
 
+// clang-format off
 void TestFrmsource::framingLines_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QPoint>("at"); // a pixel of the line, in the coordinates of its parent
@@ -643,6 +664,7 @@ void TestFrmsource::framingLines_data() {
     QTest::newRow("Line1, gap between dashes")
         << "Line1" << QPoint(px(2760), px(240) + 20) << "background";
 }
+// clang-format on
 
 void TestFrmsource::framingLines() {
     QFETCH(QString, line);
@@ -658,7 +680,8 @@ void TestFrmsource::framingLines() {
     if (drawn == "line colour")
         expected = parent->palette().color(QPalette::WindowText);
     else if (drawn == "inverted")
-        expected = QColor(255 - background.red(), 255 - background.green(), 255 - background.blue());
+        expected =
+            QColor(255 - background.red(), 255 - background.green(), 255 - background.blue());
     else if (drawn == "background") // as beside the line, inside the frame
         expected = image.pixelColor((at - QPoint(4, 0)) * image.devicePixelRatio());
     else {
@@ -668,6 +691,7 @@ void TestFrmsource::framingLines() {
     QCOMPARE(pixel.rgb(), expected.rgb());
 }
 
+// clang-format off
 void TestFrmsource::menus_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("menu");
@@ -681,6 +705,7 @@ void TestFrmsource::menus_data() {
     QTest::newRow("releaseCurvesAction")
         << "releaseCurvesAction" << "MNUGRAPH" << "RELEASE CURVES" << QKeySequence("Ctrl+G");
 }
+// clang-format on
 
 void TestFrmsource::menus() {
     QFETCH(QString, name);
@@ -709,6 +734,7 @@ void TestFrmsource::menus() {
     QVERIFY(!bar[3]->menu());
 }
 
+// clang-format off
 void TestFrmsource::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessible");
@@ -728,17 +754,20 @@ void TestFrmsource::accessibleNames_data() {
     row("Cmdpressure", "PRESSURE");
     row("CMDTEMP", "TEMPERATURE");
 }
+// clang-format on
 
 void TestFrmsource::accessibleNames() {
     QFETCH(QString, name);
     QFETCH(QString, accessible);
     // As assistive technology reads it: the displays show nothing yet and are named by the
     // label beside them.
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child(name.toLatin1().constData()));
+    QAccessibleInterface* a =
+        QAccessible::queryAccessibleInterface(child(name.toLatin1().constData()));
     QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Name), accessible);
 }
 
+// clang-format off
 void TestFrmsource::displayNamesFollowTheirCaptions_data() {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("label");
@@ -747,6 +776,7 @@ void TestFrmsource::displayNamesFollowTheirCaptions_data() {
     QTest::newRow("Cmdpressure") << "Cmdpressure" << "Label15" << " .184";
     QTest::newRow("CMDTEMP") << "CMDTEMP" << "Label18" << "-112.";
 }
+// clang-format on
 
 void TestFrmsource::displayNamesFollowTheirCaptions() {
     QFETCH(QString, display);
@@ -757,7 +787,8 @@ void TestFrmsource::displayNamesFollowTheirCaptions() {
     QVERIFY(a);
 
     // The label beside the display is its label for assistive technology.
-    QAccessibleInterface* l = QAccessible::queryAccessibleInterface(child(label.toLatin1().constData()));
+    QAccessibleInterface* l =
+        QAccessible::queryAccessibleInterface(child(label.toLatin1().constData()));
     bool labelled = false;
     for (const auto& relation : a->relations(QAccessible::Label))
         labelled = labelled || relation.first == l;
@@ -774,7 +805,8 @@ void TestFrmsource::displayNamesFollowTheirCaptions() {
     QCOMPARE(a->text(QAccessible::Name).trimmed(), caption.trimmed());
     // CLEAR empties the pressure and temperature: the label names them again.
     click("CMDCLEAR");
-    const QString cleared = display == "Cmdtime" ? caption : child<QLabel>(label.toLatin1().constData())->text();
+    const QString cleared =
+        display == "Cmdtime" ? caption : child<QLabel>(label.toLatin1().constData())->text();
     QCOMPARE(a->text(QAccessible::Name).trimmed(), cleared.trimmed());
 }
 
@@ -823,6 +855,7 @@ void TestFrmsource::elapsedTimeZeroGivesLeakToStart() {
     QCOMPARE(text(Box::Text12), QString(" 119.896040893555"));
 }
 
+// clang-format off
 void TestFrmsource::rejectedInput_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("boxName");
@@ -840,6 +873,7 @@ void TestFrmsource::rejectedInput_data() {
     QTest::newRow("negative elapsed time, DETAILED REPORT")
         << "CMDDETAIL" << "Text8" << "-1" << TIME_MESSAGE;
 }
+// clang-format on
 
 void TestFrmsource::rejectedInput() {
     QFETCH(QString, command);
@@ -873,11 +907,13 @@ void TestFrmsource::rejectedInput() {
     QCOMPARE(w->calcState().INPUTOK, zephran::TRUEFLAG);
 }
 
+// clang-format off
 void TestFrmsource::elapsedTimeBeyondTheRelease_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("RESULTS") << "CMDRESULTS";
     QTest::newRow("DETAILED REPORT") << "CMDDETAIL";
 }
+// clang-format on
 
 void TestFrmsource::elapsedTimeBeyondTheRelease() {
     QFETCH(QString, command);
@@ -949,7 +985,8 @@ void TestFrmsource::depressRateOfTheWorkedExample() {
     QCOMPARE(w->barValue(), static_cast<float>(s.WT));
     QVERIFY(w->barMax() > 264 && w->barMax() < 265);
     auto* bar = child<QProgressBar>("PB1");
-    const double shown = (double(w->barValue()) - w->barMin()) / (double(w->barMax()) - w->barMin());
+    const double shown =
+        (double(w->barValue()) - w->barMin()) / (double(w->barMax()) - w->barMin());
     QCOMPARE(bar->value(), int(std::lround(shown * FRMSOURCE::BARSCALE)));
     QVERIFY(bar->value() > 0 && bar->value() < FRMSOURCE::BARSCALE / 100);
 
@@ -966,6 +1003,7 @@ void TestFrmsource::depressRateNeedsNoElapsedTime() {
     QCOMPARE(text(Box::Text8), QString());
 }
 
+// clang-format off
 void TestFrmsource::clearAfterEachCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("timeShown");
@@ -975,6 +1013,7 @@ void TestFrmsource::clearAfterEachCommand_data() {
     QTest::newRow("after DETAILED REPORT") << "CMDDETAIL" << "" << REPORT_CAPTION;
     QTest::newRow("after DEPRESS. RATE") << "CMDGRAPH" << "250" << "ZEPHRAN";
 }
+// clang-format on
 
 void TestFrmsource::clearAfterEachCommand() {
     QFETCH(QString, command);
@@ -1008,17 +1047,19 @@ void TestFrmsource::clearAfterEachCommand() {
 
 // ---- keyboard and mouse ----
 
+// clang-format off
 void TestFrmsource::tabCycle_data() {
     QTest::addColumn<bool>("backwards");
     QTest::newRow("Tab") << false;
     QTest::newRow("Shift+Tab") << true;
 }
+// clang-format on
 
 void TestFrmsource::tabCycle() {
     QFETCH(bool, backwards);
-    QStringList cycle{"Text2",    "Text3",    "Text4",   "Text6",   "Text5",
-                      "Text8",    "CMDRESULTS", "CMDGRAPH", "CMDCLEAR", "CMDEXIT",
-                      "CMDTEMP",  "CMDDETAIL", "Text1"};
+    QStringList cycle{"Text2",   "Text3",      "Text4",    "Text6",    "Text5",
+                      "Text8",   "CMDRESULTS", "CMDGRAPH", "CMDCLEAR", "CMDEXIT",
+                      "CMDTEMP", "CMDDETAIL",  "Text1"};
     if (backwards) {
         std::reverse(cycle.begin(), cycle.end());
         cycle.removeFirst();
@@ -1062,6 +1103,7 @@ void TestFrmsource::clickFocus() {
         QVERIFY(text(b.box).isEmpty());
 }
 
+// clang-format off
 void TestFrmsource::menuShortcutsInsideABox_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -1076,6 +1118,7 @@ void TestFrmsource::menuShortcutsInsideABox_data() {
     QTest::newRow("Ctrl+X on CMDRESULTS runs EXIT")
         << "CMDRESULTS" << int(Qt::Key_X) << "exitRequested";
 }
+// clang-format on
 
 void TestFrmsource::menuShortcutsInsideABox() {
     QFETCH(QString, focus);
@@ -1106,6 +1149,7 @@ void TestFrmsource::menuShortcutsInsideABox() {
         QCOMPARE(edit->text(), QString("1.4"));
 }
 
+// clang-format off
 void TestFrmsource::accessKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Check>("check");
@@ -1143,6 +1187,7 @@ void TestFrmsource::accessKeys_data() {
         QCOMPARE(t.signalsEmitted(), 0);
     });
 }
+// clang-format on
 
 void TestFrmsource::accessKeys() {
     QFETCH(int, key);
@@ -1157,6 +1202,7 @@ void TestFrmsource::accessKeys() {
     QCOMPARE(text(Box::Text1).isEmpty(), key == Qt::Key_C);
 }
 
+// clang-format off
 void TestFrmsource::enterPressesTheFocusedButton_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -1184,6 +1230,7 @@ void TestFrmsource::enterPressesTheFocusedButton_data() {
     QTest::newRow("Enter on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Return)
                                       << Check([](TestFrmsource& t) { QCOMPARE(t.exit->count(), 1); });
 }
+// clang-format on
 
 void TestFrmsource::enterPressesTheFocusedButton() {
     QFETCH(QString, focus);
@@ -1193,7 +1240,8 @@ void TestFrmsource::enterPressesTheFocusedButton() {
     QWidget* target = child(focus.toLatin1().constData());
     target->setFocus();
     QTRY_COMPARE(focusName(), focus);
-    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(target, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     check(*this);
     if (QTest::currentTestFailed())
         return;
@@ -1203,6 +1251,7 @@ void TestFrmsource::enterPressesTheFocusedButton() {
     QCOMPARE(answerer->messages().size(), focus == "CMDDETAIL" ? 1 : 0);
 }
 
+// clang-format off
 void TestFrmsource::enterAndEscapeDoNothing_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -1213,6 +1262,7 @@ void TestFrmsource::enterAndEscapeDoNothing_data() {
     QTest::newRow("Esc on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Escape);
     QTest::newRow("Enter on CMDTEMP") << "CMDTEMP" << int(Qt::Key_Return);
 }
+// clang-format on
 
 void TestFrmsource::enterAndEscapeDoNothing() {
     QFETCH(QString, focus);
@@ -1248,12 +1298,14 @@ void TestFrmsource::titleBarCloseLeavesLikeExit() {
 
 // ---- the interface the commands use ----
 
+// clang-format off
 void TestFrmsource::messageBoxes_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("shown");
     QTest::newRow("exclamation") << int(MsgIcon::Exclamation) << int(QMessageBox::Warning);
     QTest::newRow("no icon") << int(MsgIcon::None) << int(QMessageBox::NoIcon);
 }
+// clang-format on
 
 void TestFrmsource::messageBoxes() {
     QFETCH(int, icon);
@@ -1288,6 +1340,7 @@ void TestFrmsource::boxTextsAreUtf8() {
 
 // Whatever is pasted, typed or dropped, no control character stands in a box: a pasted text
 // of several lines leaves its first line, the text after the cursor stays.
+// clang-format off
 void TestFrmsource::noControlCharacterInABox_data() {
     QTest::addColumn<QString>("before");  // the box's text, the cursor at its '|'
     QTest::addColumn<QString>("pasted");
@@ -1302,6 +1355,7 @@ void TestFrmsource::noControlCharacterInABox_data() {
                                              << "12[34|";
     QTest::newRow("a break first: nothing of it") << "5|" << "\n20" << "5|";
 }
+// clang-format on
 
 void TestFrmsource::noControlCharacterInABox() {
     QFETCH(QString, before);
@@ -1322,6 +1376,7 @@ void TestFrmsource::noControlCharacterInABox() {
     QCOMPARE(e->text().insert(e->cursorPosition(), '|'), after);
 }
 
+// clang-format off
 void TestFrmsource::progressBarTakesAnySetting_data() {
     QTest::addColumn<QList<float>>("settings"); // max, min, value, set in this order
     QTest::addColumn<int>("position");
@@ -1334,6 +1389,7 @@ void TestFrmsource::progressBarTakesAnySetting_data() {
     QTest::newRow("Max below Min") << QList<float>{1, 10, 5} << 0;
     QTest::newRow("no width, at Max") << QList<float>{5, 5, 5} << FRMSOURCE::BARSCALE;
 }
+// clang-format on
 
 void TestFrmsource::progressBarTakesAnySetting() {
     QFETCH(QList<float>, settings);
@@ -1353,8 +1409,8 @@ void TestFrmsource::progressBarTakesAnySetting() {
 void TestFrmsource::redrawHandlesNoEvents() {
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
-    QCoreApplication::postEvent(box(Box::Text1), new QKeyEvent(QEvent::KeyPress, Qt::Key_7,
-                                                            Qt::NoModifier, "7"));
+    QCoreApplication::postEvent(box(Box::Text1),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
     w->setDisplayCaption(Display::Cmdtime, "25");
     w->setDisplayCaption(Display::Cmdpressure, " 8.47");
     w->setDisplayCaption(Display::CMDTEMP, " 7.50");

@@ -32,9 +32,7 @@ private:
     std::unique_ptr<FRMSOURCE> w;
     std::unique_ptr<ModalAnswerer> answerer;
 
-    QLineEdit* box(zephran::Box b) const {
-        return w->findChild<QLineEdit*>(zephran::boxName(b));
-    }
+    QLineEdit* box(zephran::Box b) const { return w->findChild<QLineEdit*>(zephran::boxName(b)); }
     QString text(zephran::Box b) const { return box(b)->text(); }
     QString caption(const char* name) const { return w->findChild<QPushButton*>(name)->text(); }
     void type(zephran::Box b, const QString& t) { zephran::test::typeInto(box(b), t); }

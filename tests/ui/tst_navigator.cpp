@@ -16,9 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -144,7 +144,7 @@ void TestNavigator::proceedShowsTheMainWindowMaximised() {
     QPointer<FRMSTART> start = nav.startWindow();
     QTest::mouseClick(start->findChild<QPushButton*>("Command2"), Qt::LeftButton);
 
-    QVERIFY(start);                 // hidden, still loaded
+    QVERIFY(start); // hidden, still loaded
     QCOMPARE(nav.startWindow(), start.data());
     QVERIFY(!start->isVisible());
     FRMSOURCE* main = nav.mainWindow();
@@ -165,7 +165,8 @@ void TestNavigator::enterInTheStartWindowProceeds() {
     QVERIFY(QTest::qWaitForWindowExposed(start));
     start->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(start));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : start, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : start,
+                    Qt::Key_Return);
     QVERIFY(nav.mainWindow());
     QVERIFY(!start->isVisible());
 }
@@ -188,11 +189,13 @@ void TestNavigator::closingTheStartWindowEndsTheProgram() {
     QVERIFY(!start);
 }
 
+// clang-format off
 void TestNavigator::openingTwiceKeepsOneWindow_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("About") << "FRMABOUTME";
     QTest::newRow("help") << "FRMHELP";
 }
+// clang-format on
 
 void TestNavigator::openingTwiceKeepsOneWindow() {
     QFETCH(QString, window);
@@ -204,7 +207,8 @@ void TestNavigator::openingTwiceKeepsOneWindow() {
     const bool about = window == "FRMABOUTME";
     auto open = [&] { about ? emit main->aboutRequested() : emit main->helpRequested(); };
     auto loaded = [&]() -> QWidget* {
-        return about ? static_cast<QWidget*>(nav.aboutWindow()) : static_cast<QWidget*>(nav.helpWindow());
+        return about ? static_cast<QWidget*>(nav.aboutWindow())
+                     : static_cast<QWidget*>(nav.helpWindow());
     };
 
     open();
@@ -240,7 +244,8 @@ void TestNavigator::closedWindowIsLoadedAfresh() {
     const bool about = window == "FRMABOUTME";
     auto open = [&] { about ? nav.openAbout() : nav.openHelp(); };
     auto loaded = [&]() -> QWidget* {
-        return about ? static_cast<QWidget*>(nav.aboutWindow()) : static_cast<QWidget*>(nav.helpWindow());
+        return about ? static_cast<QWidget*>(nav.aboutWindow())
+                     : static_cast<QWidget*>(nav.helpWindow());
     };
 
     open();
@@ -270,7 +275,8 @@ void TestNavigator::typedHelpTextLastsWhileTheWindowStaysOpen() {
 
     nav.openAbout();
     nav.openHelp(); // brought to the front: the same window with what was typed
-    QVERIFY(nav.helpWindow()->findChild<QPlainTextEdit*>("Text1")->toPlainText().endsWith("MY OWN NOTE"));
+    QVERIFY(nav.helpWindow()->findChild<QPlainTextEdit*>("Text1")->toPlainText().endsWith(
+        "MY OWN NOTE"));
 
     nav.helpWindow()->close();
     nav.openHelp();
@@ -325,6 +331,7 @@ void TestNavigator::aboutAndHelpStackLikeAnyWindow() {
                  stacking.indexOf(windowId(opened)) > stacking.indexOf(windowId(main))));
 }
 
+// clang-format off
 void TestNavigator::exitUnloadsInOrder_data() {
     QTest::addColumn<bool>("about");
     QTest::addColumn<bool>("help");
@@ -336,6 +343,7 @@ void TestNavigator::exitUnloadsInOrder_data() {
     QTest::newRow("help open") << false << true << QStringList{"-FRMHELP", "-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
     QTest::newRow("neither open") << false << false << QStringList{"-FRMSOURCE", "-FRMSTART", "+FRMENDME"};
 }
+// clang-format on
 
 void TestNavigator::exitUnloadsInOrder() {
     QFETCH(bool, about);
@@ -377,11 +385,13 @@ void TestNavigator::exitUnloadsInOrder() {
     QVERIFY(!main);
 }
 
+// clang-format off
 void TestNavigator::theClosingWindowEndsTheProgram_data() {
     QTest::addColumn<bool>("throughMenu");
     QTest::newRow("EXIT item") << true;
     QTest::newRow("title-bar close") << false;
 }
+// clang-format on
 
 void TestNavigator::theClosingWindowEndsTheProgram() {
     QFETCH(bool, throughMenu);
@@ -414,12 +424,14 @@ void TestNavigator::theClosingWindowEndsTheProgram() {
 
 // Clicks queued while a command held the window (the display does not yield) run after it;
 // those meant for the main window must not run once EXIT has unloaded it.
+// clang-format off
 void TestNavigator::inputQueuedForTheMainWindowDiesWithIt_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("DETAILED REPORT") << "CMDDETAIL";
     QTest::newRow("RESULTS") << "CMDRESULTS";
     QTest::newRow("DEPRESS. RATE") << "CMDGRAPH";
 }
+// clang-format on
 
 void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     QFETCH(QString, button);
@@ -431,10 +443,9 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     main->setReportDirectory(dir.path());
     main->setDisplayPace({0, 0});
     using zephran::Box;
-    const std::pair<Box, const char*> typed[] = {{Box::Text1, "1.4"}, {Box::Text2, "1"},
-                                                 {Box::Text3, "10"},  {Box::Text4, "10"},
-                                                 {Box::Text5, "28"},  {Box::Text6, "30"},
-                                                 {Box::Text8, "2"}};
+    const std::pair<Box, const char*> typed[] = {
+        {Box::Text1, "1.4"}, {Box::Text2, "1"},  {Box::Text3, "10"}, {Box::Text4, "10"},
+        {Box::Text5, "28"},  {Box::Text6, "30"}, {Box::Text8, "2"}};
     for (const auto& [box, text] : typed)
         main->findChild<QLineEdit*>(zephran::boxName(box))->setText(text);
     QLineEdit* timeBox = main->findChild<QLineEdit*>(zephran::boxName(Box::Text13));
@@ -448,12 +459,11 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     // A click that was waiting in the queue behind EXIT.
     const QPoint centre = target->rect().center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(target,
-                                    new QMouseEvent(type, centre, target->mapToGlobal(centre),
-                                                    Qt::LeftButton, type == QEvent::MouseButtonPress
-                                                                        ? Qt::LeftButton
-                                                                        : Qt::NoButton,
-                                                    Qt::NoModifier));
+        QCoreApplication::postEvent(
+            target,
+            new QMouseEvent(type, centre, target->mapToGlobal(centre), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
     QCoreApplication::processEvents();
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(timeShown.count(), 0);
@@ -462,6 +472,7 @@ void TestNavigator::inputQueuedForTheMainWindowDiesWithIt() {
     QCOMPARE(shownWindows(), QStringList{"FRMENDME"});
 }
 
+// clang-format off
 void TestNavigator::converterStart_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("starts");
@@ -469,6 +480,7 @@ void TestNavigator::converterStart_data() {
     QTest::newRow("not a program") << "plain file" << false;
     QTest::newRow("present") << "program" << true;
 }
+// clang-format on
 
 void TestNavigator::converterStart() {
     QFETCH(QString, kind);
@@ -519,7 +531,8 @@ void TestNavigator::converterFromTheMainWindow() {
     ModalAnswerer answerer;
     emit main->converterRequested();
     QCOMPARE(answerer.messages().size(), 1);
-    QVERIFY(answerer.messages().first().text.contains(QDir::toNativeSeparators(dir.filePath("MEZURIX"))));
+    QVERIFY(answerer.messages().first().text.contains(
+        QDir::toNativeSeparators(dir.filePath("MEZURIX"))));
     QCOMPARE(answerer.messages().first().parent, main);
     // Nothing else changes.
     QCOMPARE(nav.mainWindow(), main);

@@ -53,10 +53,10 @@ double parse(const QByteArray& field) {
 
 class TestReleaseCurves : public QObject {
     Q_OBJECT
-  public:
+public:
     static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
 
-  private:
+private:
     std::unique_ptr<Navigator> nav;
     std::unique_ptr<ModalAnswerer> answerer;
     QStringList journal;
@@ -84,7 +84,7 @@ class TestReleaseCurves : public QObject {
         return curves();
     }
 
-  private slots:
+private slots:
     void initTestCase() { installFontSubstitutes(); }
     void init() {
         nav = std::make_unique<Navigator>();

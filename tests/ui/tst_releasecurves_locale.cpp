@@ -22,10 +22,10 @@ using namespace zephran::ui;
 
 class TestReleaseCurvesLocale : public QObject {
     Q_OBJECT
-  public:
+public:
     static void initMain() { qputenv("LC_ALL", "de_DE.UTF-8"); }
 
-  private slots:
+private slots:
     void initTestCase() {
         installFontSubstitutes();
         QCOMPARE(QLocale::system().decimalPoint(), QString(","));
@@ -41,7 +41,8 @@ class TestReleaseCurvesLocale : public QObject {
         zephran::test::setInputs(m, zephran::test::exampleInputs("2"));
         m->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m));
-        QTest::keyClick(m->findChild<QLineEdit*>(zephran::boxName(zephran::Box::Text1)), Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(m->findChild<QLineEdit*>(zephran::boxName(zephran::Box::Text1)), Qt::Key_G,
+                        Qt::ControlModifier);
         ReleaseCurvesWindow* w = nav.curvesWindow();
         QVERIFY(w);
         QCOMPARE(answerer.texts(), QStringList());

@@ -8,13 +8,13 @@
 #include "modalanswerer.h"
 #include "uiinput.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <unistd.h>
 
@@ -65,8 +65,12 @@ class TestReportPlace : public QObject {
         FRMSOURCE w;
         w.setReportDirectory(programDir);
         w.show();
-        for (auto [b, t] : {std::pair{Box::Text1, "1.4"}, {Box::Text2, "1"}, {Box::Text3, "10"},
-                            {Box::Text4, "10"}, {Box::Text6, "30"}, {Box::Text5, "28"},
+        for (auto [b, t] : {std::pair{Box::Text1, "1.4"},
+                            {Box::Text2, "1"},
+                            {Box::Text3, "10"},
+                            {Box::Text4, "10"},
+                            {Box::Text6, "30"},
+                            {Box::Text5, "28"},
                             {Box::Text8, "2"}})
             w.setBoxText(b, t);
         ModalAnswerer answerer;
@@ -116,8 +120,8 @@ private slots:
         // The documents folder did not exist: it is made.
         QCOMPARE(messages, QStringList{"PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE AT " + path +
                                        " FOR DETAILED RESULTS "});
-        QCOMPARE(caption, "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE AT " + path +
-                              " FOR DETAILED RESULTS ");
+        QCOMPARE(caption,
+                 "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE AT " + path + " FOR DETAILED RESULTS ");
         QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
         QCOMPARE(filesIn(program), QStringList());
         QFile f(path);
@@ -150,11 +154,13 @@ private slots:
         QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
     }
 
+    // clang-format off
     void bothFoldersReadOnlyNamesBoth_data() {
         QTest::addColumn<bool>("documentsExists");
         QTest::newRow("no documents folder, home read-only") << false;
         QTest::newRow("documents folder read-only") << true;
     }
+    // clang-format on
     void bothFoldersReadOnlyNamesBoth() {
         QFETCH(bool, documentsExists);
         const QString documents = QDir(home).filePath("Documents");

@@ -4,7 +4,6 @@
 #include "reportrunner.h"
 #include "schedule.h"
 
-#include <QtTest>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest>
 
 #include <atomic>
 #include <chrono>
@@ -91,8 +91,13 @@ private slots:
         QTemporaryDir a, b;
         QWidget parent;
         FakeWindow wa, wb;
-        wa.type({.k = "1.4", .diameter = "0.006", .volume = "10", .pressure = "10", .molwt = "28",
-                 .temperature = "30", .elapsed = "2"}); // about 28,000 rows
+        wa.type({.k = "1.4",
+                 .diameter = "0.006",
+                 .volume = "10",
+                 .pressure = "10",
+                 .molwt = "28",
+                 .temperature = "30",
+                 .elapsed = "2"}); // about 28,000 rows
         wb.boxes = wa.boxes;
         CALCSTATE sa, sb;
         sa.INPUTOK = sb.INPUTOK = TRUEFLAG;
@@ -116,8 +121,13 @@ private slots:
         QTemporaryDir dir;
         QWidget parent;
         FakeWindow w;
-        w.type({.k = "1.4", .diameter = "0.0007", .volume = "10", .pressure = "10", .molwt = "28",
-                .temperature = "30", .elapsed = "2"}); // about 2 million rows
+        w.type({.k = "1.4",
+                .diameter = "0.0007",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "2"}); // about 2 million rows
         CALCSTATE s = test::acceptedRecord();
         DialogWatcher watcher;
         watcher.cancelOnShow = true;
@@ -136,7 +146,8 @@ private slots:
                      watcher.label.endsWith(" ROWS"),
                  qPrintable(watcher.label));
         QCOMPARE(w.messages.size(), std::size_t(1));
-        QCOMPARE(w.messages[0].text, std::string("THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)"));
+        QCOMPARE(w.messages[0].text,
+                 std::string("THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)"));
         QCOMPARE(w.messages[0].title, std::string("ZEPHRAN"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }

@@ -41,8 +41,7 @@ std::unique_ptr<QWidget> makeWindow(const QString& name) {
     return nullptr;
 }
 
-template <class W>
-W* child(QWidget* window, const char* name) {
+template <class W> W* child(QWidget* window, const char* name) {
     W* w = window->findChild<W*>(QString::fromLatin1(name));
     if (!w)
         qFatal("no control %s in %s", name, qPrintable(window->objectName()));
@@ -106,6 +105,7 @@ void TestWindows::initTestCase() {
     initResources();
 }
 
+// clang-format off
 void TestWindows::windowFrames_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
@@ -124,6 +124,7 @@ void TestWindows::windowFrames_data() {
     QTest::newRow("closing") << "FRMENDME" << "ZEPHRAN" << 4545 << 2370 << false << int(Qt::Tool)
                              << QList<int>{16, 32};
 }
+// clang-format on
 
 void TestWindows::windowFrames() {
     QFETCH(QString, window);
@@ -152,6 +153,7 @@ void TestWindows::windowFrames() {
         QVERIFY2(available.contains(QSize(s, s)), qPrintable(QString("no %1 x %1 icon").arg(s)));
 }
 
+// clang-format off
 void TestWindows::controlPlaces_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
@@ -169,6 +171,7 @@ void TestWindows::controlPlaces_data() {
     QTest::newRow("closing Text1") << "FRMENDME" << "Text1" << QRect(480, 360, 3735, 375);
     QTest::newRow("closing Text3") << "FRMENDME" << "Text3" << QRect(1080, 1680, 2295, 375);
 }
+// clang-format on
 
 void TestWindows::controlPlaces() {
     QFETCH(QString, window);
@@ -212,6 +215,7 @@ void TestWindows::startWindowControls() {
     QCOMPARE(QColor(face.pixel(6, 6)), QColor(0, 255, 0));
 }
 
+// clang-format off
 void TestWindows::keysThatProceed_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -223,6 +227,7 @@ void TestWindows::keysThatProceed_data() {
     QTest::newRow("Alt+P on the picture") << "Picture1" << int(Qt::Key_P) << int(Qt::AltModifier);
     QTest::newRow("Space on the button") << "Command2" << int(Qt::Key_Space) << int(Qt::NoModifier);
 }
+// clang-format on
 
 void TestWindows::keysThatProceed() {
     QFETCH(QString, focus);
@@ -334,12 +339,14 @@ void TestWindows::aboutColoursAsDrawn() {
 void TestWindows::helpTextContents() {
     const QString text = FRMHELP::helpContents();
     const QStringList paragraphs = text.trimmed().split("\n\n");
-    QVERIFY2(paragraphs.size() >= 5 && paragraphs.size() <= 7, qPrintable(QString::number(paragraphs.size())));
+    QVERIFY2(paragraphs.size() >= 5 && paragraphs.size() <= 7,
+             qPrintable(QString::number(paragraphs.size())));
     for (const char* needle :
          {"realistic flow rates", "initial instantaneous flow rate", "Rasouli and Williams", "1995",
-          "choked", "((k + 1) / 2) to the power k / (k - 1)", "Cp/Cv", "1.1 to 1.4", "25 to 28 psia",
-          "pressure", "temperature", "weight of gas", "Bird, Stewart and Lightfoot", "1960", "isentropic",
-          "ideal gas", "Journal of the Air & Waste Management Association", "March 1995", "Transport Phenomena"})
+          "choked", "((k + 1) / 2) to the power k / (k - 1)", "Cp/Cv", "1.1 to 1.4",
+          "25 to 28 psia", "pressure", "temperature", "weight of gas",
+          "Bird, Stewart and Lightfoot", "1960", "isentropic", "ideal gas",
+          "Journal of the Air & Waste Management Association", "March 1995", "Transport Phenomena"})
         QVERIFY2(text.contains(QLatin1String(needle)), needle);
 
     FRMHELP help;
@@ -354,6 +361,7 @@ void TestWindows::helpTextContents() {
     QCOMPARE(child<QPushButton>(&help, "Command1")->text(), QString("Command1"));
 }
 
+// clang-format off
 void TestWindows::enterInHelpPressesCommand1_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -363,6 +371,7 @@ void TestWindows::enterInHelpPressesCommand1_data() {
     QTest::newRow("Shift+Return in the text") << "Text1" << int(Qt::Key_Return) << int(Qt::ShiftModifier);
     QTest::newRow("Return on Command1") << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier);
 }
+// clang-format on
 
 void TestWindows::enterInHelpPressesCommand1() {
     QFETCH(QString, focus);
@@ -429,6 +438,7 @@ void TestWindows::closingWindowColoursAsDrawn() {
     QCOMPARE(child<QLineEdit>(&end, "Text3")->text(), QString("THANK YOU"));
 }
 
+// clang-format off
 void TestWindows::closingWindowPopup_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("button");
@@ -439,6 +449,7 @@ void TestWindows::closingWindowPopup_data() {
         QTest::newRow(qPrintable(QString("middle on %1").arg(t))) << t << int(Qt::MiddleButton) << false;
     }
 }
+// clang-format on
 
 void TestWindows::closingWindowPopup() {
     QFETCH(QString, target);
@@ -491,6 +502,7 @@ void TestWindows::exitItemIsChosenFromThePopup() {
     QVERIFY(!popup->isVisible());
 }
 
+// clang-format off
 void TestWindows::titleBarCloseIsReported_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("start") << "FRMSTART";
@@ -498,6 +510,7 @@ void TestWindows::titleBarCloseIsReported_data() {
     QTest::newRow("help") << "FRMHELP";
     QTest::newRow("closing") << "FRMENDME";
 }
+// clang-format on
 
 void TestWindows::titleBarCloseIsReported() {
     QFETCH(QString, window);

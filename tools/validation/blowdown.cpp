@@ -40,17 +40,11 @@ TypedInputs haqueTyped(const Haque& h) {
     return t;
 }
 
-CALCSTATE haqueState(const Haque& h) {
-    return programState({"nitrogen", haqueTyped(h)});
-}
+CALCSTATE haqueState(const Haque& h) { return programState({"nitrogen", haqueTyped(h)}); }
 
-double shownBarAbs(double presPsf) {
-    return (PRESKGF(presPsf) + 1) * KGFCM2_PA / BAR_PA;
-}
+double shownBarAbs(double presPsf) { return (PRESKGF(presPsf) + 1) * KGFCM2_PA / BAR_PA; }
 
-double shownKelvin(double tempR) {
-    return TEMPDEGC(tempR) + KELVIN0;
-}
+double shownKelvin(double tempR) { return TEMPDEGC(tempR) + KELVIN0; }
 
 std::vector<Point> readCsv(const std::string& path) {
     std::ifstream in(path);

@@ -6,30 +6,18 @@
 
 namespace zephran::validation {
 
-double psfPa() {
-    return LBF_N / (FT_M * FT_M);
-}
+double psfPa() { return LBF_N / (FT_M * FT_M); }
 
-double exactPsfPerKgfcm2() {
-    return KGFCM2_PA / psfPa();
-}
+double exactPsfPerKgfcm2() { return KGFCM2_PA / psfPa(); }
 
-double exactFt3PerM3() {
-    return 1 / (FT_M * FT_M * FT_M);
-}
+double exactFt3PerM3() { return 1 / (FT_M * FT_M * FT_M); }
 
 // J -> ft lbf, mol -> lbmol (1000 x lb in kg), K -> degR.
-double exactGasConstFps() {
-    return R_SI * (1000 * LB_KG) / (LBF_N * FT_M) / 1.8;
-}
+double exactGasConstFps() { return R_SI * (1000 * LB_KG) / (LBF_N * FT_M) / 1.8; }
 
-double exactGc() {
-    return G_N / FT_M;
-}
+double exactGc() { return G_N / FT_M; }
 
-double endPresBar() {
-    return ENDPRES * psfPa() / BAR_PA;
-}
+double endPresBar() { return ENDPRES * psfPa() / BAR_PA; }
 
 CALCSTATE programState(const Case& c, const char* elapsedMinutes) {
     CALCSTATE s;
@@ -41,13 +29,9 @@ CALCSTATE programState(const Case& c, const char* elapsedMinutes) {
     return s;
 }
 
-double relDev(double a, double ref) {
-    return (a - ref) / ref;
-}
+double relDev(double a, double ref) { return (a - ref) / ref; }
 
-void stateWithCd(CALCSTATE& s, double t, double cd) {
-    STATEAT(s, t * (cd / CD));
-}
+void stateWithCd(CALCSTATE& s, double t, double cd) { STATEAT(s, t * (cd / CD)); }
 
 double programInitialWeightRate(const CALCSTATE& s0, double cd) {
     CALCSTATE s = s0;
@@ -63,8 +47,6 @@ double programInitialWeightRate(const CALCSTATE& s0, double cd) {
     return (4 * r2 - r1) / 3;                        // second-order error removed
 }
 
-double programInitialRate(const CALCSTATE& s0) {
-    return programInitialWeightRate(s0) * KGPERLB;
-}
+double programInitialRate(const CALCSTATE& s0) { return programInitialWeightRate(s0) * KGPERLB; }
 
 } // namespace zephran::validation

@@ -16,17 +16,11 @@ double textbookChokedRate(double cd, double areaM2, double p0Pa, double k, doubl
            std::sqrt(k * molwtKgPerMol / (R_SI * t0K) * std::pow(2 / (k + 1), (k + 1) / (k - 1)));
 }
 
-double criticalRatio(double k) {
-    return std::pow((k + 1) / 2, k / (k - 1));
-}
+double criticalRatio(double k) { return std::pow((k + 1) / 2, k / (k - 1)); }
 
-double chokeFactor(double k) {
-    return std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
-}
+double chokeFactor(double k) { return std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1))); }
 
-double soundSpeed0(const Vessel& v) {
-    return std::sqrt(v.k * R_SI * v.t0K / (v.molwt / 1000));
-}
+double soundSpeed0(const Vessel& v) { return std::sqrt(v.k * R_SI * v.t0K / (v.molwt / 1000)); }
 
 double timeConstant(const Vessel& v) {
     return v.volumeM3 / (v.cd * v.areaM2 * soundSpeed0(v) * chokeFactor(v.k));
@@ -40,9 +34,7 @@ double isentropicTimeTo(const Vessel& v, double pPa) {
     return 2 * timeConstant(v) / (v.k - 1) * (std::pow(v.p0Pa / pPa, (v.k - 1) / (2 * v.k)) - 1);
 }
 
-double chokedLimitPa(const Vessel& v) {
-    return v.ambientPa * criticalRatio(v.k);
-}
+double chokedLimitPa(const Vessel& v) { return v.ambientPa * criticalRatio(v.k); }
 
 Vessel bslVessel() {
     return {.k = 1.4,
@@ -111,25 +103,15 @@ double programTimeTo(const CALCSTATE& s0, double p, double cd) {
     return 0.5 * (lo + hi);
 }
 
-double gcrEffectOnTimes() {
-    return std::sqrt(exactGc() * exactGasConstFps() / GCR) - 1;
-}
+double gcrEffectOnTimes() { return std::sqrt(exactGc() * exactGasConstFps() / GCR) - 1; }
 
-double rEffectOnWeights() {
-    return exactGasConstFps() / GASCONST - 1;
-}
+double rEffectOnWeights() { return exactGasConstFps() / GASCONST - 1; }
 
-double constantsEffectOnRates() {
-    return (1 + rEffectOnWeights()) / (1 + gcrEffectOnTimes()) - 1;
-}
+double constantsEffectOnRates() { return (1 + rEffectOnWeights()) / (1 + gcrEffectOnTimes()) - 1; }
 
-double printedRounding(double printed, double lastDigit) {
-    return 0.5 * lastDigit / printed;
-}
+double printedRounding(double printed, double lastDigit) { return 0.5 * lastDigit / printed; }
 
-double deviation(const LiteratureCheck& c) {
-    return c.program / c.reference - 1;
-}
+double deviation(const LiteratureCheck& c) { return c.program / c.reference - 1; }
 
 std::vector<LiteratureCheck> literatureChecks() {
     std::vector<LiteratureCheck> rows;

@@ -42,9 +42,7 @@ GasState odeAt(const Ode& o, double t, int steps) {
     return gasOf(o, m);
 }
 
-double odeTau(const Ode& o) {
-    return o.m0 / -dmdt(o, o.m0);
-}
+double odeTau(const Ode& o) { return o.m0 / -dmdt(o, o.m0); }
 
 OdeEnd odeTimeTo(const Ode& o, double pend, int stepsPerTau) {
     if (o.p0 <= pend)
@@ -75,58 +73,99 @@ OdeEnd odeTimeTo(const Ode& o, double pend, int stepsPerTau) {
 }
 
 namespace {
-const Case NEAR_END{"k 1.05, just above the end pressure", {.k = "1.05", .diameter = "0.5",
-                                                            .volume = "2", .pressure = "0.1367",
-                                                            .molwt = "58.12", .temperature = "20"}};
-const Case WORKED_EXAMPLE{"k 1.4, worked example", {.k = "1.4", .diameter = "1", .volume = "10",
-                                                    .pressure = "10", .molwt = "28",
-                                                    .temperature = "30"}};
-const Case NITROGEN_RUN{"k 1.4, nitrogen blowdown run", {.k = "1.4", .diameter = "0.25",
-                                                         .volume = "0.0892", .pressure = "151.957",
-                                                         .molwt = "28.013",
-                                                         .temperature = "14.85"}};
+const Case NEAR_END{"k 1.05, just above the end pressure",
+                    {.k = "1.05",
+                     .diameter = "0.5",
+                     .volume = "2",
+                     .pressure = "0.1367",
+                     .molwt = "58.12",
+                     .temperature = "20"}};
+const Case WORKED_EXAMPLE{"k 1.4, worked example",
+                          {.k = "1.4",
+                           .diameter = "1",
+                           .volume = "10",
+                           .pressure = "10",
+                           .molwt = "28",
+                           .temperature = "30"}};
+const Case NITROGEN_RUN{"k 1.4, nitrogen blowdown run",
+                        {.k = "1.4",
+                         .diameter = "0.25",
+                         .volume = "0.0892",
+                         .pressure = "151.957",
+                         .molwt = "28.013",
+                         .temperature = "14.85"}};
 } // namespace
 
 const std::vector<Case>& odeCases() {
     static const std::vector<Case> cases{
-        {"k 1.05, heavy gas", {.k = "1.05", .diameter = "2", .volume = "50", .pressure = "50",
-                               .molwt = "58.12", .temperature = "40"}},
+        {"k 1.05, heavy gas",
+         {.k = "1.05",
+          .diameter = "2",
+          .volume = "50",
+          .pressure = "50",
+          .molwt = "58.12",
+          .temperature = "40"}},
         NEAR_END,
-        {"k 1.1, small hole, large vessel", {.k = "1.1", .diameter = "0.1", .volume = "1000",
-                                             .pressure = "200", .molwt = "44.1",
-                                             .temperature = "25"}},
-        {"k 1.2, large hole", {.k = "1.2", .diameter = "6", .volume = "5", .pressure = "20",
-                               .molwt = "30", .temperature = "0"}},
-        {"k 1.3, cold gas", {.k = "1.3", .diameter = "3", .volume = "0.5", .pressure = "100",
-                             .molwt = "44.01", .temperature = "-50"}},
-        {"k 1.31, methane", {.k = "1.31", .diameter = "0.5", .volume = "10", .pressure = "70",
-                             .molwt = "16.04", .temperature = "15"}},
+        {"k 1.1, small hole, large vessel",
+         {.k = "1.1",
+          .diameter = "0.1",
+          .volume = "1000",
+          .pressure = "200",
+          .molwt = "44.1",
+          .temperature = "25"}},
+        {"k 1.2, large hole",
+         {.k = "1.2",
+          .diameter = "6",
+          .volume = "5",
+          .pressure = "20",
+          .molwt = "30",
+          .temperature = "0"}},
+        {"k 1.3, cold gas",
+         {.k = "1.3",
+          .diameter = "3",
+          .volume = "0.5",
+          .pressure = "100",
+          .molwt = "44.01",
+          .temperature = "-50"}},
+        {"k 1.31, methane",
+         {.k = "1.31",
+          .diameter = "0.5",
+          .volume = "10",
+          .pressure = "70",
+          .molwt = "16.04",
+          .temperature = "15"}},
         WORKED_EXAMPLE,
         NITROGEN_RUN,
-        {"k 1.41, hydrogen, 12 in hole, 0.01 m3", {.k = "1.41", .diameter = "12", .volume = "0.01",
-                                                   .pressure = "200", .molwt = "2.016",
-                                                   .temperature = "20"}},
-        {"k 1.67, helium, 200 kgf/cm2 g", {.k = "1.67", .diameter = "1", .volume = "5",
-                                           .pressure = "200", .molwt = "4.003",
-                                           .temperature = "20"}},
-        {"k 1.67, just above the end pressure", {.k = "1.67", .diameter = "1", .volume = "1",
-                                                 .pressure = "0.137", .molwt = "39.95",
-                                                 .temperature = "20"}},
+        {"k 1.41, hydrogen, 12 in hole, 0.01 m3",
+         {.k = "1.41",
+          .diameter = "12",
+          .volume = "0.01",
+          .pressure = "200",
+          .molwt = "2.016",
+          .temperature = "20"}},
+        {"k 1.67, helium, 200 kgf/cm2 g",
+         {.k = "1.67",
+          .diameter = "1",
+          .volume = "5",
+          .pressure = "200",
+          .molwt = "4.003",
+          .temperature = "20"}},
+        {"k 1.67, just above the end pressure",
+         {.k = "1.67",
+          .diameter = "1",
+          .volume = "1",
+          .pressure = "0.137",
+          .molwt = "39.95",
+          .temperature = "20"}},
     };
     return cases;
 }
 
-const Case& workedExampleCase() {
-    return WORKED_EXAMPLE;
-}
+const Case& workedExampleCase() { return WORKED_EXAMPLE; }
 
-const Case& nitrogenRunCase() {
-    return NITROGEN_RUN;
-}
+const Case& nitrogenRunCase() { return NITROGEN_RUN; }
 
-const Case& nearEndCase() {
-    return NEAR_END;
-}
+const Case& nearEndCase() { return NEAR_END; }
 
 const std::vector<double>& odeFractions() {
     static const std::vector<double> f{0.1, 0.3, 0.6, 1.0};

@@ -34,10 +34,9 @@ void odeValues(Values& v) {
         pmin = std::min(pmin, in.gaugeKgfcm2), pmax = std::max(pmax, in.gaugeKgfcm2);
         tdmin = std::min(tdmin, r.tdepress), tdmax = std::max(tdmax, r.tdepress);
         t += row({c.name, c.typed.k, c.typed.diameter, c.typed.volume, c.typed.pressure,
-                  c.typed.temperature, c.typed.molwt,
-                  sig(r.presDrop, 6), sig(r.tdepress, 9), sig(r.odeEnd, 9),
-                  std::to_string(r.odeEndSteps), sci(r.devEnd, 1), sci(r.devPres, 1),
-                  sci(r.devTemp, 1), sci(r.devWt, 1)});
+                  c.typed.temperature, c.typed.molwt, sig(r.presDrop, 6), sig(r.tdepress, 9),
+                  sig(r.odeEnd, 9), std::to_string(r.odeEndSteps), sci(r.devEnd, 1),
+                  sci(r.devPres, 1), sci(r.devTemp, 1), sci(r.devWt, 1)});
     }
     v["ode_table"] = t;
     v["ode_max_state"] = sci(maxState, 1);

@@ -60,13 +60,9 @@ std::string signedText(const std::string& s) {
                                                                                        : "+" + s;
 }
 
-std::string pct(double rel, int decimals) {
-    return signedText(fix(100 * rel, decimals)) + " %";
-}
+std::string pct(double rel, int decimals) { return signedText(fix(100 * rel, decimals)) + " %"; }
 
-std::string pctSig(double rel, int n) {
-    return signedText(sig(100 * rel, n)) + " %";
-}
+std::string pctSig(double rel, int n) { return signedText(sig(100 * rel, n)) + " %"; }
 
 std::string signedSci(double x, int decimals) {
     return x == 0 ? "0" : signedText(sci(x, decimals));
