@@ -14,6 +14,10 @@ packages=(
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream
 )
+# The format check of the test command.
+if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then
+  packages+=(clang-format)
+fi
 # Extra tools for the sanitizer and fuzzing builds and the benchmarks.
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind)

@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 # The quick run needs only what the normal suite needs; clang, valgrind and Google
 # Benchmark serve the sanitizer, fuzzing and benchmark runs.
 if [ "${ZEPHRAN_QUICK:-0}" = 1 ]; then
-  scripts/install-deps.sh
+  ZEPHRAN_TEST_TOOLS=1 scripts/install-deps.sh
 else
-  ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
+  ZEPHRAN_TEST_TOOLS=1 ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
 fi
 jobs=$(nproc)
 log=$(mktemp)
@@ -28,6 +28,9 @@ summary() {
   awk '/tests passed, .* tests failed out of/ { failed += $4; total += $NF }
        END { printf "summary: %d passed, %d failed\n", total - failed, failed }' "$log"
 }
+
+echo "== format"
+scripts/check-format.sh
 
 echo "== normal build and tests"
 cmake --preset default >/dev/null
