@@ -75,15 +75,7 @@ void BM_NumstrString(benchmark::State& st) {
 BENCHMARK(BM_NumstrString);
 
 void BM_StateFormula(benchmark::State& st) {
-    CALCSTATE s;
-    convertInputs(s, {.k = "1.4",
-                      .diameter = "1",
-                      .volume = "10",
-                      .pressure = "10",
-                      .molwt = "28",
-                      .temperature = "30",
-                      .elapsed = "2"});
-    CALFUN(s);
+    CALCSTATE s = zephran::test::exampleState();
     for (auto _ : st) {
         STATEAT(s, s.ELAPSED);
         benchmark::DoNotOptimize(s.WT);

@@ -213,13 +213,7 @@ private slots:
 
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
-        CALCSTATE s = test::stateOf({.k = "1.4",
-                                     .diameter = "1",
-                                     .volume = "10",
-                                     .pressure = "10",
-                                     .molwt = "28",
-                                     .temperature = "30",
-                                     .elapsed = "2"});
+        CALCSTATE s = test::exampleState();
         const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
         const std::string csv = curvesCsv(pts);
         std::istringstream in(csv);

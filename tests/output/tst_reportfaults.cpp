@@ -317,13 +317,7 @@ private slots:
     void reportAppearingMeanwhileIsReplaced() {
         QTemporaryDir tmp;
         FakeWindow w;
-        w.type({.k = "1.4",
-                .diameter = "1",
-                .volume = "10",
-                .pressure = "10",
-                .molwt = "28",
-                .temperature = "30",
-                .elapsed = "2"});
+        w.type(test::exampleInputs());
         CALCSTATE s = test::acceptedRecord();
         ReportEnv env = envFor(tmp.path());
         env.onRow = [&](std::int64_t row) {
