@@ -75,19 +75,23 @@ bool computedUntouched(const CALCSTATE& s) {
     return s.WT0S == 7.25f && s.AVGRATE == 7.25f;
 }
 
-// The typed texts reach the report as typed: a typed "nan" is not one of the program's
-// numbers, so such texts are left out. Control characters stay: the program must cope.
-std::string cleanText(std::string t) {
-    if (hasNonFinite(t))
-        t.clear();
-    return t;
-}
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
 bool hasControl(const std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return true;
-    return false;
+    return std::any_of(text.begin(), text.end(), isControl);
+}
+
+// The typed texts reach the report as typed, without their control characters: a typed
+// "nan" (or one that reads "nan" once its control characters are left out, as "na\x01n") is
+// not one of the program's numbers, so such texts are left out. Control characters stay: the
+// program must cope.
+std::string cleanText(std::string t) {
+    std::string visible;
+    std::copy_if(t.begin(), t.end(), std::back_inserter(visible),
+                 [](char c) { return !isControl(c); });
+    if (hasNonFinite(visible))
+        t.clear();
+    return t;
 }
 
 // Every CR is followed by LF, every LF follows a CR, no other control character.
