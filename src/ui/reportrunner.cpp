@@ -90,6 +90,9 @@ void runDetailedReport(CALCSTATE& s, CommandWindow& w, const ReportEnv& given, Q
     }
     worker.join();
     tick.stop();
+    // reset() also stops the dialog's own timer, which would otherwise still bring it up
+    // over the closing message when the report was done before the dialog's delay ran out.
+    dialog.reset();
     dialog.hide();
     if (failure)
         std::rethrow_exception(failure);

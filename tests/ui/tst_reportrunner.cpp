@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -83,6 +84,41 @@ private slots:
         QCOMPARE(w.messages.size(), std::size_t(1));
         QCOMPARE(w.messages[0].text, std::string(WRITTEN));
         QVERIFY(QFile::exists(dir.filePath(REPORTNAME)));
+    }
+
+    // The closing message is modal: while it is up, no progress dialog comes back over it,
+    // even when the report was done before the dialog's delay ran out.
+    void noDialogOverTheClosingMessage() {
+        QTemporaryDir dir;
+        QWidget parent;
+        // A window whose message boxes run the event loop for a while, as a modal box does.
+        struct ModalWindow : FakeWindow {
+            bool dialogSeen = false;
+            void messageBox(const std::string& text, const std::string& title,
+                            MsgIcon icon) override {
+                FakeWindow::messageBox(text, title, icon);
+                QElapsedTimer open;
+                open.start();
+                while (open.elapsed() < 800 && !dialogSeen) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
+                            dialogSeen = true;
+                }
+            }
+        } w;
+        w.type({.k = "1.4",
+                .diameter = "0.006",
+                .volume = "10",
+                .pressure = "10",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = "2"}); // about 28,000 rows: written well within the dialog's delay
+        CALCSTATE s = test::acceptedRecord();
+        ui::runDetailedReport(s, w, envFor(dir), &parent);
+        QCOMPARE(w.messages.size(), std::size_t(1));
+        QCOMPARE(w.messages[0].text, std::string(WRITTEN));
+        QVERIFY(!w.dialogSeen);
     }
 
     // Written on the worker thread, the report is the one the command writes by itself, and
