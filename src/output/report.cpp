@@ -101,7 +101,7 @@ char* putCut(char* p, double x, int n) {
     return put(p, t);
 }
 
-// rowBlock's bytes written at p, without the heap: the row at t from the state there and
+// One row block written at p, without the heap: the row at t from the state there and
 // the weight one step before (wprev). At most ROWROOM bytes; returns the end.
 char* writeRow(char* p, double pres, double temp, double wt, double wprev, double t, double step) {
     Form f;

@@ -3,7 +3,7 @@
 
 #include "formwindow.h"
 #include "programdir.h"
-#include "reportplace.h"
+#include "qttext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,16 +25,10 @@ namespace zephran::ui {
 
 namespace {
 
-#ifdef Q_OS_WIN
-QString shownPath(const std::filesystem::path& p) { return QString::fromStdWString(p.wstring()); }
-#else
-QString shownPath(const std::filesystem::path& p) { return QFile::decodeName(p.c_str()); }
-#endif
-
 // Starts the program at p, with no arguments and not waited for.
 bool startDetached(const std::filesystem::path& p) {
 #ifdef Q_OS_WIN
-    return QProcess::startDetached(shownPath(p), {});
+    return QProcess::startDetached(qtPath(p), {});
 #else
     // By its bytes: a directory name that is not valid text still reaches the system whole.
     std::string program = p.string();
@@ -51,7 +45,7 @@ bool startDetached(const std::filesystem::path& p) {
 } // namespace
 
 QString ConverterLaunch::directory() const {
-    return directory_.isEmpty() ? shownPath(zephran::programDirectory()) : directory_;
+    return directory_.isEmpty() ? qtPath(zephran::programDirectory()) : directory_;
 }
 
 QString ConverterLaunch::fileName() {
@@ -68,7 +62,7 @@ bool ConverterLaunch::start(QWidget* parent) const {
     const std::filesystem::path native =
         (directory_.isEmpty() ? zephran::programDirectory() : nativePath(directory_)) /
         nativePath(fileName());
-    const QString program = shownPath(native);
+    const QString program = qtPath(native);
     if (startDetached(native))
         return true;
     QMessageBox box(QMessageBox::Warning, appTitle(),

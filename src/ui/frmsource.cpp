@@ -10,6 +10,7 @@
 #include "palettes.h"
 #include "pictures.h"
 #include "programdir.h"
+#include "qttext.h"
 #include "reportplace.h"
 #include "reportrunner.h"
 #include "twips.h"
@@ -129,15 +130,6 @@ private:
     static constexpr int CAPTIONLEFT = 6;
     static constexpr int CAPTIONPAD = 2;
 };
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string toUtf8(const QString& s) {
-    const QByteArray bytes = s.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 // The system's text colour, held by the widget itself so that a red frame around it does
 // not pass its red on.

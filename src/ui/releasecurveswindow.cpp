@@ -4,6 +4,7 @@
 #include "curvetext.h"
 #include "palettes.h"
 #include "pictures.h"
+#include "qttext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +39,6 @@
 namespace zephran::ui {
 
 namespace {
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QColor INK(32, 32, 32);
 const QColor GRID(222, 222, 222);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportplace.h"
 
+#include "qttext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -14,14 +16,6 @@
 #endif
 
 namespace zephran::ui {
-
-std::filesystem::path nativePath(const QString& name) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
-}
 
 bool canCreateFileIn(const std::filesystem::path& directory) {
     // A real file, not the permission bits: an immutable folder, a read-only mount or an

@@ -20,8 +20,4 @@ ReportFolder chooseReportFolder(const std::filesystem::path& programDirectory);
 // True when a file can be created (and removed again) in directory.
 bool canCreateFileIn(const std::filesystem::path& directory);
 
-// A folder or file name from Qt as the system's own path (its bytes on Unix, wide text on
-// Windows).
-std::filesystem::path nativePath(const QString& name);
-
 } // namespace zephran::ui
