@@ -2,6 +2,7 @@
 #include "runcase.h"
 
 #include "commandprotocol.h"
+#include "curves.h"
 #include "rate.h"
 #include "release.h"
 #include "schedule.h"
@@ -35,11 +36,13 @@ CaseResult runResults(const Inputs& inputs, const std::string& separator) {
     // The release constants exist once the time box has its text.
     if (r.refused && w.boxText(Box::Text13).empty())
         return r;
+    // The figures of the release-curves readout, from the same summary.
+    const CurveSummary c = summariseCurves(s, !r.refused);
     auto& n = r.numbers;
-    n[0] = dbl(s.TDEPRESS / 60);
+    n[0] = dbl(c.tdepressMinutes);
     n[1] = dbl(WTKG(static_cast<double>(s.WT0S)));
-    n[6] = dbl(releaseRateAt(s, 0) * KGPERLB);
-    n[8] = dbl(chokedFlowEnd(s).time / 60);
+    n[6] = dbl(c.peakRate);
+    n[8] = dbl(c.chokedEndMinutes);
     if (r.refused)
         return r;
     n[2] = dbl(PRESKGF(s.PRES));
@@ -47,7 +50,7 @@ CaseResult runResults(const Inputs& inputs, const std::string& separator) {
     n[4] = dbl(WTKG(s.WT));
     if (s.ELAPSED > 0)
         n[5] = Number{static_cast<double>(s.AVGRATE), true};
-    n[7] = dbl(releaseRateAt(s, s.ELAPSED) * KGPERLB);
+    n[7] = dbl(c.rateAtElapsed);
     return r;
 }
 
