@@ -13,10 +13,11 @@ packages=(
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream
+  libboost-dev qt6-translations-l10n
 )
 # The format check of the test command.
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then
-  packages+=(clang-format)
+  packages+=(clang-format parallel)
 fi
 # Extra tools for the sanitizer and fuzzing builds and the benchmarks.
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
