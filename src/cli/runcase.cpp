@@ -77,7 +77,7 @@ std::string runTable(const Inputs& inputs, double step,
     if (!inputsAccepted(s, w, true))
         return w.firstMessage();
     CALFUN(s);
-    const auto emit = [&](double t, double wprev, const StateAt& st, double dt) {
+    const auto emit = [&](double t, double wprev, const GasState& st, double dt) {
         row({t, PRESKGF(st.pressure), TEMPDEGC(st.temperature), WTKG(st.weight),
              releaseRateAt(s, t) * KGPERLB, STEPRATE(wprev, st.weight, dt)});
     };
@@ -97,7 +97,7 @@ std::string runTable(const Inputs& inputs, double step,
         const double t = static_cast<double>(i) * step;
         if (!(t <= s.TDEPRESS))
             break;
-        const StateAt st = stateAt(s, t);
+        const GasState st = gasStateAt(s, t);
         emit(t, wprev, st, step);
         wprev = st.weight;
     }

@@ -9,7 +9,7 @@
 namespace zephran {
 
 CurvePoint curvePointAt(const CALCSTATE& s, double t) {
-    const StateAt st = stateAt(s, t);
+    const GasState st = gasStateAt(s, t);
     CurvePoint p{};
     p.seconds = t;
     p.minutes = t / 60;
@@ -70,7 +70,7 @@ CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
     c.chokedEndMinutes = end.time / 60;
     c.chokedEndPressure = PRESKGF(end.pressure);
     c.gasLeftAtEnd = WTKG(s.WTEND);
-    c.initialGas = WTKG(stateAt(s, 0).weight);
+    c.initialGas = WTKG(gasStateAt(s, 0).weight);
     return c;
 }
 

@@ -17,7 +17,7 @@ struct CurvePoint {
     double rate;        // kg/s, the instantaneous release rate (0.454 kg/lb)
 };
 
-// The curves at t seconds: the state from stateAt and the rate from releaseRateAt.
+// The curves at t seconds: the state from gasStateAt and the rate from releaseRateAt.
 CurvePoint curvePointAt(const CALCSTATE& s, double t);
 
 // The same at a time given in minutes, held within the release (0 to TDEPRESS): for a

@@ -7,9 +7,9 @@
 
 namespace zephran {
 
-StateAt stateAt(const CALCSTATE& s, double t) {
+GasState gasStateAt(const CALCSTATE& s, double t) {
     const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
-    StateAt st{};
+    GasState st{};
     st.pressure = std::pow(sum, 1 / s.EXPP);
     // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
     st.temperature = s.TEMP0 * std::pow(st.pressure / s.PRES0, s.EXPT);
@@ -18,7 +18,7 @@ StateAt stateAt(const CALCSTATE& s, double t) {
 }
 
 double releaseRateAt(const CALCSTATE& s, double t) {
-    const StateAt st = stateAt(s, t);
+    const GasState st = gasStateAt(s, t);
     const double k = s.KRATIO;
     return 2 * RELCOEF(s) * st.weight * std::pow(st.pressure, -s.EXPP) / (k - 1);
 }

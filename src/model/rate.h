@@ -19,12 +19,12 @@ double releaseRateAt(const CALCSTATE& s, double t);
 
 // The state at t without touching the record: the pressure from the release law, then the
 // temperature and weight; STATEAT stores exactly these.
-struct StateAt {
+struct GasState {
     double pressure;    // lbf/ft2 absolute
     double temperature; // degR
     double weight;      // lb
 };
-StateAt stateAt(const CALCSTATE& s, double t);
+GasState gasStateAt(const CALCSTATE& s, double t);
 
 // Pressure (lbf/ft2 absolute) below which the flow through the hole is no longer choked,
 // for the atmosphere the program counts gauge pressures from (1 kgf/cm2 = 2048.16 lbf/ft2):

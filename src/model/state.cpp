@@ -10,7 +10,7 @@
 namespace zephran {
 
 void STATEAT(CALCSTATE& s, double t) {
-    const StateAt st = stateAt(s, t);
+    const GasState st = gasStateAt(s, t);
     s.PRES = st.pressure;
     s.TEMP = st.temperature;
     s.WT = st.weight;

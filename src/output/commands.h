@@ -3,6 +3,7 @@
 
 #include "calcstate.h"
 #include "commandwindow.h"
+#include "outcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -48,26 +49,29 @@ struct ReportEnv {
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";
 
 // DETAILED REPORT: writes ZEPHRANRESULTS.TXT (or fileName) into env.directory.
-void DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
-                    const std::string& fileName = REPORTNAME);
+// Done when the file was written; refused (nothing written) or failed with the reason.
+Outcome DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
+                       const std::string& fileName = REPORTNAME);
 
 // The same command in three steps, for a caller that writes the file on another thread:
 // prepare and finish talk to the window, write does not.
-class DetailedReport {
+class ReportJob {
 public:
-    DetailedReport();
-    ~DetailedReport();
-    DetailedReport(const DetailedReport&) = delete;
-    DetailedReport& operator=(const DetailedReport&) = delete;
+    ReportJob();
+    ~ReportJob();
+    ReportJob(const ReportJob&) = delete;
+    ReportJob& operator=(const ReportJob&) = delete;
 
-    // The checks and refusals, each with its message; false when there is nothing to write.
-    bool prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
-                 const std::string& fileName = REPORTNAME);
+    // The checks and refusals, each with its message; not done when there is nothing to write.
+    Outcome prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
+                    const std::string& fileName = REPORTNAME);
     std::int64_t rows() const; // of the table, once prepared
     // Writes the file (or nothing, if it fails or is stopped) on any one thread.
     void write();
-    // The closing message, and the record as the walk leaves it.
-    void finish(CALCSTATE& s, CommandWindow& w);
+    // The closing message, and the record as the walk leaves it; what the command came to.
+    Outcome finish(CALCSTATE& s, CommandWindow& w);
+    // What the command came to: refused by prepare, or written, failed or cancelled.
+    const Outcome& outcome() const;
 
 private:
     struct Impl;

@@ -264,7 +264,8 @@ std::string reportPlace(const ReportEnv& env, const std::filesystem::path& path)
                                         : "AT " + ReportFile::shownPath(path);
 }
 
-enum class Outcome { Written, Failed, Cancelled };
+// How the walk of the table ended.
+enum class WalkEnd { Written, Failed, Cancelled };
 
 const char* const CANCELLED = "THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)";
 
@@ -276,7 +277,7 @@ constexpr std::int64_t AUTOBLOCKS = 32;
 
 } // namespace
 
-struct DetailedReport::Impl {
+struct ReportJob::Impl {
     ReportEnv env;
     CALCSTATE s; // the walk's own copy: write() may run on another thread
     std::filesystem::path path;
@@ -284,21 +285,22 @@ struct DetailedReport::Impl {
     double step = 0;
     std::int64_t rows = 0;
     bool prepared = false;
-    Outcome outcome = Outcome::Failed;
+    WalkEnd walkEnd = WalkEnd::Failed;
     std::string error;
+    Outcome result; // what the command came to, once prepare or finish has said it
 
     bool stopRequested() const { return env.progress && env.progress->stopRequested(); }
     void rowsDone(std::int64_t done) const {
         if (env.progress)
             env.progress->rowsDone(done, rows);
     }
-    Outcome walkSequential(ReportFile& file);
-    Outcome walkInBlocks(ReportFile& file, int threads);
+    WalkEnd walkSequential(ReportFile& file);
+    WalkEnd walkInBlocks(ReportFile& file, int threads);
 };
 
 // The reference walk: the state at each time in turn, each row's previous weight the one
 // the row before left in WT0.
-Outcome DetailedReport::Impl::walkSequential(ReportFile& file) {
+WalkEnd ReportJob::Impl::walkSequential(ReportFile& file) {
     std::vector<char> chunk(PIECE + ROWROOM);
     char* const start = chunk.data();
     char* p = start;
@@ -311,23 +313,23 @@ Outcome DetailedReport::Impl::walkSequential(ReportFile& file) {
             env.onRow(i);
         if (static_cast<std::size_t>(p - start) >= PIECE) {
             if (!file.write(start, static_cast<std::size_t>(p - start)))
-                return Outcome::Failed;
+                return WalkEnd::Failed;
             p = start;
             rowsDone(i + 1);
             if (stopRequested())
-                return Outcome::Cancelled;
+                return WalkEnd::Cancelled;
         }
     }
     if (!file.write(start, static_cast<std::size_t>(p - start)))
-        return Outcome::Failed;
+        return WalkEnd::Failed;
     rowsDone(rows);
-    return Outcome::Written;
+    return WalkEnd::Written;
 }
 
 // The same rows formatted in blocks on several threads and written in order. Every row is
 // closed-form in its time t = i x step, and its previous weight is the state's weight at
 // the time one step before, so a block needs nothing from the blocks before it.
-Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
+WalkEnd ReportJob::Impl::walkInBlocks(ReportFile& file, int threads) {
     const std::int64_t blockRows = env.blockRows;
     const std::int64_t blocks = (rows + blockRows - 1) / blockRows;
     // Workers run at most `slots` blocks ahead of the writer: the memory stays fixed.
@@ -364,12 +366,12 @@ Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
             const std::int64_t end = std::min(rows, first + blockRows);
             double previous = first == 0
                                   ? firstPrevious
-                                  : stateAt(st, static_cast<double>(first - 1) * step).weight;
+                                  : gasStateAt(st, static_cast<double>(first - 1) * step).weight;
             char* const start = sl.bytes.data();
             char* p = start;
             for (std::int64_t i = first; i < end; ++i) {
                 const double t = static_cast<double>(i) * step;
-                const StateAt now = stateAt(st, t);
+                const GasState now = gasStateAt(st, t);
                 p = writeRow(p, now.pressure, now.temperature, now.weight, previous, t, step);
                 previous = now.weight;
             }
@@ -395,7 +397,7 @@ Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
         return walkSequential(file);
     }
 
-    Outcome outcome = Outcome::Written;
+    WalkEnd outcome = WalkEnd::Written;
     for (std::int64_t b = 0; b < blocks; ++b) {
         Slot& sl = slot[static_cast<std::size_t>(b % slots)];
         {
@@ -406,12 +408,12 @@ Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
             for (std::int64_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i)
                 env.onRow(i);
         if (!file.write(sl.bytes.data(), sl.size)) {
-            outcome = Outcome::Failed;
+            outcome = WalkEnd::Failed;
             break;
         }
         rowsDone(std::min(rows, (b + 1) * blockRows));
         if (stopRequested()) {
-            outcome = Outcome::Cancelled;
+            outcome = WalkEnd::Cancelled;
             break;
         }
         {
@@ -427,39 +429,41 @@ Outcome DetailedReport::Impl::walkInBlocks(ReportFile& file, int threads) {
     freed.notify_all();
     for (std::thread& t : workers)
         t.join();
-    if (outcome == Outcome::Written && rows > 0) { // the record as the reference walk leaves it
+    if (outcome == WalkEnd::Written && rows > 0) { // the record as the reference walk leaves it
         STATEAT(s, static_cast<double>(rows - 1) * step);
         s.WT0 = s.WT;
     }
     return outcome;
 }
 
-DetailedReport::DetailedReport() : d_(std::make_unique<Impl>()) {}
-DetailedReport::~DetailedReport() = default;
+ReportJob::ReportJob() : d_(std::make_unique<Impl>()) {}
+ReportJob::~ReportJob() = default;
 
-std::int64_t DetailedReport::rows() const { return d_->rows; }
+std::int64_t ReportJob::rows() const { return d_->rows; }
 
-bool DetailedReport::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
-                             const std::string& fileName) {
+Outcome ReportJob::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
+                           const std::string& fileName) {
     d_->prepared = false;
     const std::filesystem::path path =
         (env.directory.empty() ? std::filesystem::path(fileName) : env.directory / fileName)
             .make_preferred();
+    const auto refuse = [&](const std::string& why) {
+        cannotWrite(w, env, path, why);
+        return d_->result = Outcome::refused(why);
+    };
     w.setWindowCaption("ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE " + reportPlace(env, path) +
                        " FOR DETAILED RESULTS ");
     const std::string now = env.nowText ? env.nowText() : std::string();
     std::string error;
-    if (!removeOldReport(path, error)) {
-        cannotWrite(w, env, path, error);
-        return false;
-    }
+    if (!removeOldReport(path, error))
+        return refuse(error);
 
     if (!inputsAccepted(s, w, false))
-        return false;
+        return d_->result = Outcome::refused("an input was refused");
     CALFUN(s);
     ELAPSEDTIMECAL(s);
     if (!elapsedCheck(s, w))
-        return false;
+        return d_->result = Outcome::refused("the elapsed time was refused");
     w.setBoxText(Box::Text13, depressurisationMinutesText(s));
 
     const auto encode = [&env](const std::string& text) {
@@ -474,25 +478,18 @@ bool DetailedReport::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& en
     const double step = STEPFOR(s.TDEPRESS);
     const std::int64_t rows = stepCount(s.TDEPRESS);
     const double last = static_cast<double>(rows - 1) * step;
-    if (rows == std::numeric_limits<std::int64_t>::max() || (last + step) - last != step) {
-        cannotWrite(w, env, path, "its table is too long: a time step no longer changes the time");
-        return false;
-    }
+    if (rows == std::numeric_limits<std::int64_t>::max() || (last + step) - last != step)
+        return refuse("its table is too long: a time step no longer changes the time");
     // A report larger than the free space, or than any file can be, is refused before
     // anything is written.
     const std::uintmax_t bytes = bytesFor(static_cast<std::uintmax_t>(rows),
                                           rowBytesAtMost(s, step), top.size() + bottom.size());
-    if (!ReportFile::roomOnDiskFor(path, bytes)) {
-        cannotWrite(w, env, path,
-                    "its " + std::to_string(rows) + " table rows need more room than the disk has");
-        return false;
-    }
-    if (bytes > ReportFile::LARGEST) {
-        cannotWrite(w, env, path,
-                    "its " + std::to_string(rows) +
-                        " table rows need more room than a file can have");
-        return false;
-    }
+    if (!ReportFile::roomOnDiskFor(path, bytes))
+        return refuse("its " + std::to_string(rows) +
+                      " table rows need more room than the disk has");
+    if (bytes > ReportFile::LARGEST)
+        return refuse("its " + std::to_string(rows) +
+                      " table rows need more room than a file can have");
 
     d_->env = env;
     d_->s = s;
@@ -501,21 +498,21 @@ bool DetailedReport::prepare(CALCSTATE& s, CommandWindow& w, const ReportEnv& en
     d_->bottom = bottom;
     d_->step = step;
     d_->rows = rows;
-    d_->outcome = Outcome::Failed;
+    d_->walkEnd = WalkEnd::Failed;
     d_->error.clear();
     d_->prepared = true;
-    return true;
+    return d_->result = Outcome::done();
 }
 
-void DetailedReport::write() {
+void ReportJob::write() {
     Impl& d = *d_;
     if (!d.prepared)
         return;
     ReportFile file(d.path);
-    Outcome outcome = file.open() && file.write(d.top) ? Outcome::Written : Outcome::Failed;
+    WalkEnd outcome = file.open() && file.write(d.top) ? WalkEnd::Written : WalkEnd::Failed;
     // The table is streamed, so a schedule of any length needs no more memory than a few
     // pieces; the walk ends at the first failed write or when the caller stops it.
-    if (outcome == Outcome::Written) {
+    if (outcome == WalkEnd::Written) {
         int threads = d.env.threads;
         if (threads <= 0) // starting the threads costs more than a few blocks take alone
             threads = d.rows > AUTOBLOCKS * d.env.blockRows
@@ -525,43 +522,53 @@ void DetailedReport::write() {
             threads = 1; // one block or less: nothing to share out
         outcome = threads == 1 ? d.walkSequential(file) : d.walkInBlocks(file, threads);
     }
-    if (outcome == Outcome::Written && !(file.write(d.bottom) && file.commit()))
-        outcome = Outcome::Failed;
-    if (outcome != Outcome::Written) {
+    if (outcome == WalkEnd::Written && !(file.write(d.bottom) && file.commit()))
+        outcome = WalkEnd::Failed;
+    if (outcome != WalkEnd::Written) {
         d.error = file.error();
         file.discard(); // nothing partial stays while the message is up
     }
-    d.outcome = outcome;
+    d.walkEnd = outcome;
 }
 
-void DetailedReport::finish(CALCSTATE& s, CommandWindow& w) {
+Outcome ReportJob::finish(CALCSTATE& s, CommandWindow& w) {
     Impl& d = *d_;
     if (!d.prepared)
-        return;
+        return d.result;
     d.prepared = false;
     // What the walk changes in the record.
     s.PRES = d.s.PRES;
     s.TEMP = d.s.TEMP;
     s.WT = d.s.WT;
     s.WT0 = d.s.WT0;
-    switch (d.outcome) {
-    case Outcome::Written:
+    switch (d.walkEnd) {
+    case WalkEnd::Written:
+        d.result = Outcome::done();
         w.messageBox("PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE " + reportPlace(d.env, d.path) +
                          " FOR DETAILED RESULTS ",
                      APPTITLE, MsgIcon::None);
         break;
-    case Outcome::Cancelled: w.messageBox(CANCELLED, APPTITLE, MsgIcon::None); break;
-    case Outcome::Failed: cannotWrite(w, d.env, d.path, d.error); break;
+    case WalkEnd::Cancelled:
+        d.result = Outcome::cancelled();
+        w.messageBox(CANCELLED, APPTITLE, MsgIcon::None);
+        break;
+    case WalkEnd::Failed:
+        d.result = Outcome::failed(d.error);
+        cannotWrite(w, d.env, d.path, d.error);
+        break;
     }
+    return d.result;
 }
 
-void DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
-                    const std::string& fileName) {
-    DetailedReport report;
-    if (!report.prepare(s, w, env, fileName))
-        return;
+const Outcome& ReportJob::outcome() const { return d_->result; }
+
+Outcome DETAILEDREPORT(CALCSTATE& s, CommandWindow& w, const ReportEnv& env,
+                       const std::string& fileName) {
+    ReportJob report;
+    if (Outcome refused = report.prepare(s, w, env, fileName); !refused)
+        return refused;
     report.write();
-    report.finish(s, w);
+    return report.finish(s, w);
 }
 
 } // namespace zephran

@@ -36,7 +36,7 @@ void runDetailedReport(CALCSTATE& s, CommandWindow& w, const ReportEnv& given, Q
     SharedProgress progress;
     ReportEnv env = given;
     env.progress = &progress;
-    DetailedReport report;
+    ReportJob report;
     if (!report.prepare(s, w, env))
         return;
     const std::int64_t rows = report.rows();

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(end.chokedAtStart, s.PRES0 > pstar);
         if (end.chokedAtStart) {
             QVERIFY(end.time > 0 && end.time < s.TDEPRESS);
-            QVERIFY(rel(stateAt(s, end.time).pressure, pstar) < 1e-12);
+            QVERIFY(rel(gasStateAt(s, end.time).pressure, pstar) < 1e-12);
         } else {
             QCOMPARE(end.time, 0.0);
         }
