@@ -2,11 +2,12 @@
 # The installed layout (cmake --install <build> --prefix <dir>, --strip for stripped
 # programs):
 #   <dir>/bin/ZEPHRAN, <dir>/bin/MEZURIX side by side (the main window starts the converter
-#     from its own directory), and zephran-cli once it is built;
+#     from its own directory), the lower-case names zephran and mezurix as symbolic links to
+#     them, and zephran-cli once it is built;
 #   <dir>/share/applications/<app id>.desktop, pointing at <dir>/bin/ZEPHRAN;
 #   <dir>/share/metainfo/<app id>.metainfo.xml;
 #   <dir>/share/icons/hicolor/<size>/apps/zephran.png and scalable/apps/zephran.svg;
-#   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1;
+#   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1, with zephran.1 and mezurix.1 linking to them;
 #   <dir>/share/doc/ZEPHRAN/README.md and LICENSE.
 # The detailed report is written beside the program when that directory can be written,
 # else into the user's documents folder.
@@ -20,6 +21,20 @@ if(ZEPHRAN_BUILD_GUI)
   install(TARGETS zephran_app mezurix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/docs/man/ZEPHRAN.1 ${CMAKE_SOURCE_DIR}/docs/man/MEZURIX.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The lower-case command names, and their man pages, as relative symbolic links.
+  install(CODE "
+    set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    foreach(pair ZEPHRAN:zephran MEZURIX:mezurix)
+      string(REPLACE \":\" \";\" names \"\${pair}\")
+      list(GET names 0 upper)
+      list(GET names 1 lower)
+      file(CREATE_LINK \"\${upper}${CMAKE_EXECUTABLE_SUFFIX}\"
+           \"\${root}/${CMAKE_INSTALL_BINDIR}/\${lower}${CMAKE_EXECUTABLE_SUFFIX}\" SYMBOLIC)
+      file(CREATE_LINK \"\${upper}.1\" \"\${root}/${CMAKE_INSTALL_MANDIR}/man1/\${lower}.1\"
+           SYMBOLIC)
+      message(STATUS \"Installing: \${root}/${CMAKE_INSTALL_BINDIR}/\${lower} -> \${upper}\")
+    endforeach()
+  ")
 
   foreach(size 16 32 48 64 128)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/app/zephran-${size}.png
@@ -39,7 +54,7 @@ if(ZEPHRAN_BUILD_GUI)
   set(ZEPHRAN_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/zephran.desktop.in)
   set(ZEPHRAN_DESKTOP_FILE ${CMAKE_BINARY_DIR}/${ZEPHRAN_APP_ID}.desktop)
   install(CODE "
-    set(ZEPHRAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ZEPHRAN${CMAKE_EXECUTABLE_SUFFIX}\")
+    set(ZEPHRAN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zephran${CMAKE_EXECUTABLE_SUFFIX}\")
     configure_file(\"${ZEPHRAN_DESKTOP_TEMPLATE}\" \"${ZEPHRAN_DESKTOP_FILE}\" @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
          TYPE FILE FILES \"${ZEPHRAN_DESKTOP_FILE}\")
