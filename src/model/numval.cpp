@@ -105,4 +105,37 @@ double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
     return negative ? -value : value;
 }
 
+bool numberCutShort(std::string_view text, std::string_view decimalSeparator) {
+    const bool commaMark = decimalSeparator == ",";
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            s.push_back(c);
+    // The same walk as NUMVAL's: sign, mantissa with at most one decimal mark, exponent.
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i]))
+            continue;
+        if ((s[i] == '.' || (commaMark && s[i] == ',')) && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        std::size_t k = j;
+        while (k < s.size() && isDigit(s[k]))
+            ++k;
+        if (k > j)
+            i = k;
+    }
+    return i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1]);
+}
+
 } // namespace zephran

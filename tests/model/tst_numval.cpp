@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+using zephran::numberCutShort;
 using zephran::NUMVAL;
 
 class TestNumval : public QObject {
@@ -46,6 +47,38 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(NUMVAL(text.toStdString()), value);
+    }
+
+    // A number that the reader would cut at a mark followed by a digit is another
+    // convention's number: the callers refuse it rather than compute a shorter one.
+    // clang-format off
+    void cutShort_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("decimal comma, point rule") << "10,5" << "." << true;
+        QTest::newRow("thousands comma, point rule") << "1,000" << "." << true;
+        QTest::newRow("comma before the first digit, point rule") << ",5" << "." << true;
+        QTest::newRow("blank after the comma, point rule") << "10, 5" << "." << true;
+        QTest::newRow("thousands point, comma rule") << "1.000,5" << "," << true;
+        QTest::newRow("two points, point rule") << "1.2.3" << "." << true;
+        QTest::newRow("comma after an exponent") << "1e5,3" << "." << true;
+        QTest::newRow("decimal comma, comma rule") << "10,5" << "," << false;
+        QTest::newRow("decimal point, comma rule") << "10.5" << "," << false;
+        QTest::newRow("plain number") << "1.4" << "." << false;
+        QTest::newRow("letters after the number") << "1.4abc" << "." << false;
+        QTest::newRow("trailing comma without a digit") << "10," << "." << false;
+        QTest::newRow("comma and a letter") << "10,x" << "." << false;
+        QTest::newRow("trailing point") << "5." << "." << false;
+        QTest::newRow("empty") << "" << "." << false;
+        QTest::newRow("letters only") << "abc" << "." << false;
+    }
+    // clang-format on
+    void cutShort() {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, cut);
+        QCOMPARE(numberCutShort(text.toStdString(), separator.toStdString()), cut);
     }
 
     // Under a decimal-comma regional setting a comma is a decimal mark as the point is;
