@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
+#include "inputfields.h"
 #include "inputs.h"
 #include "numforms.h"
 #include "release.h"
@@ -143,15 +144,10 @@ const std::filesystem::path& reportDir() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    // The texts are taken in box order (a braced list is evaluated left to right).
-    const auto next = [&in] { return cleanText(in.ConsumeRandomLengthString(24)); };
-    const TypedInputs typed{.k = next(),
-                            .diameter = next(),
-                            .volume = next(),
-                            .pressure = next(),
-                            .molwt = next(),
-                            .temperature = next(),
-                            .elapsed = next()};
+    // The texts are taken in box order.
+    TypedInputs typed;
+    for (const InputField& f : INPUTFIELDS)
+        typed.*f.text = cleanText(in.ConsumeRandomLengthString(24));
     test::FakeWindow w;
     w.type(typed);
 

@@ -23,7 +23,7 @@ struct CALCSTATE {
     double EXPT = 0;      // (k - 1) / k, isentropic exponent
     double EXPP = 0;      // -(k - 1) / (2k), pressure exponent of the release law
     double AREARATIO = 0; // 1/ft, HOLEAREA / VOLUME
-    double GASFACT = 0;   // ft/(s degR^0.5), (49702.65 / MOLWT)^0.5
+    double GASFACT = 0;   // ft/(s degR^0.5), (GCR / MOLWT)^0.5, GCR = 49702.65
     double KFACT = 0;     // k-dependent factor of the release rate
     double CHOKEFACT = 0; // (2 / (k + 1))^EXPA
     double PRES0EXP = 0;  // PRES0^EXPT

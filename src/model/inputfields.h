@@ -12,9 +12,24 @@
 
 namespace zephran {
 
-// The inputs in screen order (the boxes Text1 to Text6, then Text8).
-enum class Field { K, Diameter, Volume, Pressure, MolWt, Temperature, Elapsed };
+// The inputs in the order of their boxes (Text1 to Text6, then Text8) and of TypedInputs.
+enum class Field {
+    K,           // Text1
+    Diameter,    // Text2
+    Volume,      // Text3
+    Pressure,    // Text4
+    MolWt,       // Text5
+    Temperature, // Text6
+    Elapsed,     // Text8
+};
 inline constexpr int FIELDCOUNT = 7;
+
+// The order on the screen, from the top: the temperature (Text6) stands above the molecular
+// weight (Text5). The inputs are checked, typed by the window tests and given as the columns of
+// zephran-cli's CSV files in this order.
+inline constexpr std::array<Field, FIELDCOUNT> SCREENORDER{
+    Field::K,           Field::Diameter, Field::Volume, Field::Pressure,
+    Field::Temperature, Field::MolWt,    Field::Elapsed};
 
 struct InputField {
     Field field;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inputs.h"
 
+#include "factors.h"
+#include "inputfields.h"
 #include "numval.h"
 #include "release.h"
 #include "state.h"
@@ -12,20 +14,38 @@ namespace zephran {
 
 namespace {
 
+// A typed input's check: its warning, shown when the value is refused.
 struct Check {
-    Box box;
+    Field field;
     const char* message;
 };
 
-constexpr Check K_CHECK{Box::Text1, "ENTER CORRECT VALUE FOR K OF THE GAS"};
-constexpr Check AREA_CHECK{Box::Text2, "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE"};
-constexpr Check VOLUME_CHECK{Box::Text3, "ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL"};
-constexpr Check PRESSURE_CHECK{Box::Text4, "ENTER CORRECT VALUE FOR PRESSURE IN THE VESSEL"};
-constexpr Check TEMPERATURE_CHECK{Box::Text6,
-                                  "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL"};
-constexpr Check MOLWT_CHECK{Box::Text5, "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS"};
-constexpr Check TIME_CHECK{
-    Box::Text8, "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES"};
+// The checks in screen order, the order READINPUTS makes them in.
+constexpr std::array<Check, FIELDCOUNT> CHECKS{{
+    {Field::K, "ENTER CORRECT VALUE FOR K OF THE GAS"},
+    {Field::Diameter, "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE"},
+    {Field::Volume, "ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL"},
+    {Field::Pressure, "ENTER CORRECT VALUE FOR PRESSURE IN THE VESSEL"},
+    {Field::Temperature, "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL"},
+    {Field::MolWt, "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS"},
+    {Field::Elapsed,
+     "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES"},
+}};
+
+constexpr bool checksInScreenOrder() {
+    for (int i = 0; i < FIELDCOUNT; ++i)
+        if (CHECKS[i].field != SCREENORDER[i])
+            return false;
+    return true;
+}
+static_assert(checksInScreenOrder(), "CHECKS follows SCREENORDER");
+
+// Where each input's converted value is held in the record, in the order of Field.
+constexpr std::array<double CALCSTATE::*, FIELDCOUNT> VALUES{
+    &CALCSTATE::KRATIO, &CALCSTATE::HOLEAREA, &CALCSTATE::VOLUME, &CALCSTATE::PRES0,
+    &CALCSTATE::MOLWT,  &CALCSTATE::TEMP0,    &CALCSTATE::ELAPSED};
+
+double& valueOf(CALCSTATE& s, Field f) { return s.*VALUES[static_cast<int>(f)]; }
 
 bool finite(double x) { return std::isfinite(x); }
 
@@ -58,35 +78,44 @@ bool calculable(CALCSTATE s, bool withElapsed) {
 }
 
 // The box whose input takes the calculation out of the number range: the inputs are put
-// back, in screen order, to those of an ordinary vessel until the calculation holds; the
-// last one put back is the cause.
+// back, in screen order, to those of an ordinary vessel (the elapsed time to 0) until the
+// calculation holds; the last one put back is the cause.
 const Check& culprit(CALCSTATE s, bool withElapsed) {
     CALCSTATE ordinary;
-    convertInputs(ordinary, {"1.4", "1", "10", "10", "28", "30", "1"});
-    const std::array<const Check*, 7> order{&K_CHECK,        &AREA_CHECK,        &VOLUME_CHECK,
-                                            &PRESSURE_CHECK, &TEMPERATURE_CHECK, &MOLWT_CHECK,
-                                            &TIME_CHECK};
-    for (const Check* c : order) {
-        switch (c->box) {
-        case Box::Text1: s.KRATIO = ordinary.KRATIO; break;
-        case Box::Text2: s.HOLEAREA = ordinary.HOLEAREA; break;
-        case Box::Text3: s.VOLUME = ordinary.VOLUME; break;
-        case Box::Text4: s.PRES0 = ordinary.PRES0; break;
-        case Box::Text6: s.TEMP0 = ordinary.TEMP0; break;
-        case Box::Text5: s.MOLWT = ordinary.MOLWT; break;
-        default: s.ELAPSED = 0; break;
-        }
+    convertInputs(ordinary, {.k = "1.4",
+                             .diameter = "1",
+                             .volume = "10",
+                             .pressure = "10",
+                             .molwt = "28",
+                             .temperature = "30",
+                             .elapsed = "0"});
+    for (const Check& c : CHECKS) {
+        valueOf(s, c.field) = valueOf(ordinary, c.field);
         if (calculable(s, withElapsed))
-            return *c;
+            return c;
     }
-    return TIME_CHECK;
+    return CHECKS.back();
 }
 
-void reject(CALCSTATE& s, InputWindow& w, const Check& c) {
+// Whether a converted value passes its check. An input too large for the arithmetic fails
+// its own check like an out-of-range one; the elapsed time must be typed, except while the
+// depressurisation display runs.
+bool accepted(const CALCSTATE& s, Field f, const TypedInputs& typed, bool depress) {
+    const double v = s.*VALUES[static_cast<int>(f)];
+    switch (f) {
+    case Field::K: return v > 1 && finite(v);
+    case Field::Elapsed: return depress || (!typed.elapsed.empty() && v >= 0 && finite(v));
+    default: return v > 0 && finite(v);
+    }
+}
+
+Outcome reject(CALCSTATE& s, InputWindow& w, const Check& c) {
+    const Box box = inputField(c.field).box;
     w.messageBox(c.message, APPTITLE, MsgIcon::Exclamation);
-    w.setBoxText(c.box, "");
-    w.focusBox(c.box);
+    w.setBoxText(box, "");
+    w.focusBox(box);
     s.INPUTOK = FALSEFLAG;
+    return Outcome::refused(c.message);
 }
 
 } // namespace
@@ -95,41 +124,30 @@ void convertInputs(CALCSTATE& s, const TypedInputs& in) {
     const std::string& sep = in.decimalSeparator;
     s.KRATIO = NUMVAL(in.k, sep);
     // The diameter is held in single precision, in inches and again in feet; the square of
-    // the single is exact in double. 22/28 is pi/4 with pi taken as 22/7.
+    // the single is exact in double.
     const float d = static_cast<float>(NUMVAL(in.diameter, sep));
     const float f = d / 12.0f;
-    s.HOLEAREA = (static_cast<double>(f) * static_cast<double>(f)) * (22.0 / 28.0);
-    s.VOLUME = NUMVAL(in.volume, sep) * 35.3147;        // m3 -> ft3
-    s.PRES0 = (NUMVAL(in.pressure, sep) + 1) * 2048.16; // kgf/cm2 g -> lbf/ft2 abs, atmosphere 1
+    s.HOLEAREA = (static_cast<double>(f) * static_cast<double>(f)) * QUARTERPI;
+    s.VOLUME = NUMVAL(in.volume, sep) * FT3PERM3;                     // m3 -> ft3
+    s.PRES0 = (NUMVAL(in.pressure, sep) + ATMOSPHEREKGF) * PSFPERKGF; // kgf/cm2 g -> lbf/ft2 abs
     s.MOLWT = NUMVAL(in.molwt, sep);
-    s.TEMP0 = NUMVAL(in.temperature, sep) * 1.8 + 492; // degC -> degR
-    s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;          // min -> s
+    s.TEMP0 = NUMVAL(in.temperature, sep) * DEGRPERDEGC + DEGRATZEROC; // degC -> degR
+    s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;                          // min -> s
 }
 
-void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {
-    const std::string elapsedText = w.boxText(Box::Text8);
-    convertInputs(s, {w.boxText(Box::Text1), w.boxText(Box::Text2), w.boxText(Box::Text3),
-                      w.boxText(Box::Text4), w.boxText(Box::Text5), w.boxText(Box::Text6),
-                      elapsedText, w.decimalSeparator()});
+Outcome READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {
+    TypedInputs typed;
+    for (const InputField& f : INPUTFIELDS)
+        typed.*f.text = w.boxText(f.box);
+    typed.decimalSeparator = w.decimalSeparator();
+    convertInputs(s, typed);
 
-    // An input too large for the arithmetic fails its own check like an out-of-range one.
-    if (!(s.KRATIO > 1) || !finite(s.KRATIO))
-        return reject(s, w, K_CHECK);
-    if (!(s.HOLEAREA > 0) || !finite(s.HOLEAREA))
-        return reject(s, w, AREA_CHECK);
-    if (!(s.VOLUME > 0) || !finite(s.VOLUME))
-        return reject(s, w, VOLUME_CHECK);
-    if (!(s.PRES0 > 0) || !finite(s.PRES0))
-        return reject(s, w, PRESSURE_CHECK);
-    if (!(s.TEMP0 > 0) || !finite(s.TEMP0))
-        return reject(s, w, TEMPERATURE_CHECK);
-    if (!(s.MOLWT > 0) || !finite(s.MOLWT))
-        return reject(s, w, MOLWT_CHECK);
-    if ((elapsedText.empty() || s.ELAPSED < 0 || !finite(s.ELAPSED)) && !depress)
-        return reject(s, w, TIME_CHECK);
-
+    for (const Check& c : CHECKS)
+        if (!accepted(s, c.field, typed, depress))
+            return reject(s, w, c);
     if (!calculable(s, !depress))
         return reject(s, w, culprit(s, !depress));
+    return Outcome::done();
 }
 
 } // namespace zephran

@@ -3,19 +3,32 @@
 
 #include "calcstate.h"
 #include "inputwindow.h"
+#include "outcome.h"
+
+#include <string>
 
 namespace zephran {
 
 // Reads the seven input boxes, converts them to internal units and checks them in screen
-// order. On the first failing check: warning box, the box emptied and focused, INPUTOK = 0.
-// `depress` is set while the depressurisation display runs; it skips the elapsed-time check.
-void READINPUTS(CALCSTATE& s, InputWindow& w, bool depress);
+// order. On the first failing check: warning box, the box emptied and focused, INPUTOK = 0,
+// and refused with the check's warning as its reason. `depress` is set while the
+// depressurisation display runs; it skips the elapsed-time check.
+Outcome READINPUTS(CALCSTATE& s, InputWindow& w, bool depress);
 
-// The conversions alone, without checks: the seven texts in box order Text1..Text6, Text8.
+// The seven typed texts, by name in box order Text1..Text6, Text8 (inputfields.h gives each
+// its box and names): the one form in which the inputs travel.
 struct TypedInputs {
-    std::string k, diameter, volume, pressure, molwt, temperature, elapsed;
+    std::string k;                      // Text1, ratio of the specific heats
+    std::string diameter;               // Text2, diameter of the hole, in
+    std::string volume;                 // Text3, m3
+    std::string pressure;               // Text4, kgf/cm2 g
+    std::string molwt;                  // Text5, molecular weight
+    std::string temperature;            // Text6, degC
+    std::string elapsed;                // Text8, min
     std::string decimalSeparator = "."; // the user's regional one, for NUMVAL
 };
+
+// The conversions alone, without checks.
 void convertInputs(CALCSTATE& s, const TypedInputs& in);
 
 } // namespace zephran

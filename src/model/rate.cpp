@@ -2,20 +2,11 @@
 #include "rate.h"
 
 #include "release.h"
+#include "state.h"
 
 #include <cmath>
 
 namespace zephran {
-
-GasState gasStateAt(const CALCSTATE& s, double t) {
-    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
-    GasState st{};
-    st.pressure = std::pow(sum, 1 / s.EXPP);
-    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
-    st.temperature = s.TEMP0 * std::pow(st.pressure / s.PRES0, s.EXPT);
-    st.weight = ((st.pressure * s.VOLUME) * s.MOLWT) / (GASCONST * st.temperature);
-    return st;
-}
 
 double releaseRateAt(const CALCSTATE& s, double t) {
     const GasState st = gasStateAt(s, t);

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "calcstate.h"
+#include "factors.h"
+#include "state.h"
 
 namespace zephran {
 
 // Instantaneous release rate, -dW/dt in lb/s, at t seconds after the start of the leak, from
-// the same closed form as STATEAT (CALFUN must have run). At t = 0 it is the peak rate.
+// the same closed form as gasStateAt (CALFUN must have run). At t = 0 it is the peak rate.
 //
 // Along the isentropic path TEMP = TEMP0 (PRES/PRES0)^EXPT with EXPT = (k-1)/k, so the weight
 //   W = PRES VOLUME MOLWT / (GASCONST TEMP) = WT0 (PRES/PRES0)^(1/k),
@@ -14,22 +16,13 @@ namespace zephran {
 // differentiated, gives EXPP PRES^(EXPP-1) dPRES/dt = RELCOEF. Together
 //   -dW/dt = -W RELCOEF PRES^(-EXPP) / (k EXPP) = 2 RELCOEF W PRES^((k-1)/(2k)) / (k - 1),
 // since -1/(k EXPP) = 2/(k-1). At t = 0 this is the textbook choked mass flow
-//   0.72 HOLEAREA PRES0 sqrt(k MOLWT gc / (GASCONST TEMP0) (2/(k+1))^((k+1)/(k-1))).
+//   DISCHARGECOEF HOLEAREA PRES0 sqrt(k MOLWT gc / (GASCONST TEMP0) (2/(k+1))^((k+1)/(k-1))).
 double releaseRateAt(const CALCSTATE& s, double t);
 
-// The state at t without touching the record: the pressure from the release law, then the
-// temperature and weight; STATEAT stores exactly these.
-struct GasState {
-    double pressure;    // lbf/ft2 absolute
-    double temperature; // degR
-    double weight;      // lb
-};
-GasState gasStateAt(const CALCSTATE& s, double t);
-
 // Pressure (lbf/ft2 absolute) below which the flow through the hole is no longer choked,
-// for the atmosphere the program counts gauge pressures from (1 kgf/cm2 = 2048.16 lbf/ft2):
-//   P* = 2048.16 / (2/(k+1))^(k/(k-1)).
-inline constexpr double ATMOSPHERE = 2048.16;
+// for the atmosphere the program counts gauge pressures from (ATMOSPHERE, 1 kgf/cm2 =
+// 2048.16 lbf/ft2):
+//   P* = ATMOSPHERE / (2/(k+1))^(k/(k-1)).
 double criticalPressure(const CALCSTATE& s);
 
 // When the flow stops being choked. After it the program's law goes on as if the flow were

@@ -6,7 +6,7 @@
 namespace zephran {
 
 double RELCOEF(const CALCSTATE& s) {
-    return ((((0.72 * s.AREARATIO) * s.GASFACT) * s.KFACT) * s.CHOKEFACT) * s.TEMPFACT;
+    return ((((DISCHARGECOEF * s.AREARATIO) * s.GASFACT) * s.KFACT) * s.CHOKEFACT) * s.TEMPFACT;
 }
 
 void CALFUN(CALCSTATE& s) {
@@ -18,8 +18,7 @@ void CALFUN(CALCSTATE& s) {
     s.EXPT = (k - 1) / k;
     s.EXPP = -((k - 1) / (2 * k));
     s.AREARATIO = s.HOLEAREA / s.VOLUME;
-    // 49702.65 = 1545 x 32.17 (gas constant times the gravitational conversion constant).
-    s.GASFACT = std::sqrt(49702.65 / s.MOLWT);
+    s.GASFACT = std::sqrt(GCR / s.MOLWT);
     s.KFACT = ((k - 1) / (2 * k)) * std::pow(k, 1.5);
     s.CHOKEFACT = std::pow(2 / (k + 1), s.EXPA);
     s.PRES0EXP = std::pow(s.PRES0, s.EXPT);

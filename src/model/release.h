@@ -2,16 +2,12 @@
 #pragma once
 
 #include "calcstate.h"
+#include "factors.h"
 
 namespace zephran {
 
-// End pressure of the release, lbf/ft2 absolute.
-inline constexpr double ENDPRES = 2328.0;
-// Universal gas constant, ft lbf / (lbmol degR).
-inline constexpr double GASCONST = 1545.0;
-
-// ((((0.72 x AREARATIO) x GASFACT) x KFACT) x CHOKEFACT) x TEMPFACT, in (lbf/ft2)^EXPP per s.
-// 0.72 is the discharge coefficient of the hole.
+// ((((DISCHARGECOEF x AREARATIO) x GASFACT) x KFACT) x CHOKEFACT) x TEMPFACT, in
+// (lbf/ft2)^EXPP per s.
 double RELCOEF(const CALCSTATE& s);
 
 // Everything of the release that does not depend on time, from the converted inputs.

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "state.h"
 
-#include "rate.h"
 #include "release.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace zephran {
+
+GasState gasStateAt(const CALCSTATE& s, double t) {
+    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
+    GasState st{};
+    st.pressure = std::pow(sum, 1 / s.EXPP);
+    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
+    st.temperature = s.TEMP0 * std::pow(st.pressure / s.PRES0, s.EXPT);
+    st.weight = ((st.pressure * s.VOLUME) * s.MOLWT) / (GASCONST * st.temperature);
+    return st;
+}
 
 void STATEAT(CALCSTATE& s, double t) {
     const GasState st = gasStateAt(s, t);
@@ -41,8 +50,8 @@ void ELAPSEDTIMECAL(CALCSTATE& s) {
     }
 }
 
-double PRESKGF(double p) { return (p * 0.000488243) - 1; }
-double TEMPDEGC(double t) { return (t - 492) / 1.8; }
+double PRESKGF(double p) { return (p * KGFPERPSF) - ATMOSPHEREKGF; }
+double TEMPDEGC(double t) { return (t - DEGRATZEROC) / DEGRPERDEGC; }
 double WTKG(double w) { return w * KGPERLB; }
 
 } // namespace zephran

@@ -2,10 +2,22 @@
 #pragma once
 
 #include "calcstate.h"
+#include "factors.h"
 
 namespace zephran {
 
-// Pressure, temperature and weight of gas left at t seconds after the start of the leak.
+// The state of the release at t seconds after the start of the leak: the one state formula
+// every output uses (CALFUN must have run). The pressure from the release law
+// PRES^EXPP = PRES0^EXPP + RELCOEF t, then the temperature of the isentropic expansion and
+// the weight of gas left by the ideal-gas law.
+struct GasState {
+    double pressure;    // lbf/ft2 absolute
+    double temperature; // degR
+    double weight;      // lb
+};
+GasState gasStateAt(const CALCSTATE& s, double t);
+
+// The same state stored in the record: PRES, TEMP and WT.
 void STATEAT(CALCSTATE& s, double t);
 
 // The state at ELAPSED and the average leak rate AVGRATE (kg/s) from time 0 to then.
@@ -15,9 +27,6 @@ void ELAPSEDTIMECAL(CALCSTATE& s);
 double PRESKGF(double p);  // lbf/ft2 absolute -> kgf/cm2 gauge
 double TEMPDEGC(double t); // degR -> degC
 double WTKG(double w);     // lb -> kg
-
-// The program's factors (not the exact physical ones).
-inline constexpr double KGPERLB = 0.454;
 
 // x rounded to 15 significant digits and then to single precision: the value of its
 // 15-digit text read back as a single.

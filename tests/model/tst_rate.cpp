@@ -71,7 +71,7 @@ private slots:
         QFETCH(int, index);
         const CALCSTATE s = caseState(index);
         const double k = s.KRATIO;
-        const double textbook = CD * s.HOLEAREA * s.PRES0 *
+        const double textbook = DISCHARGECOEF * s.HOLEAREA * s.PRES0 *
                                 std::sqrt(k * GCR * s.MOLWT / (GASCONST * GASCONST * s.TEMP0) *
                                           std::pow(2 / (k + 1), (k + 1) / (k - 1)));
         QVERIFY2(rel(releaseRateAt(s, 0), textbook) <= 1e-10,
@@ -90,8 +90,9 @@ private slots:
         const CALCSTATE s = programState(c);
         const Typed in = typedOf(c);
         const double dM = in.diameterIn * IN_M;
-        const double si = textbookChokedRate(CD, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA,
-                                             in.k, in.molwt / 1000, in.tempC + KELVIN0);
+        const double si =
+            textbookChokedRate(DISCHARGECOEF, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA,
+                               in.k, in.molwt / 1000, in.tempC + KELVIN0);
         const double program = summariseCurves(s, false).peakRate;
         const double deviation = program / si - 1;
         QVERIFY2(std::fabs(deviation) <= 2e-3, qPrintable(QString::number(deviation, 'g', 4)));

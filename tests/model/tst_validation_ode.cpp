@@ -55,7 +55,7 @@ private slots:
         const double mEnd = s.WTEND;
         for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             const double m = o.m0 + f * (mEnd - o.m0);
-            const GasState g = gasOf(o, m);
+            const OdeState g = gasOf(o, m);
             const double dPdt = (o.k * g.pres / m) * dmdt(o, m); // m proportional to P^(1/k)
             const double dPndt = n * std::pow(g.pres, n - 1) * dPdt;
             QVERIFY2(std::fabs(relDev(RELCOEF(s), dPndt)) < 1e-12,
@@ -115,12 +115,12 @@ private slots:
         const CALCSTATE s = nitrogen ? haqueState() : programStateOf(chokedTankVessel());
         const Ode o = odeOf(s, cd);
         const OdeEnd e = odeTimeTo(o, ENDPRES, ODE_STEPS_PER_TAU);
-        QVERIFY2(std::fabs(relDev(s.TDEPRESS * (CD / cd), e.time)) < 1e-10,
-                 text("time", relDev(s.TDEPRESS * (CD / cd), e.time)));
+        QVERIFY2(std::fabs(relDev(s.TDEPRESS * (DISCHARGECOEF / cd), e.time)) < 1e-10,
+                 text("time", relDev(s.TDEPRESS * (DISCHARGECOEF / cd), e.time)));
         CALCSTATE a = s;
         const double t = 0.3 * e.time;
         stateWithCd(a, t, cd);
-        const GasState g = odeAt(o, t, ODE_STEPS);
+        const OdeState g = odeAt(o, t, ODE_STEPS);
         QVERIFY(std::fabs(relDev(a.PRES, g.pres)) < 1e-12);
         QVERIFY(std::fabs(relDev(a.WT, g.wt)) < 1e-12);
     }

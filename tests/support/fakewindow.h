@@ -5,6 +5,7 @@
 // message box at once, and records each call in order as one line of text.
 
 #include "commandwindow.h"
+#include "inputfields.h"
 #include "inputs.h"
 #include "records.h"
 
@@ -44,13 +45,8 @@ public:
 
     // The seven inputs into their boxes Text1..Text6, Text8.
     void type(const TypedInputs& in) {
-        boxes[Box::Text1] = in.k;
-        boxes[Box::Text2] = in.diameter;
-        boxes[Box::Text3] = in.volume;
-        boxes[Box::Text4] = in.pressure;
-        boxes[Box::Text5] = in.molwt;
-        boxes[Box::Text6] = in.temperature;
-        boxes[Box::Text8] = in.elapsed;
+        for (const InputField& f : INPUTFIELDS)
+            boxes[f.box] = in.*f.text;
     }
     void typeExample(const std::string& elapsed) { type(exampleInputs(elapsed)); }
 

@@ -73,7 +73,7 @@ void programResultValues(const Haque& h, const CALCSTATE& s, Values& v) {
     v["n2_wt0_pr"] = fix(wt0Ideal / z0, 3);
     v["n2_z0"] = fix(z0, 4);
     v["n2_td"] = fix(s.TDEPRESS, 2);
-    v["n2_td08"] = fix(s.TDEPRESS * CD / h.cdFit, 2);
+    v["n2_td08"] = fix(s.TDEPRESS * DISCHARGECOEF / h.cdFit, 2);
     v["n2_tempend_k"] = fix(shownKelvin(s.TEMPEND), 2);
     v["n2_wtend"] = fix(WTKG(s.WTEND), 3);
     v["n2_tb"] = fix(N2_TB, 3);
@@ -81,7 +81,7 @@ void programResultValues(const Haque& h, const CALCSTATE& s, Values& v) {
     v["n2_pc_bar"] = fix(N2_PC / BAR_PA, 2);
     v["n2_omega"] = fix(N2_OMEGA, 3);
     // Time at which the model's gas is colder than nitrogen's normal boiling point.
-    const double tbR = (N2_TB - KELVIN0) * 1.8 + 492;
+    const double tbR = (N2_TB - KELVIN0) * DEGRPERDEGC + DEGRATZEROC;
     const double pAtTb = s.PRES0 * std::pow(tbR / s.TEMP0, 1 / s.EXPT);
     v["n2_t_tb"] = fix(programTimeAtPressure(s, pAtTb), 1);
     v["n2_p_tb"] = fix(shownBarAbs(pAtTb), 2);
@@ -92,15 +92,16 @@ void programResultValues(const Haque& h, const CALCSTATE& s, Values& v) {
     v["crit_ratio"] = fix(crit, 3);
     v["n2_pcrit"] = fix(pCritBar, 3);
     v["n2_t_crit"] = fix(programTimeAtPressure(s, pCritPsf), 1);
-    v["n2_t_crit08"] = fix(programTimeAtPressure(s, pCritPsf) * CD / h.cdFit, 1);
+    v["n2_t_crit08"] = fix(programTimeAtPressure(s, pCritPsf) * DISCHARGECOEF / h.cdFit, 1);
     v["end_vs_crit"] = fix(endPresBar() / h.ambientBar, 3);
 }
 
 // The pressure table, program against measurement, with Cd 0.72 and Cd 0.8.
 void pressureValues(const Haque& h, const CALCSTATE& s, const HaqueSeries& d, Values& v) {
-    std::string pt = header({"time, s", "measured, bar abs", "program (Cd " + fix(CD, 2) + ")",
-                             "deviation", "Cd " + fix(h.cdFit, 1) + " by scaling", "deviation"},
-                            "rrrrrr");
+    std::string pt =
+        header({"time, s", "measured, bar abs", "program (Cd " + fix(DISCHARGECOEF, 2) + ")",
+                "deviation", "Cd " + fix(h.cdFit, 1) + " by scaling", "deviation"},
+               "rrrrrr");
     double maxPos = -1e9, maxNeg = 1e9, tPos = 0, tNeg = 0;
     double firstBelow = -1;
     double maxNeg08 = 1e9, tNeg08 = 0;
@@ -122,7 +123,7 @@ void pressureValues(const Haque& h, const CALCSTATE& s, const HaqueSeries& d, Va
                     firstBelow = p.t;
             }
         }
-        if (p.t <= s.TDEPRESS * CD / h.cdFit) {
+        if (p.t <= s.TDEPRESS * DISCHARGECOEF / h.cdFit) {
             stateWithCd(a, p.t, h.cdFit);
             const double m = shownBarAbs(a.PRES);
             m80 = fix(m, 2), d80 = pct(relDev(m, p.value), 1);
@@ -171,12 +172,12 @@ void pressureValues(const Haque& h, const CALCSTATE& s, const HaqueSeries& d, Va
 // The temperature table: program, isentropic expansion at the measured pressure, and the
 // compressibility of the measured states.
 void temperatureValues(const Haque& h, const CALCSTATE& s, const HaqueSeries& d, Values& v) {
-    std::string tt =
-        header({"time, s", "measured (low in vessel), K", "program (Cd " + fix(CD, 2) + "), K",
-                "program - measured, K", "Cd " + fix(h.cdFit, 1) + " by scaling, K",
-                "isentropic at the measured pressure, K", "measured - isentropic, K",
-                "Z (Peng-Robinson) at measured P, T"},
-               "rrrrrrrr");
+    std::string tt = header({"time, s", "measured (low in vessel), K",
+                             "program (Cd " + fix(DISCHARGECOEF, 2) + "), K",
+                             "program - measured, K", "Cd " + fix(h.cdFit, 1) + " by scaling, K",
+                             "isentropic at the measured pressure, K", "measured - isentropic, K",
+                             "Z (Peng-Robinson) at measured P, T"},
+                            "rrrrrrrr");
     double worst = 0, tWorst = 0, earlyAgree = 0, minMeas = 1e9, tMin = 0;
     double isenEarly = 0, isenLate = 0, zmin = 10, zmax = 0, tzmin = 0;
     const double earlyLimit = 11; // s: the first two points after the start
@@ -193,7 +194,7 @@ void temperatureValues(const Haque& h, const CALCSTATE& s, const HaqueSeries& d,
             if (p.t <= earlyLimit)
                 earlyAgree = std::max(earlyAgree, std::fabs(m - p.value));
         }
-        if (p.t <= s.TDEPRESS * CD / h.cdFit) {
+        if (p.t <= s.TDEPRESS * DISCHARGECOEF / h.cdFit) {
             stateWithCd(a, p.t, h.cdFit);
             m80 = fix(shownKelvin(a.TEMP), 1);
         }
@@ -256,7 +257,7 @@ void haqueValues(const Sources& src, Values& v) {
 
 std::string haqueCurveCsv(double cd, int points) {
     const CALCSTATE s0 = haqueState();
-    const double end = s0.TDEPRESS * CD / cd;
+    const double end = s0.TDEPRESS * DISCHARGECOEF / cd;
     std::string out = "time_s,pressure_bar_abs,temperature_K\n";
     for (int i = 0; i <= points; ++i) {
         const double t = end * i / points;
@@ -286,7 +287,7 @@ std::string markersCsv() {
     out += "n2_boiling_K," + fix(N2_TB, 3) + "\n";
     out += "end_pressure_psf," + fix(ENDPRES, 0) + "\n";
     out += "ambient_bar," + fix(h.ambientBar, 3) + "\n";
-    out += "cd_program," + fix(CD, 2) + "\n";
+    out += "cd_program," + fix(DISCHARGECOEF, 2) + "\n";
     out += "cd_fit," + fix(h.cdFit, 1) + "\n";
     out += "p0_bar," + fix(h.p0Bar, 0) + "\n";
     out += "t0_K," + fix(h.t0K, 0) + "\n";

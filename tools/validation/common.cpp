@@ -31,7 +31,7 @@ CALCSTATE programState(const Case& c, const char* elapsedMinutes) {
 
 double relDev(double a, double ref) { return (a - ref) / ref; }
 
-void stateWithCd(CALCSTATE& s, double t, double cd) { STATEAT(s, t * (cd / CD)); }
+void stateWithCd(CALCSTATE& s, double t, double cd) { STATEAT(s, t * (cd / DISCHARGECOEF)); }
 
 double programInitialWeightRate(const CALCSTATE& s0, double cd) {
     CALCSTATE s = s0;
@@ -41,7 +41,7 @@ double programInitialWeightRate(const CALCSTATE& s0, double cd) {
         stateWithCd(s, h, cd);
         return (w0 - s.WT) / h;
     };
-    const double h = 1e-3 * s0.TDEPRESS * (CD / cd);
+    const double h = 1e-3 * s0.TDEPRESS * (DISCHARGECOEF / cd);
     const double d1 = quotient(h), d2 = quotient(h / 2), d4 = quotient(h / 4);
     const double r1 = 2 * d2 - d1, r2 = 2 * d4 - d2; // first-order error removed
     return (4 * r2 - r1) / 3;                        // second-order error removed

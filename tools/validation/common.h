@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What every reference of the validation shares: the program's constants as src/model uses
-// them, exact conversion factors, the six texts a user types and the program's own state for
-// them, and the program's state and initial rate with another discharge coefficient.
+// What every reference of the validation shares: exact conversion factors, the six texts a
+// user types and the program's own state for them, and the program's state and initial rate
+// with another discharge coefficient. The program's own factors (DISCHARGECOEF, GCR, GC,
+// GASCONST, ENDPRES ...) come from src/model/factors.h.
 
 #include "calcstate.h"
+#include "factors.h"
 #include "inputs.h"
 #include "release.h"
 #include "state.h" // STATEAT and the display conversions, for every user of the references
 
 namespace zephran::validation {
 
-// The program's constants as src/model uses them (release.h gives GASCONST and ENDPRES).
-inline constexpr double CD = 0.72;            // discharge coefficient, in RELCOEF
-inline constexpr double GCR = 49702.65;       // gc x R = 32.17 x 1545, in GASFACT
-inline constexpr double GC = 32.17;           // lb ft / (lbf s2), gc of the program
 inline constexpr double ODE_TOLERANCE = 1e-6; // relative agreement asked of the closed form
 
 // Exact conversion factors (definitions of the international foot, pound, kilogram-force).
@@ -58,7 +56,7 @@ void stateWithCd(CALCSTATE& s, double t, double cd);
 // The initial rate of loss of weight of the program, lb/s, with a discharge coefficient cd:
 // -dWT/dt at t = 0 from STATEAT itself, by a one-sided difference quotient extrapolated
 // (Richardson) over h, h/2, h/4.
-double programInitialWeightRate(const CALCSTATE& s0, double cd = CD);
+double programInitialWeightRate(const CALCSTATE& s0, double cd = DISCHARGECOEF);
 
 // The initial leak rate of the program, kg/s, as it shows weights (0.454 kg/lb).
 double programInitialRate(const CALCSTATE& s0);

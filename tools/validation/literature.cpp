@@ -86,7 +86,7 @@ double programTimeConstant(const CALCSTATE& s, double cd) {
 
 double programTimeTo(const CALCSTATE& s0, double p, double cd) {
     CALCSTATE s = s0;
-    double lo = 0, hi = s0.TDEPRESS * (CD / cd);
+    double lo = 0, hi = s0.TDEPRESS * (DISCHARGECOEF / cd);
     for (;;) {
         stateWithCd(s, hi, cd);
         if (s.PRES <= p)
@@ -140,8 +140,9 @@ std::vector<LiteratureCheck> literatureChecks() {
             .referenceIs = "its equation, exact constants",
             .digits = 6,
             .program = programInitialRate(programState(*c)),
-            .reference = textbookChokedRate(CD, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA,
-                                            in.k, in.molwt / 1000, in.tempC + KELVIN0),
+            .reference = textbookChokedRate(DISCHARGECOEF, PI / 4 * dM * dM,
+                                            (in.gaugeKgfcm2 + 1) * KGFCM2_PA, in.k, in.molwt / 1000,
+                                            in.tempC + KELVIN0),
             .expected =
                 closedForm(in, programFactors(), 0).rate0Kgs / closedForm(in, exact, 0).rate0Kgs -
                 1,

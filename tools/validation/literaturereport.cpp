@@ -106,7 +106,7 @@ void literatureValues(Values& v) {
         v["tank_tau_rounding"] = sci(printedRounding(TANK_TAU_PRINTED, 0.01), 1);
         v["tank_endpres_psia"] = fix(ENDPRES / 144, 2);
         v["tank_t_choke"] = fix(programTimeTo(s, chokedLimitPa(k) / psfPa(), k.cd), 2);
-        v["tank_t_end"] = fix(s.TDEPRESS * CD / k.cd, 2);
+        v["tank_t_end"] = fix(s.TDEPRESS * DISCHARGECOEF / k.cd, 2);
         v["tank_hole_in"] = fix(TANK_HOLE_IN, 5);
     }
 }
@@ -120,8 +120,8 @@ void textbookValues(Values& v) {
         const double prog = programInitialRate(s);
         const double dM = in.diameterIn * IN_M;
         const double book =
-            textbookChokedRate(CD, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA, in.k,
-                               in.molwt / 1000, in.tempC + KELVIN0);
+            textbookChokedRate(DISCHARGECOEF, PI / 4 * dM * dM, (in.gaugeKgfcm2 + 1) * KGFCM2_PA,
+                               in.k, in.molwt / 1000, in.tempC + KELVIN0);
         Factors f = exactFactors();
         f.atmKgfcm2 = 1;
         const double exactModel = closedForm(in, f, 0).rate0Kgs;

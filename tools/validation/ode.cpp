@@ -15,14 +15,14 @@ Ode odeOf(const CALCSTATE& s, double cd) {
     return o;
 }
 
-GasState gasOf(const Ode& o, double m) {
+OdeState gasOf(const Ode& o, double m) {
     const double temp = o.t0 * std::pow(m / o.m0, o.k - 1);
     const double pres = m * o.r * temp / (o.molwt * o.volume);
     return {pres, temp, m};
 }
 
 double dmdt(const Ode& o, double m) {
-    const GasState g = gasOf(o, m);
+    const OdeState g = gasOf(o, m);
     return -o.cd * o.area * g.pres * std::sqrt(o.k * o.gc * o.molwt / (o.r * g.temp)) * o.choke;
 }
 
@@ -34,7 +34,7 @@ double rk4Step(const Ode& o, double m, double h) {
     return m + (h / 6) * (k1 + 2 * k2 + 2 * k3 + k4);
 }
 
-GasState odeAt(const Ode& o, double t, int steps) {
+OdeState odeAt(const Ode& o, double t, int steps) {
     double m = o.m0;
     const double h = t / steps;
     for (int i = 0; i < steps; ++i)
@@ -79,21 +79,24 @@ const Case NEAR_END{"k 1.05, just above the end pressure",
                      .volume = "2",
                      .pressure = "0.1367",
                      .molwt = "58.12",
-                     .temperature = "20"}};
+                     .temperature = "20",
+                     .elapsed = ""}};
 const Case WORKED_EXAMPLE{"k 1.4, worked example",
                           {.k = "1.4",
                            .diameter = "1",
                            .volume = "10",
                            .pressure = "10",
                            .molwt = "28",
-                           .temperature = "30"}};
+                           .temperature = "30",
+                           .elapsed = ""}};
 const Case NITROGEN_RUN{"k 1.4, nitrogen blowdown run",
                         {.k = "1.4",
                          .diameter = "0.25",
                          .volume = "0.0892",
                          .pressure = "151.957",
                          .molwt = "28.013",
-                         .temperature = "14.85"}};
+                         .temperature = "14.85",
+                         .elapsed = ""}};
 } // namespace
 
 const std::vector<Case>& odeCases() {
@@ -104,7 +107,8 @@ const std::vector<Case>& odeCases() {
           .volume = "50",
           .pressure = "50",
           .molwt = "58.12",
-          .temperature = "40"}},
+          .temperature = "40",
+          .elapsed = ""}},
         NEAR_END,
         {"k 1.1, small hole, large vessel",
          {.k = "1.1",
@@ -112,28 +116,32 @@ const std::vector<Case>& odeCases() {
           .volume = "1000",
           .pressure = "200",
           .molwt = "44.1",
-          .temperature = "25"}},
+          .temperature = "25",
+          .elapsed = ""}},
         {"k 1.2, large hole",
          {.k = "1.2",
           .diameter = "6",
           .volume = "5",
           .pressure = "20",
           .molwt = "30",
-          .temperature = "0"}},
+          .temperature = "0",
+          .elapsed = ""}},
         {"k 1.3, cold gas",
          {.k = "1.3",
           .diameter = "3",
           .volume = "0.5",
           .pressure = "100",
           .molwt = "44.01",
-          .temperature = "-50"}},
+          .temperature = "-50",
+          .elapsed = ""}},
         {"k 1.31, methane",
          {.k = "1.31",
           .diameter = "0.5",
           .volume = "10",
           .pressure = "70",
           .molwt = "16.04",
-          .temperature = "15"}},
+          .temperature = "15",
+          .elapsed = ""}},
         WORKED_EXAMPLE,
         NITROGEN_RUN,
         {"k 1.41, hydrogen, 12 in hole, 0.01 m3",
@@ -142,21 +150,24 @@ const std::vector<Case>& odeCases() {
           .volume = "0.01",
           .pressure = "200",
           .molwt = "2.016",
-          .temperature = "20"}},
+          .temperature = "20",
+          .elapsed = ""}},
         {"k 1.67, helium, 200 kgf/cm2 g",
          {.k = "1.67",
           .diameter = "1",
           .volume = "5",
           .pressure = "200",
           .molwt = "4.003",
-          .temperature = "20"}},
+          .temperature = "20",
+          .elapsed = ""}},
         {"k 1.67, just above the end pressure",
          {.k = "1.67",
           .diameter = "1",
           .volume = "1",
           .pressure = "0.137",
           .molwt = "39.95",
-          .temperature = "20"}},
+          .temperature = "20",
+          .elapsed = ""}},
     };
     return cases;
 }
@@ -186,7 +197,7 @@ OdeComparison compareWithOde(const Case& c, int steps, int stepsPerTau) {
     for (double f : odeFractions()) {
         const double t = f * r.tdepress;
         STATEAT(s, t);
-        const GasState g = odeAt(o, t, steps);
+        const OdeState g = odeAt(o, t, steps);
         r.devPres = std::fmax(r.devPres, std::fabs(relDev(s.PRES, g.pres)));
         r.devTemp = std::fmax(r.devTemp, std::fabs(relDev(s.TEMP, g.temp)));
         r.devWt = std::fmax(r.devWt, std::fabs(relDev(s.WT, g.wt)));

@@ -15,29 +15,29 @@ namespace zephran::validation {
 
 struct Ode {
     double k, area, volume, p0, molwt, t0; // program's internal units (ft2, ft3, lbf/ft2, degR)
-    double cd = CD;
+    double cd = DISCHARGECOEF;
     double r = GASCONST;
     double gc = GCR / GASCONST; // 32.17, as the program's 49702.65 implies
     double m0 = 0;              // lb, from the gas law
     double choke = 0;           // (2/(k+1))^((k+1)/(2(k-1)))
 };
 
-Ode odeOf(const CALCSTATE& s, double cd = CD);
+Ode odeOf(const CALCSTATE& s, double cd = DISCHARGECOEF);
 
-struct GasState {
+struct OdeState {
     double pres; // lbf/ft2 abs
     double temp; // degR
     double wt;   // lb
 };
 
-GasState gasOf(const Ode& o, double m);
+OdeState gasOf(const Ode& o, double m);
 double dmdt(const Ode& o, double m);
 
 // One classical fourth-order Runge-Kutta step of size h from weight m.
 double rk4Step(const Ode& o, double m, double h);
 
 // The state at time t after `steps` equal RK4 steps from the initial state.
-GasState odeAt(const Ode& o, double t, int steps);
+OdeState odeAt(const Ode& o, double t, int steps);
 
 // Initial time constant m0 / |dm/dt(0)|, s: the scale of the step.
 double odeTau(const Ode& o);

@@ -84,11 +84,13 @@ void odeValues(Values& v) {
     const CALCSTATE sh = haqueState();
     const Haque h;
     const OdeEnd e8 = odeTimeTo(odeOf(sh, h.cdFit), ENDPRES, ODE_STEPS_PER_TAU);
-    v["cd_scaling_dev"] = sci(std::fabs(relDev(sh.TDEPRESS * (CD / h.cdFit), e8.time)), 1);
+    v["cd_scaling_dev"] =
+        sci(std::fabs(relDev(sh.TDEPRESS * (DISCHARGECOEF / h.cdFit), e8.time)), 1);
     const Vessel tank = chokedTankVessel();
     const CALCSTATE st = programStateOf(tank);
     const OdeEnd e1 = odeTimeTo(odeOf(st, tank.cd), ENDPRES, ODE_STEPS_PER_TAU);
-    v["cd1_scaling_dev"] = sci(std::fabs(relDev(st.TDEPRESS * (CD / tank.cd), e1.time)), 1);
+    v["cd1_scaling_dev"] =
+        sci(std::fabs(relDev(st.TDEPRESS * (DISCHARGECOEF / tank.cd), e1.time)), 1);
 }
 
 } // namespace zephran::validation

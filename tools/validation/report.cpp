@@ -90,7 +90,7 @@ std::string shortName(const Case& c) {
 
 // ---- 1. Constants and the derivation ----------------------------------------------------
 void constantValues(Values& v) {
-    v["cd"] = fix(CD, 2);
+    v["cd"] = fix(DISCHARGECOEF, 2);
     v["gasconst"] = fix(GASCONST, 0);
     v["gc"] = fix(GC, 2);
     v["gcr"] = fix(GCR, 2);

@@ -132,7 +132,7 @@ void unitFactorValues(Values& v) {
     const CALCSTATE s = programState(we);
     v["uf_roundtrip"] = sig(PRESKGF(s.PRES0), 9);
     v["uf_roundtrip_dev"] = sig(PRESKGF(s.PRES0) - 10, 2);
-    v["uf_temp_offset_k"] = fix((492 - 491.67) / 1.8, 3);
+    v["uf_temp_offset_k"] = fix((DEGRATZEROC - 491.67) / 1.8, 3);
     // Self-consistency of the closed form with the program's factors.
     double maxcf = 0;
     for (const Case& c : odeCases()) {

@@ -9,7 +9,8 @@
 namespace zephran::validation {
 
 Factors programFactors() {
-    return {35.3147, 2048.16, 0.000488243, 1, 492, KGPERLB, 22.0 / 7.0, GASCONST, GC, true};
+    return {FT3PERM3,  PSFPERKGF, KGFPERPSF, ATMOSPHEREKGF, DEGRATZEROC, KGPERLB,
+            PROGRAMPI, GASCONST,  GC,        true};
 }
 
 Factors exactFactors() {
@@ -39,12 +40,13 @@ ModelOut closedForm(const Typed& in, const Factors& f, double t) {
     const double area = (f.pi / 4) * dft * dft;
     const double volume = in.volumeM3 * f.ft3PerM3;
     const double p0 = (in.gaugeKgfcm2 + f.atmKgfcm2) * f.psfPerKgfcm2;
-    const double t0 = in.tempC * 1.8 + f.degR0;
+    const double t0 = in.tempC * DEGRPERDEGC + f.degR0;
     const double m0 = p0 * volume * in.molwt / (f.r * t0);
     const double n = -(k - 1) / (2 * k);
     const double expt = (k - 1) / k;
-    const double c = CD * (area / volume) * std::sqrt(f.gc * f.r / in.molwt) * ((k - 1) / (2 * k)) *
-                     std::pow(k, 1.5) * std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1))) *
+    const double c = DISCHARGECOEF * (area / volume) * std::sqrt(f.gc * f.r / in.molwt) *
+                     ((k - 1) / (2 * k)) * std::pow(k, 1.5) *
+                     std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1))) *
                      std::sqrt(t0 / std::pow(p0, expt));
     ModelOut o{};
     o.wt0Kg = m0 * f.kgPerLb;
@@ -55,7 +57,7 @@ ModelOut closedForm(const Typed& in, const Factors& f, double t) {
     o.tempR = t0 * std::pow(o.presPsf / p0, expt);
     const double wt = o.presPsf * volume * in.molwt / (f.r * o.tempR);
     o.presShown = o.presPsf * f.kgfcm2PerPsf - f.atmKgfcm2;
-    o.tempShown = (o.tempR - f.degR0) / 1.8;
+    o.tempShown = (o.tempR - f.degR0) / DEGRPERDEGC;
     o.wtKg = wt * f.kgPerLb;
     return o;
 }

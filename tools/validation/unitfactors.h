@@ -22,7 +22,7 @@ struct Factors {
     bool singleDiameter; // the hole diameter held in single precision
 };
 
-Factors programFactors(); // 35.3147, 2048.16, 22/7, 492, 0.454 and the program's R and gc
+Factors programFactors(); // the program's own, from factors.h: 35.3147, 2048.16, 22/7, 492 ...
 Factors exactFactors();
 
 // The typed numbers of a case.

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             const std::filesystem::path dir(plotDir);
             std::filesystem::create_directories(dir);
             const Haque h;
-            writeFile(dir / "program-cd072.csv", haqueCurveCsv(CD));
+            writeFile(dir / "program-cd072.csv", haqueCurveCsv(DISCHARGECOEF));
             writeFile(dir / "program-cd080.csv", haqueCurveCsv(h.cdFit));
             writeFile(dir / "isentropic-at-measured-pressure.csv",
                       isentropicAtMeasuredCsv({source + "/docs/validation/data"}));
