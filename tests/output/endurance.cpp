@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
+#include "inputfields.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,11 +51,7 @@ TypedInputs randomInputs(std::mt19937& rng) {
     // One in five is spoilt in one box.
     if (u(rng) < 0.2) {
         static const char* bad[] = {"", "abc", "-5", "0", "1", "-300", "1e400"};
-        static std::string TypedInputs::*const box[] = {
-            &TypedInputs::k,        &TypedInputs::diameter, &TypedInputs::volume,
-            &TypedInputs::pressure, &TypedInputs::molwt,    &TypedInputs::temperature,
-            &TypedInputs::elapsed};
-        in.*box[rng() % 7] = bad[rng() % 7];
+        in.*INPUTFIELDS[rng() % FIELDCOUNT].text = bad[rng() % 7];
     }
     return in;
 }
