@@ -6,22 +6,23 @@
 
 namespace zephran {
 
-bool inputsAccepted(CALCSTATE& s, CommandWindow& w, bool depress) {
-    READINPUTS(s, w, depress);
-    if (s.INPUTOK != TRUEFLAG) {
-        s.INPUTOK = TRUEFLAG;
-        return false;
-    }
-    return true;
+Outcome inputsAccepted(CALCSTATE& s, CommandWindow& w, bool depress) {
+    Outcome read = READINPUTS(s, w, depress);
+    if (s.INPUTOK == TRUEFLAG)
+        return read;
+    // Refused by a check, or a record whose flag was never set to -1: either way the command
+    // ends, and the flag is ready for the next one.
+    s.INPUTOK = TRUEFLAG;
+    return read ? Outcome::refused("INPUTOK was not -1 before the inputs were read") : read;
 }
 
 std::string depressurisationMinutesText(const CALCSTATE& s) {
     return cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 5);
 }
 
-bool elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
+Outcome elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
     if (!(s.ELAPSED > s.TDEPRESS))
-        return true;
+        return Outcome::done();
     // NUMSTR's sign position makes the two blanks after "IS:".
     std::string text = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
     if (s.TDEPRESS < 60)
@@ -34,7 +35,7 @@ bool elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
     w.focusBox(Box::Text8);
     for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
         w.setBoxText(b, "");
-    return false;
+    return Outcome::refused(text);
 }
 
 } // namespace zephran

@@ -13,8 +13,9 @@
 
 namespace zephran {
 
-// RESULTS: the state after the elapsed time on the results panel.
-void RESULTS(CALCSTATE& s, CommandWindow& w);
+// RESULTS: the state after the elapsed time on the results panel. Done when the panel shows
+// it; refused, with the message shown, by a check of the inputs or of the elapsed time.
+Outcome RESULTS(CALCSTATE& s, CommandWindow& w);
 
 // What a long report says as it goes, and how its caller stops it. Both are called on the
 // thread that writes the report, between pieces of the file.
@@ -91,7 +92,8 @@ struct DisplayPace {
     std::function<double(CALCSTATE&)> busyCount{};
 };
 
-// DEPRESS. RATE: plays the release step by step on the display buttons and the bar.
-void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace = {});
+// DEPRESS. RATE: plays the release step by step on the display buttons and the bar. Done
+// when it has played; refused, with the message shown, by a check of the inputs.
+Outcome DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace = {});
 
 } // namespace zephran

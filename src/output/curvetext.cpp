@@ -12,18 +12,20 @@
 
 namespace zephran {
 
-bool releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed) {
+Outcome releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed) {
     withElapsed = false;
     const bool noElapsed = w.boxText(Box::Text8).empty();
-    if (!inputsAccepted(s, w, noElapsed))
-        return false;
+    if (Outcome read = inputsAccepted(s, w, noElapsed); !read)
+        return read;
     CALFUN(s);
     w.setBoxText(Box::Text13, depressurisationMinutesText(s));
     // An empty elapsed time is no time to check, as for DEPRESS. RATE.
-    if (!noElapsed && !elapsedCheck(s, w))
-        return false;
+    if (!noElapsed) {
+        if (Outcome elapsed = elapsedCheck(s, w); !elapsed)
+            return elapsed;
+    }
     withElapsed = !noElapsed && s.ELAPSED > 0;
-    return true;
+    return Outcome::done();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "calcstate.h"
 #include "commandwindow.h"
 #include "curves.h"
+#include "outcome.h"
 
 #include <string>
 #include <string_view>
@@ -14,9 +15,9 @@ namespace zephran {
 // RELEASE CURVES: the protocol of the commands before the curves window opens. Reads the
 // boxes through READINPUTS (an empty elapsed time is taken, as for DEPRESS. RATE), runs
 // CALFUN, shows the time for complete depressurisation in Text13 and refuses a typed elapsed
-// time beyond it with elapsedCheck. True when the curves may be drawn; `withElapsed` then says
-// whether an elapsed time above 0 was typed.
-bool releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed);
+// time beyond it with elapsedCheck. Done when the curves may be drawn, `withElapsed` then
+// saying whether an elapsed time above 0 was typed; otherwise refused with the message shown.
+Outcome releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed);
 
 // x to `digits` significant digits with `decimalSeparator`: fixed notation from 1E-4 to below
 // 1E+6 ("0.8991", "255.4", "12350"), otherwise d.dddE+dd. Trailing zeros stay: they are

@@ -31,25 +31,12 @@ double busyCount(CALCSTATE& s) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Number n of the schedule's last step (n x step <= tdepress), -1 when there is none. A
-// double: for a very slow release it lies beyond any integer type.
-double lastStepNumber(double tdepress, double step) {
-    if (!(tdepress >= 0))
-        return -1;
-    double n = std::floor(tdepress / step);
-    while (n > 0 && n * step > tdepress)
-        n = n < 9007199254740992.0 ? n - 1 : std::nextafter(n, 0.0);
-    while (n < 9007199254740992.0 && (n + 1) * step <= tdepress)
-        n = n + 1;
-    return n;
-}
-
 } // namespace
 
-void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
+Outcome DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
     w.setBoxText(Box::Text13, "");
-    if (!inputsAccepted(s, w, true))
-        return;
+    if (Outcome read = inputsAccepted(s, w, true); !read)
+        return read;
     CALFUN(s);
     w.setBoxText(Box::Text13, depressurisationMinutesText(s));
 
@@ -71,10 +58,10 @@ void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
         w.setBarMax(hi);
     }
 
-    const double step = STEPFOR(s.TDEPRESS);
-    const double last = lastStepNumber(s.TDEPRESS, step);
+    const Schedule schedule(s.TDEPRESS);
+    const double last = schedule.lastRow();
     if (last < 0)
-        return;
+        return Outcome::done();
     // Steps of the schedule shown: all of a short one, evenly spread ones of a long one.
     auto shown = static_cast<std::int64_t>(std::min(last + 1, static_cast<double>(MAXSHOWN)));
     using clock = std::chrono::steady_clock;
@@ -101,12 +88,13 @@ void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
             std::this_thread::sleep_for(std::chrono::duration<double>(perStep - took));
         return took;
     };
-    // Step j of `shown` evenly spread over the schedule's steps 0 .. last, first and last
-    // kept: every one a step of the schedule, in order, none beyond the end of the release.
+    // Step j of `shown` evenly spread over the schedule's rows 0 .. last, first and last
+    // kept: every one a row of the schedule, in order, none beyond the end of the release.
     const auto timeOf = [&](std::int64_t j) {
         if (j == shown - 1)
-            return last * step;
-        return std::round(static_cast<double>(j) * last / static_cast<double>(shown - 1)) * step;
+            return schedule.timeOf(last);
+        return schedule.timeOf(
+            std::round(static_cast<double>(j) * last / static_cast<double>(shown - 1)));
     };
 
     STATEAT(s, 0);
@@ -123,6 +111,7 @@ void DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
         STATEAT(s, t);
         show(t);
     }
+    return Outcome::done();
 }
 
 } // namespace zephran

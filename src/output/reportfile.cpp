@@ -90,19 +90,17 @@ ReportFile::~ReportFile() {
         discard();
 }
 
-bool ReportFile::fail(const std::string& what, int err) {
-    if (error_.empty())
-        error_ = what + ": " + reason(err);
-    return false;
+Outcome ReportFile::fail(const std::string& what, int err) {
+    return Outcome::failed(what + ": " + reason(err));
 }
 
-bool ReportFile::open() {
+Outcome ReportFile::open() {
 #ifdef O_TMPFILE
     if (kind_ == Temporary::Unnamed) {
         errno = 0;
         fd_ = openUnnamed(directoryOf(path_));
         if (fd_ >= 0)
-            return true;
+            return Outcome::done();
         if (!noUnnamedFiles(errno))
             return fail("cannot create the file", errno);
     }
@@ -113,7 +111,7 @@ bool ReportFile::open() {
         fd_ = openNew(temp);
         if (fd_ >= 0) {
             tempPath_ = temp;
-            return true;
+            return Outcome::done();
         }
         if (errno != EEXIST)
             break;
@@ -124,9 +122,9 @@ bool ReportFile::open() {
     return fail("cannot create the file", errno ? errno : EEXIST);
 }
 
-bool ReportFile::write(const char* data, std::size_t size) {
+Outcome ReportFile::write(const char* data, std::size_t size) {
     if (fd_ < 0)
-        return false;
+        return fail("cannot write the file", EBADF);
     const char* p = data;
     std::size_t left = size;
     while (left > 0) {
@@ -139,12 +137,12 @@ bool ReportFile::write(const char* data, std::size_t size) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return Outcome::done();
 }
 
-bool ReportFile::commit() {
+Outcome ReportFile::commit() {
     if (fd_ < 0)
-        return false;
+        return fail("cannot put the file in place", EBADF);
     errno = 0;
     if (syncToDisk(fd_) != 0)
         return fail("cannot write the file", errno ? errno : EIO);
@@ -182,7 +180,7 @@ bool ReportFile::commit() {
 #ifndef _WIN32
     syncDirectory(directoryOf(path_));
 #endif
-    return true;
+    return Outcome::done();
 }
 
 void ReportFile::discard() {
@@ -208,7 +206,7 @@ std::string ReportFile::shownPath(const fs::path& path) {
     return std::string(u.begin(), u.end());
 }
 
-bool removeOldReport(const fs::path& path, std::string& error) {
+Outcome removeOldReport(const fs::path& path) {
     std::error_code ec;
     // A temporary file left by a killed writer; should it resist, creating the next one fails
     // with the system's reason.
@@ -216,21 +214,15 @@ bool removeOldReport(const fs::path& path, std::string& error) {
         fs::remove(tempNameFor(path), ec);
     ec.clear();
     const fs::file_status st = fs::symlink_status(path, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        error = "cannot look at the old file: " + ec.message();
-        return false;
-    }
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return Outcome::failed("cannot look at the old file: " + ec.message());
     if (!fs::exists(st))
-        return true;
-    if (fs::is_directory(st)) {
-        error = "a directory of that name stands in its place";
-        return false;
-    }
-    if (!fs::remove(path, ec) || ec) {
-        error = "cannot delete the old file: " + ec.message();
-        return false;
-    }
-    return true;
+        return Outcome::done();
+    if (fs::is_directory(st))
+        return Outcome::failed("a directory of that name stands in its place");
+    if (!fs::remove(path, ec) || ec)
+        return Outcome::failed("cannot delete the old file: " + ec.message());
+    return Outcome::done();
 }
 
 } // namespace zephran

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,14 +27,13 @@ public:
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
 
-    bool open();
-    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
-    bool write(const char* data, std::size_t size);
-    bool commit();  // flush to disk (fsync), close, put in place under the target's name
-    void discard(); // close and remove what was written so far; idempotent
-
-    // The system's reason for the first failure.
-    const std::string& error() const { return error_; }
+    // Each step is done, or failed with what could not be done and the system's reason
+    // ("cannot write the file: File too large").
+    Outcome open();
+    Outcome write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    Outcome write(const char* data, std::size_t size);
+    Outcome commit(); // flush to disk (fsync), close, put in place under the target's name
+    void discard();   // close and remove what was written so far; idempotent
 
     // The largest file any system here can hold (the range of a file offset).
     static constexpr std::uintmax_t LARGEST = std::numeric_limits<std::int64_t>::max();
@@ -43,13 +44,12 @@ public:
     static std::string shownPath(const std::filesystem::path& path);
 
 private:
-    bool fail(const std::string& what, int err);
+    static Outcome fail(const std::string& what, int err);
 
     std::filesystem::path path_, tempPath_; // tempPath_ empty: an unnamed file
     Temporary kind_;
     int fd_ = -1;
     bool committed_ = false;
-    std::string error_;
 };
 
 // The fixed name of the temporary file where no unnamed file can be made.
@@ -57,7 +57,7 @@ std::filesystem::path tempNameFor(const std::filesystem::path& path);
 
 // Removes an earlier report and a temporary file a killed writer may have left. A missing
 // file is fine; anything but a file (a directory, say) standing at the path, or a removal
-// the system refuses, is an error with its reason.
-bool removeOldReport(const std::filesystem::path& path, std::string& error);
+// the system refuses, fails with its reason.
+Outcome removeOldReport(const std::filesystem::path& path);
 
 } // namespace zephran

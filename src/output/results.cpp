@@ -7,13 +7,13 @@
 
 namespace zephran {
 
-void RESULTS(CALCSTATE& s, CommandWindow& w) {
-    if (!inputsAccepted(s, w, false))
-        return;
+Outcome RESULTS(CALCSTATE& s, CommandWindow& w) {
+    if (Outcome read = inputsAccepted(s, w, false); !read)
+        return read;
     CALFUN(s);
     w.setBoxText(Box::Text13, depressurisationMinutesText(s));
-    if (!elapsedCheck(s, w))
-        return;
+    if (Outcome elapsed = elapsedCheck(s, w); !elapsed)
+        return elapsed;
     ELAPSEDTIMECAL(s);
     w.setBoxText(Box::Text12, NUMSTR(WTKG(static_cast<double>(s.WT0S))));
     w.setBoxText(Box::Text9, NUMSTR(PRESKGF(s.PRES)));
@@ -26,6 +26,7 @@ void RESULTS(CALCSTATE& s, CommandWindow& w) {
     } else {
         w.setBoxText(Box::Text10, "LEAK TO START");
     }
+    return Outcome::done();
 }
 
 } // namespace zephran

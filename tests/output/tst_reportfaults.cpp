@@ -353,10 +353,12 @@ private slots:
         QVERIFY(file.open());
         QVERIFY(file.write("text\r\n"));
         QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT.tmp"});
-        if (commit)
-            QVERIFY2(file.commit(), file.error().c_str());
-        else
+        if (commit) {
+            const Outcome committed = file.commit();
+            QVERIFY2(committed, committed.reason().c_str());
+        } else {
             file.discard();
+        }
         QCOMPARE(filesIn(tmp.path()), commit ? QStringList{"ZEPHRANRESULTS.TXT"} : QStringList());
     }
 
