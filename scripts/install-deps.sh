@@ -29,14 +29,27 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO=sudo
 fi
 
-# A decimal-comma locale for the tests of regional number forms.
+# The locales the tests run under, made when missing: a decimal-comma one for the regional
+# number forms, and one with an 8-bit character set for the bytes of the report's texts.
+# Each is its line in /etc/locale.gen and the name `locale -a` lists it by (a grep pattern).
+test_locales=(
+  'de_DE.UTF-8 UTF-8' 'de_DE\.utf-\?8'
+  'en_US ISO-8859-1' 'en_US\.iso-\?8859-\?1'
+)
 ensure_test_locale() {
-  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
-      $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-      grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-      $SUDO locale-gen >/dev/null
+  [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null || return 0
+  local generate=0 i line name
+  for ((i = 0; i < ${#test_locales[@]}; i += 2)); do
+    line=${test_locales[i]}
+    name=${test_locales[i + 1]}
+    if ! locale -a 2>/dev/null | grep -qi "^$name\$"; then
+      $SUDO sed -i "s/^# *$line\$/$line/" /etc/locale.gen
+      grep -q "^$line\$" /etc/locale.gen || echo "$line" | $SUDO tee -a /etc/locale.gen >/dev/null
+      generate=1
     fi
+  done
+  if [ $generate = 1 ]; then
+    $SUDO locale-gen >/dev/null
   fi
 }
 

@@ -4,6 +4,7 @@
 
 #include "csvcases.h"
 #include "format.h"
+#include "localtext.h"
 #include "progress.h"
 #include "runcase.h"
 
@@ -221,10 +222,7 @@ struct ReportJob {
 ReportEnv reportEnv() {
     ReportEnv env;
     env.nowText = [] { return utf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")); };
-    env.toLocal8Bit = [](const std::string& text) {
-        const QByteArray b = QString::fromUtf8(text.data(), qsizetype(text.size())).toLocal8Bit();
-        return std::string(b.constData(), std::size_t(b.size()));
-    };
+    env.toLocal8Bit = toLocalEightBit; // the locale's own character set, as the window's
     return env;
 }
 

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <charconv>
+#include <clocale>
 
 using namespace zephran;
 using zephran::test::FakeWindow;
@@ -331,6 +332,46 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.startsWith("zephran-cli: THE DETAILED REPORT COULD NOT BE WRITTEN TO "),
                  r.err.constData());
+    }
+
+    // The typed texts stand in the report in the locale's own character set, as the window's
+    // DETAILED REPORT writes them: a k of "1.4°" reads as 1.4, and only its line differs from
+    // the worked example's report.
+    // clang-format off
+    void reportInTheLocalesCharacterSet_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QByteArray>("written"); // what the report's k line shows
+        QTest::newRow("Latin-1: degree sign") << "en_US.ISO-8859-1" << "1.4\u00b0"
+                                              << QByteArray("1.4\xb0");
+        QTest::newRow("Latin-1: euro sign cannot be held") << "en_US.ISO-8859-1" << "1.4\u20ac"
+                                                           << QByteArray("1.4?");
+        QTest::newRow("UTF-8 stays") << "C.UTF-8" << "1.4\u00b0" << QByteArray("1.4\xc2\xb0");
+        QTest::newRow("C: ASCII only") << "C" << "1.4\u00b0" << QByteArray("1.4?");
+    }
+    // clang-format on
+    void reportInTheLocalesCharacterSet() {
+        QFETCH(QString, locale);
+        QFETCH(QString, k);
+        QFETCH(QByteArray, written);
+        const QByteArray name = locale.toLatin1();
+        const std::string before = std::setlocale(LC_CTYPE, nullptr);
+        const bool known = std::setlocale(LC_CTYPE, name.constData()) != nullptr;
+        std::setlocale(LC_CTYPE, before.c_str());
+        QVERIFY2(known, name + " is not installed: scripts/install-deps.sh makes it");
+
+        QTemporaryDir dir;
+        TypedInputs in = test::exampleInputs();
+        in.k = k.toStdString();
+        const QString path = dir.filePath("r.txt");
+        const Run r =
+            runCli(QStringList{"report"} + caseArgs(in) + QStringList{"-o", path}, {}, locale);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QByteArray());
+        const QByteArray report = masked(readAll(path));
+        const qsizetype at = report.indexOf("(k)");
+        QCOMPARE(report.mid(at, report.indexOf("\r\n", at) - at), "(k)     = " + written);
+        QCOMPARE(report, golden().replace("= 1.4\r\n", "= " + written + "\r\n"));
     }
 
     // The default table has the report's rows: the same times, and the same values once
