@@ -2,25 +2,21 @@
 #pragma once
 
 // A main window without a screen for one case: the seven inputs go into their boxes, the
-// commands fill the result boxes, and the first message box is kept as the case's status.
+// commands fill the result boxes, and the window keeps the message a command shows.
 
 #include "commandwindow.h"
+#include "inputs.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zephran::cli {
 
-// The seven inputs in the order of the CSV header and the options.
-enum Input { K, HOLE, VOLUME, PRESSURE, TEMPERATURE, MOLWT, ELAPSED, INPUTCOUNT };
-using Inputs = std::array<std::string, INPUTCOUNT>;
-
-// The box each input is typed into.
-Box boxOf(Input i);
-
 class CaseWindow : public CommandWindow {
 public:
-    explicit CaseWindow(const Inputs& inputs, std::string separator = ".");
+    // Each typed text into its box; the inputs' decimal separator is the window's.
+    explicit CaseWindow(const TypedInputs& inputs);
 
     std::string boxText(Box box) const override;
     void setBoxText(Box box, const std::string& text) override;
@@ -37,18 +33,19 @@ public:
     void redrawNow() override {}
     std::string decimalSeparator() const override { return separator_; }
 
-    // The text of the first message box, empty when none was shown.
-    const std::string& firstMessage() const { return firstMessage_; }
-    // The text of the last message box.
-    const std::string& lastMessage() const { return lastMessage_; }
-    // Whether a box was given the focus: every check that refuses an input does so.
-    bool refused() const { return focused_; }
+    // The text of the last message box, empty when none was shown. A command shows one at
+    // most: the warning of a check, or what became of the report.
+    const std::string& message() const { return message_; }
+    // The box whose input a check turned down, if one did: every check that refuses an
+    // input shows its warning, empties the input's box and gives it the focus, and the
+    // commands focus a box for nothing else.
+    std::optional<Box> refusedBox() const { return refusedBox_; }
 
 private:
     std::array<std::string, BOXCOUNT + 1> boxes_; // by Box; slot 0 unused
     std::string separator_;
-    std::string firstMessage_, lastMessage_;
-    bool messaged_ = false, focused_ = false;
+    std::string message_;
+    std::optional<Box> refusedBox_;
     float barMax_ = 100, barMin_ = 0;
 };
 

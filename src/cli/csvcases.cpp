@@ -100,9 +100,12 @@ std::string validUtf8(std::string_view s) {
 CaseReader::CaseReader(std::string_view text) : reader_(text) {
     CsvRecord header;
     if (!reader_.next(header)) {
-        headerError_ = lineText(1) + "no header row; it must name the columns";
-        for (const char* c : COLUMNS)
-            headerError_ += std::string(c == COLUMNS[0] ? " " : ",") + c;
+        headerError_ = lineText(1) + "no header row; it must name the columns ";
+        for (Field f : CSVFIELDS) {
+            if (f != CSVFIELDS[0])
+                headerError_ += ',';
+            headerError_ += inputField(f).column;
+        }
         return;
     }
     if (!header.error.empty()) {
@@ -111,20 +114,24 @@ CaseReader::CaseReader(std::string_view text) : reader_(text) {
     }
     width_ = header.fields.size();
     std::string missing;
-    for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+    for (Field field : CSVFIELDS) {
+        const std::string column = inputField(field).column;
         int found = 0;
         for (std::size_t f = 0; f < header.fields.size(); ++f)
-            if (trimmed(header.fields[f]) == COLUMNS[i]) {
-                index_[i] = f;
+            if (trimmed(header.fields[f]) == column) {
+                index_[static_cast<std::size_t>(field)] = f;
                 ++found;
             }
         if (found > 1) {
-            headerError_ = lineText(header.line) + "the column " + COLUMNS[i] + " stands " +
+            headerError_ = lineText(header.line) + "the column " + column + " stands " +
                            std::to_string(found) + " times in the header";
             return;
         }
-        if (found == 0)
-            missing += std::string(missing.empty() ? "" : ", ") + COLUMNS[i];
+        if (found == 0) {
+            if (!missing.empty())
+                missing += ", ";
+            missing += column;
+        }
     }
     if (!missing.empty())
         headerError_ = lineText(header.line) + "the header has no column " + missing;
@@ -147,8 +154,8 @@ bool CaseReader::next(CaseRow& row) {
         row.inputs = {};
         return true;
     }
-    for (std::size_t i = 0; i < INPUTCOUNT; ++i)
-        row.inputs[i] = validUtf8(r.fields[index_[i]]);
+    for (Field f : CSVFIELDS)
+        fieldText(row.inputs, f) = validUtf8(r.fields[index_[static_cast<std::size_t>(f)]]);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 // Cases from CSV text: a header row naming the seven input columns, then one case a row.
 
-#include "casewindow.h"
+#include "inputfields.h"
 
 #include <array>
 #include <cstdint>
@@ -13,10 +13,12 @@
 
 namespace zephran::cli {
 
-// The header names of the seven inputs, in the order of `Input`.
-inline constexpr std::array<const char*, INPUTCOUNT> COLUMNS{
-    "k",          "hole_in", "volume_m3", "pressure_kgf_cm2_g", "temperature_c", "molecular_weight",
-    "elapsed_min"};
+// The seven inputs in the order of the CSV columns and of the options, each column named
+// by INPUTFIELDS. Temperature stands before molecular weight (the boxes have them the
+// other way round): the column order of the files users keep.
+inline constexpr std::array<Field, FIELDCOUNT> CSVFIELDS{
+    Field::K,           Field::Diameter, Field::Volume, Field::Pressure,
+    Field::Temperature, Field::MolWt,    Field::Elapsed};
 
 // One record: fields as CSV quoting has them ("" inside quotes is one quote), ended by LF
 // or CR LF outside quotes. A UTF-8 byte-order mark at the start is dropped, empty lines
@@ -43,7 +45,7 @@ private:
 struct CaseRow {
     std::int64_t number = 0;
     std::int64_t line = 0;
-    Inputs inputs;
+    TypedInputs inputs;
     std::string error; // "line N: ..." for a malformed row
 };
 
@@ -59,7 +61,7 @@ public:
 
 private:
     CsvReader reader_;
-    std::array<std::size_t, INPUTCOUNT> index_{};
+    std::array<std::size_t, FIELDCOUNT> index_{}; // by Field: where its column stands
     std::size_t width_ = 0;
     std::int64_t number_ = 0;
     std::string headerError_;

@@ -28,6 +28,10 @@ std::string numberText(const Number& n) {
     return std::string(buf, r.ptr);
 }
 
+std::string statusText(const Outcome& outcome) {
+    return outcome.ok() ? std::string("ok") : outcome.reason();
+}
+
 namespace {
 
 std::string optionalText(const std::optional<Number>& n) {
@@ -38,30 +42,46 @@ std::string optionalText(const std::optional<Number>& n) {
 
 std::string resultsCsvHeader(bool texts) {
     std::string h;
-    for (const char* c : COLUMNS)
-        h += std::string(c) + ",";
+    for (Field f : CSVFIELDS) {
+        h += inputField(f).column;
+        h += ',';
+    }
     h += "status";
-    if (texts)
-        for (Box b : TEXTBOXES)
-            h += std::string(",") + boxName(b);
-    else
-        for (const char* c : RESULTCOLUMNS)
-            h += std::string(",") + c;
-    return h + "\n";
+    if (texts) {
+        for (const TextColumn& c : TEXTCOLUMNS) {
+            h += ',';
+            h += boxName(c.box);
+        }
+    } else {
+        for (const ResultColumn& c : RESULTCOLUMNS) {
+            h += ',';
+            h += c.name;
+        }
+    }
+    h += '\n';
+    return h;
 }
 
-std::string resultsCsvRow(const Inputs& inputs, const CaseResult& r, bool texts) {
+std::string resultsCsvRow(const TypedInputs& inputs, const CaseResult& r, bool texts) {
     std::string row;
-    for (const auto& in : inputs)
-        row += csvField(in) + ",";
-    row += csvField(r.status);
-    if (texts)
-        for (const auto& t : r.texts)
-            row += "," + csvField(t);
-    else
-        for (const auto& n : r.numbers)
-            row += "," + optionalText(n);
-    return row + "\n";
+    for (Field f : CSVFIELDS) {
+        row += csvField(fieldText(inputs, f));
+        row += ',';
+    }
+    row += csvField(statusText(r.outcome));
+    if (texts) {
+        for (const TextColumn& c : TEXTCOLUMNS) {
+            row += ',';
+            row += csvField(r.texts.*c.text);
+        }
+    } else {
+        for (const ResultColumn& c : RESULTCOLUMNS) {
+            row += ',';
+            row += optionalText(r.*c.number);
+        }
+    }
+    row += '\n';
+    return row;
 }
 
 std::string jsonString(std::string_view s) {
@@ -79,24 +99,43 @@ std::string jsonString(std::string_view s) {
             out += c;
         }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
-std::string resultsJsonObject(const Inputs& inputs, const CaseResult& r, bool texts) {
+namespace {
+
+// ,"name":value
+void appendMember(std::string& o, std::string_view name, std::string_view value) {
+    o += ',';
+    o += jsonString(name);
+    o += ':';
+    o += value;
+}
+
+} // namespace
+
+std::string resultsJsonObject(const TypedInputs& inputs, const CaseResult& r, bool texts) {
     std::string o = "{";
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        o += jsonString(COLUMNS[i]) + ":" + jsonString(inputs[i]) + ",";
-    o += "\"status\":" + jsonString(r.status);
+    for (Field f : CSVFIELDS) {
+        o += jsonString(inputField(f).column);
+        o += ':';
+        o += jsonString(fieldText(inputs, f));
+        o += ',';
+    }
+    o += "\"status\":";
+    o += jsonString(statusText(r.outcome));
     if (texts) {
-        for (std::size_t i = 0; i < r.texts.size(); ++i)
-            o += "," + jsonString(boxName(TEXTBOXES[i])) + ":" + jsonString(r.texts[i]);
+        for (const TextColumn& c : TEXTCOLUMNS)
+            appendMember(o, boxName(c.box), jsonString(r.texts.*c.text));
     } else {
-        for (std::size_t i = 0; i < r.numbers.size(); ++i) {
-            const std::string v = optionalText(r.numbers[i]);
-            o += "," + jsonString(RESULTCOLUMNS[i]) + ":" + (v.empty() ? "null" : v);
+        for (const ResultColumn& c : RESULTCOLUMNS) {
+            const std::string v = optionalText(r.*c.number);
+            appendMember(o, c.name, v.empty() ? "null" : v);
         }
     }
-    return o + "}";
+    o += '}';
+    return o;
 }
 
 std::string tableCsvHeader(bool caseColumn) {
@@ -106,12 +145,17 @@ std::string tableCsvHeader(bool caseColumn) {
 }
 
 void appendTableCsvRow(std::string& out, const TableRow& row, std::int64_t caseNumber) {
-    if (caseNumber > 0)
-        out += std::to_string(caseNumber) + ",";
+    if (caseNumber > 0) {
+        out += std::to_string(caseNumber);
+        out += ',';
+    }
     for (double x :
-         {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft, row.rate})
-        out += numberText(x) + ",";
-    out += numberText(row.stepAverage) + "\n";
+         {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft, row.rate}) {
+        out += numberText(x);
+        out += ',';
+    }
+    out += numberText(row.stepAverage);
+    out += '\n';
 }
 
 } // namespace zephran::cli

@@ -3,10 +3,13 @@
 
 // The output rows of zephran-cli: CSV (LF line ends, UTF-8) and JSON.
 
+#include "inputs.h"
+#include "outcome.h"
 #include "runcase.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zephran::cli {
 
@@ -15,9 +18,12 @@ namespace zephran::cli {
 std::string numberText(double x);
 std::string numberText(const Number& n);
 
+// The status column: "ok", or the message that refused the case.
+std::string statusText(const Outcome& outcome);
+
 std::string resultsCsvHeader(bool texts);
-std::string resultsCsvRow(const Inputs& inputs, const CaseResult& r, bool texts);
-std::string resultsJsonObject(const Inputs& inputs, const CaseResult& r, bool texts);
+std::string resultsCsvRow(const TypedInputs& inputs, const CaseResult& r, bool texts);
+std::string resultsJsonObject(const TypedInputs& inputs, const CaseResult& r, bool texts);
 
 // The time table; `caseColumn` puts the case number in front of every row.
 std::string tableCsvHeader(bool caseColumn);

@@ -2,8 +2,10 @@
 // zephran-cli: the calculations of the main window from the command line, for one case or
 // a whole file of them.
 
+#include "batchrunner.h"
 #include "csvcases.h"
 #include "format.h"
+#include "inputfields.h"
 #include "localtext.h"
 #include "progress.h"
 #include "runcase.h"
@@ -15,9 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentMap>
-
-#include <functional>
 
 #include <cerrno>
 #include <cmath>
@@ -32,9 +31,6 @@ namespace {
 
 constexpr int EXIT_REFUSED = 1;
 constexpr int EXIT_USAGE = 2;
-
-// Cases are read and run in batches so that the output streams out in input order.
-constexpr std::size_t BATCH = 16384;
 
 std::string utf8(const QString& s) {
     const QByteArray b = s.toUtf8();
@@ -51,160 +47,111 @@ int usage(const std::string& text) {
 
 void out(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
-const char* DESCRIPTION =
-    "Runs the calculations of ZEPHRAN, the release of gas from a leaking vessel, without\n"
-    "its windows: for one case given by the input options, or for every row of a CSV file.\n"
-    "\n"
-    "Commands:\n"
-    "  results  one row per case: the inputs as given, status (ok, or the message the\n"
-    "           window would show) and the results in full precision; --texts gives the\n"
-    "           texts of the results panel instead\n"
-    "  report   the detailed report of each case, byte for byte as DETAILED REPORT\n"
-    "           writes it: -o FILE for one case, -o DIR for a CSV file, where case N\n"
-    "           (the Nth data row) goes to DIR/N-ZEPHRANRESULTS.TXT\n"
-    "  table    the time table of each case as CSV: the report's schedule, or every\n"
-    "           --step seconds\n"
-    "\n"
-    "The inputs are read exactly as the text boxes of the main window read them. A CSV\n"
-    "file (- for standard input) has a header row naming the columns, in any order:\n"
-    "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,elapsed_min\n"
-    "\n"
-    "Exit status: 0 when every case ran, 1 when a case was refused by a check or could\n"
-    "not run (a malformed row, a report that could not be written), 2 for a usage error.";
+// The CSV header of the seven inputs: "k,hole_in,...".
+std::string inputsHeader() {
+    std::string h;
+    for (Field f : CSVFIELDS) {
+        if (f != CSVFIELDS[0])
+            h += ',';
+        h += inputField(f).column;
+    }
+    return h;
+}
+
+std::string description() {
+    return "Runs the calculations of ZEPHRAN, the release of gas from a leaking vessel, without\n"
+           "its windows: for one case given by the input options, or for every row of a CSV "
+           "file.\n"
+           "\n"
+           "Commands:\n"
+           "  results  one row per case: the inputs as given, status (ok, or the message the\n"
+           "           window would show) and the results in full precision; --texts gives "
+           "the\n"
+           "           texts of the results panel instead\n"
+           "  report   the detailed report of each case, byte for byte as DETAILED REPORT\n"
+           "           writes it: -o FILE for one case, -o DIR for a CSV file, where case N\n"
+           "           (the Nth data row) goes to DIR/N-ZEPHRANRESULTS.TXT\n"
+           "  table    the time table of each case as CSV: the report's schedule, or every\n"
+           "           --step seconds\n"
+           "\n"
+           "The inputs are read exactly as the text boxes of the main window read them. A CSV\n"
+           "file (- for standard input) has a header row naming the columns, in any order:\n" +
+           inputsHeader() +
+           "\n"
+           "\n"
+           "Exit status: 0 when every case ran, 1 when a case was refused by a check or could\n"
+           "not run (a malformed row, a report that could not be written), 2 for a usage "
+           "error.";
+}
+
+// An input's option: --hole for the diameter, with its label and unit as the help text
+// ("Diameter of the leak hole, in.").
+QCommandLineOption inputOption(const InputField& f) {
+    QString help = QString::fromUtf8(f.label);
+    help[0] = help[0].toUpper();
+    if (*f.unit)
+        help += QStringLiteral(", ") + QString::fromUtf8(f.unit);
+    if (f.field == Field::Elapsed)
+        help += QStringLiteral(" (not needed by table)");
+    return {QString::fromUtf8(f.option), help + '.', "text"};
+}
+
+struct InputOption {
+    Field field;
+    QCommandLineOption option;
+};
 
 struct Options {
-    QCommandLineOption k{"k", "Ratio of the specific heats k.", "text"};
-    QCommandLineOption hole{"hole", "Diameter of the leak hole, in.", "text"};
-    QCommandLineOption volume{"volume", "Volume of the vessel, m3.", "text"};
-    QCommandLineOption pressure{"pressure", "Pressure in the vessel, kgf/cm2 g.", "text"};
-    QCommandLineOption temperature{"temperature", "Temperature of the gas, degC.", "text"};
-    QCommandLineOption molwt{"molecular-weight", "Molecular weight of the gas.", "text"};
-    QCommandLineOption elapsed{"elapsed", "Time elapsed, min (not needed by table).", "text"};
+    std::vector<InputOption> inputs; // in the order of the CSV columns
     QCommandLineOption format{"format", "results: csv (the default) or json.", "csv|json", "csv"};
     QCommandLineOption texts{"texts", "results: the texts of the results panel."};
     QCommandLineOption output{
         {"o", "output"}, "report: the file, or the folder for a CSV file.", "path"};
     QCommandLineOption step{"step", "table: a row every S seconds.", "S"};
 
-    std::vector<const QCommandLineOption*> inputs() const {
-        return {&k, &hole, &volume, &pressure, &temperature, &molwt, &elapsed};
+    Options() {
+        for (Field f : CSVFIELDS)
+            inputs.push_back({f, inputOption(inputField(f))});
     }
 };
-
-// The cases of a run: one from the options, or those of a CSV text.
-class CaseSource {
-public:
-    explicit CaseSource(const Inputs& one) : one_(one), single_(true) {}
-    explicit CaseSource(std::string text) : text_(std::move(text)), reader_(text_) {}
-    bool single() const { return single_; }
-    const std::string& headerError() const {
-        static const std::string none;
-        return single_ ? none : reader_.headerError();
-    }
-    bool next(CaseRow& row) {
-        if (single_) {
-            if (done_)
-                return false;
-            done_ = true;
-            row.number = 1;
-            row.line = 0;
-            row.inputs = one_;
-            row.error.clear();
-            return true;
-        }
-        return reader_.next(row);
-    }
-
-private:
-    Inputs one_;
-    bool single_ = false, done_ = false;
-    std::string text_;
-    CaseReader reader_{std::string_view()};
-};
-
-// "case 3 (line 4): " before a message about a case of a CSV file.
-std::string caseLabel(const CaseRow& row) {
-    if (row.line == 0)
-        return {};
-    return "case " + std::to_string(row.number) + " (line " + std::to_string(row.line) + "): ";
-}
-
-// Runs `work` on every case, batch by batch on all cores, and hands each batch to `done` in
-// input order. While one batch runs, the next is read; while it is handed on, the next runs.
-template <typename Job>
-void runCases(CaseSource& cases, void (*work)(Job&), const std::function<void(const Job&)>& done) {
-    std::vector<Job> batches[2];
-    const auto fill = [&cases](std::vector<Job>& jobs) {
-        jobs.resize(BATCH); // the strings of the last batch keep their room
-        std::size_t n = 0;
-        while (n < BATCH && cases.next(jobs[n].row))
-            ++n;
-        jobs.resize(n);
-    };
-    const auto start = [work](std::vector<Job>& jobs) {
-        if (jobs.size() >= 64)
-            return QtConcurrent::map(jobs, work);
-        for (auto& j : jobs)
-            work(j);
-        return QFuture<void>();
-    };
-    int current = 0;
-    fill(batches[current]);
-    QFuture<void> running = start(batches[current]);
-    while (!batches[current].empty()) {
-        std::vector<Job>& next = batches[1 - current];
-        fill(next);
-        running.waitForFinished();
-        QFuture<void> following = start(next);
-        for (const Job& j : batches[current])
-            done(j);
-        current = 1 - current;
-        running = following;
-    }
-    running.waitForFinished();
-}
 
 // ---- results ----
 
-struct ResultJob {
+struct ResultsTask {
     CaseRow row;
-    std::string text;
+    std::string text; // the case's CSV row or JSON object
     bool refused = false;
-    static inline std::string separator;
-    static inline bool texts = false, json = false;
 };
 
-void resultWork(ResultJob& j) {
-    if (!j.row.error.empty())
-        return;
-    const CaseResult r = runResults(j.row.inputs, ResultJob::separator);
-    j.refused = r.refused;
-    j.text = ResultJob::json ? resultsJsonObject(j.row.inputs, r, ResultJob::texts)
-                             : resultsCsvRow(j.row.inputs, r, ResultJob::texts);
-}
-
 int results(CaseSource& cases, bool json, bool texts) {
-    ResultJob::separator = texts ? utf8(QLocale::system().decimalPoint()) : std::string(".");
-    ResultJob::texts = texts;
-    ResultJob::json = json;
+    const std::string separator = texts ? utf8(QLocale::system().decimalPoint()) : std::string(".");
+    const auto work = [&separator, json, texts](ResultsTask& t) {
+        if (!t.row.error.empty())
+            return;
+        t.row.inputs.decimalSeparator = separator;
+        const CaseResult r = runResults(t.row.inputs);
+        t.refused = !r.outcome.ok();
+        t.text = json ? resultsJsonObject(t.row.inputs, r, texts)
+                      : resultsCsvRow(t.row.inputs, r, texts);
+    };
     out(json ? "[" : resultsCsvHeader(texts));
     Progress progress("cases", stderrIsTerminal());
     std::int64_t done = 0;
     bool first = true, failed = false;
-    runCases<ResultJob>(cases, resultWork, [&](const ResultJob& j) {
+    runCases<ResultsTask>(cases, work, [&](const ResultsTask& t) {
         if (++done % 4096 == 0)
             progress.update(done);
-        if (!j.row.error.empty()) {
+        if (!t.row.error.empty()) {
             std::fflush(stdout);
-            say(j.row.error);
+            say(t.row.error);
             failed = true;
             return;
         }
-        failed = failed || j.refused;
+        failed = failed || t.refused;
         if (json)
             out(first ? "\n" : ",\n");
         first = false;
-        out(j.text);
+        out(t.text);
     });
     progress.finish();
     out(json ? (first ? "]\n" : "\n]\n") : "");
@@ -213,55 +160,46 @@ int results(CaseSource& cases, bool json, bool texts) {
 
 // ---- report ----
 
-struct ReportJob {
+struct ReportTask {
     CaseRow row;
-    ReportResult result;
-    static inline std::string directory, fixedName;
+    Outcome outcome;
 };
-
-ReportEnv reportEnv() {
-    ReportEnv env;
-    env.nowText = [] { return utf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")); };
-    env.toLocal8Bit = toLocalEightBit; // the locale's own character set, as the window's
-    return env;
-}
-
-void reportWork(ReportJob& j) {
-    if (!j.row.error.empty())
-        return;
-    ReportEnv env = reportEnv();
-    env.directory = ReportJob::directory;
-    j.result =
-        runReport(j.row.inputs, env,
-                  ReportJob::fixedName.empty() ? std::to_string(j.row.number) + "-" + REPORTNAME
-                                               : ReportJob::fixedName);
-}
 
 int report(CaseSource& cases, const QString& target) {
     if (target.isEmpty())
         return usage(cases.single() ? "report needs -o FILE" : "report needs -o DIR");
+    ReportEnv env;
+    env.nowText = [] { return utf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")); };
+    env.toLocal8Bit = toLocalEightBit; // the locale's own character set, as the window's
+    std::string fixedName; // the one case's file; empty: N-ZEPHRANRESULTS.TXT for case N
     if (cases.single()) {
         const QFileInfo info(target);
         if (target.endsWith('/') || info.fileName().isEmpty())
             return usage("-o " + utf8(target) + ": name the report file, not a folder");
-        ReportJob::directory = utf8(QDir::toNativeSeparators(info.path()));
-        ReportJob::fixedName = utf8(info.fileName());
+        env.directory = utf8(QDir::toNativeSeparators(info.path()));
+        fixedName = utf8(info.fileName());
     } else {
         if (!QDir().mkpath(target))
             return usage("-o " + utf8(target) + ": not a folder that can be made");
-        ReportJob::directory = utf8(QDir::toNativeSeparators(target));
-        ReportJob::fixedName.clear();
+        env.directory = utf8(QDir::toNativeSeparators(target));
     }
+    const auto work = [&env, &fixedName](ReportTask& t) {
+        if (!t.row.error.empty())
+            return;
+        t.outcome = runReport(t.row.inputs, env,
+                              fixedName.empty() ? std::to_string(t.row.number) + "-" + REPORTNAME
+                                                : fixedName);
+    };
     Progress progress("reports", stderrIsTerminal());
     std::int64_t done = 0;
     bool failed = false;
-    runCases<ReportJob>(cases, reportWork, [&](const ReportJob& j) {
+    runCases<ReportTask>(cases, work, [&](const ReportTask& t) {
         progress.update(++done);
-        if (!j.row.error.empty()) {
-            say(j.row.error);
+        if (!t.row.error.empty()) {
+            say(t.row.error);
             failed = true;
-        } else if (j.result.outcome != ReportOutcome::Written) {
-            say(caseLabel(j.row) + j.result.message);
+        } else if (!t.outcome.ok()) {
+            say(caseLabel(t.row) + t.outcome.reason());
             failed = true;
         }
     });
@@ -287,7 +225,7 @@ int table(CaseSource& cases, double step) {
         }
         std::int64_t total = -1, rows = 0;
         const std::int64_t number = caseColumn ? row.number : 0;
-        const std::string refusal = runTable(
+        const Outcome outcome = runTable(
             row.inputs, step, [&](std::int64_t n) { total = n; },
             [&](const TableRow& r) {
                 appendTableCsvRow(chunk, r, number);
@@ -301,9 +239,9 @@ int table(CaseSource& cases, double step) {
             });
         out(chunk);
         chunk.clear();
-        if (!refusal.empty()) {
+        if (!outcome.ok()) {
             std::fflush(stdout);
-            say(caseLabel(row) + refusal);
+            say(caseLabel(row) + outcome.reason());
             failed = true;
         }
         if (caseColumn)
@@ -342,12 +280,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(ZEPHRAN_VERSION);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(DESCRIPTION);
+    parser.setApplicationDescription(QString::fromStdString(description()));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Options o;
-    for (const auto* opt : o.inputs())
-        parser.addOption(*opt);
+    for (const InputOption& in : o.inputs)
+        parser.addOption(in.option);
     for (const auto* opt : {&o.format, &o.texts, &o.output, &o.step})
         parser.addOption(*opt);
     parser.addPositionalArgument("command", "results, report or table.");
@@ -392,8 +330,8 @@ int main(int argc, char* argv[]) {
                          owner.command);
 
     bool anyInput = false;
-    for (const auto* opt : o.inputs())
-        anyInput = anyInput || parser.isSet(*opt);
+    for (const InputOption& in : o.inputs)
+        anyInput = anyInput || parser.isSet(in.option);
     std::unique_ptr<CaseSource> cases;
     if (pos.size() == 2) {
         if (anyInput)
@@ -408,11 +346,10 @@ int main(int argc, char* argv[]) {
         if (!anyInput)
             return usage("give a case by its options (--k, --hole, ...) or a CSV file");
         // An input not given is an empty box.
-        Inputs in;
-        const auto opts = o.inputs();
-        for (std::size_t i = 0; i < opts.size(); ++i)
-            in[i] = utf8(parser.value(*opts[i]));
-        cases = std::make_unique<CaseSource>(in);
+        TypedInputs typed;
+        for (const InputOption& in : o.inputs)
+            fieldText(typed, in.field) = utf8(parser.value(in.option));
+        cases = std::make_unique<CaseSource>(typed);
     }
 
     int status = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runcase.h"
 
+#include "casewindow.h"
 #include "commandprotocol.h"
 #include "curves.h"
 #include "rate.h"
@@ -22,60 +23,62 @@ CALCSTATE freshRecord() {
 
 Number dbl(double x) { return {x, false}; }
 
+// What the window shows of a refusal or a failure is its message box.
+Outcome asShown(const Outcome& outcome, const CaseWindow& w) {
+    switch (outcome.kind()) {
+    case Outcome::Kind::Refused: return Outcome::refused(w.message());
+    case Outcome::Kind::Failed: return Outcome::failed(w.message());
+    case Outcome::Kind::Done:
+    case Outcome::Kind::Cancelled: break;
+    }
+    return outcome;
+}
+
 } // namespace
 
-CaseResult runResults(const Inputs& inputs, const std::string& separator) {
-    CaseWindow w(inputs, separator);
+CaseResult runResults(const TypedInputs& inputs) {
+    CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
     RESULTS(s, w);
     CaseResult r;
-    r.refused = w.refused();
-    r.status = r.refused ? w.firstMessage() : std::string("ok");
-    for (std::size_t i = 0; i < TEXTBOXES.size(); ++i)
-        r.texts[i] = w.boxText(TEXTBOXES[i]);
+    const bool refused = w.refusedBox().has_value();
+    if (refused)
+        r.outcome = Outcome::refused(w.message());
+    for (const TextColumn& c : TEXTCOLUMNS)
+        r.texts.*c.text = w.boxText(c.box);
     // The release constants exist once the time box has its text.
-    if (r.refused && w.boxText(Box::Text13).empty())
+    if (refused && r.texts.tdepress.empty())
         return r;
     // The figures of the release-curves readout, from the same summary.
-    const CurveSummary c = summariseCurves(s, !r.refused);
-    auto& n = r.numbers;
-    n[0] = dbl(c.tdepressMinutes);
-    n[1] = dbl(WTKG(static_cast<double>(s.WT0S)));
-    n[6] = dbl(c.peakRate);
-    n[8] = dbl(c.chokedEndMinutes);
-    if (r.refused)
+    const CurveSummary c = summariseCurves(s, !refused);
+    r.tdepressMinutes = dbl(c.tdepressMinutes);
+    r.initialWeightKg = dbl(WTKG(static_cast<double>(s.WT0S)));
+    r.peakRateKgS = dbl(c.peakRate);
+    r.chokedUntilMinutes = dbl(c.chokedEndMinutes);
+    if (refused)
         return r;
-    n[2] = dbl(PRESKGF(s.PRES));
-    n[3] = dbl(TEMPDEGC(s.TEMP));
-    n[4] = dbl(WTKG(s.WT));
+    r.pressureKgfCm2g = dbl(PRESKGF(s.PRES));
+    r.temperatureC = dbl(TEMPDEGC(s.TEMP));
+    r.weightLeftKg = dbl(WTKG(s.WT));
     if (s.ELAPSED > 0)
-        n[5] = Number{static_cast<double>(s.AVGRATE), true};
-    n[7] = dbl(c.rateAtElapsed);
+        r.averageRateKgS = Number{static_cast<double>(s.AVGRATE), true};
+    r.rateAtElapsedKgS = dbl(c.rateAtElapsed);
     return r;
 }
 
-ReportResult runReport(const Inputs& inputs, const ReportEnv& env, const std::string& fileName) {
+Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::string& fileName) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    DETAILEDREPORT(s, w, env, fileName);
-    ReportResult r;
-    if (w.refused()) {
-        r.outcome = ReportOutcome::Refused;
-        r.message = w.firstMessage();
-    } else if (w.lastMessage().rfind("PLEASE SEE", 0) != 0) {
-        r.outcome = ReportOutcome::Failed;
-        r.message = w.lastMessage();
-    }
-    return r;
+    return asShown(DETAILEDREPORT(s, w, env, fileName), w);
 }
 
-std::string runTable(const Inputs& inputs, double step,
-                     const std::function<void(std::int64_t)>& begin,
-                     const std::function<void(const TableRow&)>& row) {
+Outcome runTable(const TypedInputs& inputs, double step,
+                 const std::function<void(std::int64_t)>& begin,
+                 const std::function<void(const TableRow&)>& row) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
     if (!inputsAccepted(s, w, true))
-        return w.firstMessage();
+        return Outcome::refused(w.message());
     CALFUN(s);
     const auto emit = [&](double t, double wprev, const GasState& st, double dt) {
         row({t, PRESKGF(st.pressure), TEMPDEGC(st.temperature), WTKG(st.weight),
@@ -88,7 +91,7 @@ std::string runTable(const Inputs& inputs, double step,
             emit(t, s.WT0, {s.PRES, s.TEMP, s.WT}, dt);
             s.WT0 = s.WT;
         });
-        return {};
+        return Outcome::done();
     }
     const double count = s.TDEPRESS >= 0 ? std::floor(s.TDEPRESS / step) + 1 : 0;
     begin(count < 9e18 ? static_cast<std::int64_t>(count) : -1);
@@ -101,7 +104,7 @@ std::string runTable(const Inputs& inputs, double step,
         emit(t, wprev, st, step);
         wprev = st.weight;
     }
-    return {};
+    return Outcome::done();
 }
 
 } // namespace zephran::cli

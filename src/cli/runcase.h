@@ -4,10 +4,12 @@
 // One case through the program's own commands, on a fresh calculation record and a
 // window without a screen.
 
-#include "casewindow.h"
 #include "commands.h"
+#include "inputs.h"
+#include "outcome.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,42 +22,67 @@ struct Number {
     bool single = false;
 };
 
-// What the results panel shows, as numbers and as its texts.
+// The result boxes of the panel after RESULTS, as it shows them.
+struct PanelTexts {
+    std::string tdepress;      // Text13, min
+    std::string initialWeight; // Text12, kg
+    std::string pressure;      // Text9, kgf/cm2 g after the elapsed time
+    std::string temperature;   // Text11, degC after the elapsed time
+    std::string weightLeft;    // Text7, kg after the elapsed time
+    std::string averageRate;   // Text10, kg/s over the elapsed time
+};
+
+// What RESULTS makes of a case, in numbers and in the panel's texts. A number is empty where
+// the case did not get so far (the average also at an elapsed time of 0).
 struct CaseResult {
-    std::string status; // "ok", or the text of the message box that refused the case
-    bool refused = false;
-    // time to depressurise (min), initial weight (kg), then after the elapsed time: pressure
-    // (kgf/cm2 g), temperature (degC), weight left (kg), average rate (kg/s); then the peak
-    // rate, the rate at the elapsed time (kg/s) and the end of choked flow (min).
-    // Empty where the case did not get so far, and the average at an elapsed time of 0.
-    std::array<std::optional<Number>, 9> numbers;
-    // The boxes Text13, Text12, Text9, Text11, Text7, Text10 after RESULTS.
-    std::array<std::string, 6> texts;
+    Outcome outcome; // done, or refused with the warning the window shows
+    std::optional<Number> tdepressMinutes, initialWeightKg;
+    // After the elapsed time.
+    std::optional<Number> pressureKgfCm2g, temperatureC, weightLeftKg, averageRateKgS;
+    // The figures of the release curves: the peak rate, the rate at the elapsed time, the
+    // end of choked flow.
+    std::optional<Number> peakRateKgS, rateAtElapsedKgS, chokedUntilMinutes;
+    PanelTexts texts;
 };
 
-inline constexpr std::array<const char*, 9> RESULTCOLUMNS{"time_to_depressurise_min",
-                                                          "initial_weight_kg",
-                                                          "pressure_after_elapsed_kgf_cm2_g",
-                                                          "temperature_after_elapsed_c",
-                                                          "weight_left_kg",
-                                                          "average_rate_kg_s",
-                                                          "peak_rate_kg_s",
-                                                          "rate_at_elapsed_kg_s",
-                                                          "choked_until_min"};
-// The boxes of CaseResult::texts; their names head the columns.
-inline constexpr std::array<Box, 6> TEXTBOXES{Box::Text13, Box::Text12, Box::Text9,
-                                              Box::Text11, Box::Text7,  Box::Text10};
-
-// RESULTS for one case; `separator` is the decimal separator the rate box uses.
-CaseResult runResults(const Inputs& inputs, const std::string& separator);
-
-// DETAILED REPORT for one case into env.directory / fileName.
-enum class ReportOutcome { Written, Refused, Failed };
-struct ReportResult {
-    ReportOutcome outcome = ReportOutcome::Written;
-    std::string message; // the refusal or the failure, as the window shows it
+// The columns of the numbers, each with the member it reads.
+struct ResultColumn {
+    const char* name;
+    std::optional<Number> CaseResult::*number;
 };
-ReportResult runReport(const Inputs& inputs, const ReportEnv& env, const std::string& fileName);
+inline constexpr std::array<ResultColumn, 9> RESULTCOLUMNS{{
+    {"time_to_depressurise_min", &CaseResult::tdepressMinutes},
+    {"initial_weight_kg", &CaseResult::initialWeightKg},
+    {"pressure_after_elapsed_kgf_cm2_g", &CaseResult::pressureKgfCm2g},
+    {"temperature_after_elapsed_c", &CaseResult::temperatureC},
+    {"weight_left_kg", &CaseResult::weightLeftKg},
+    {"average_rate_kg_s", &CaseResult::averageRateKgS},
+    {"peak_rate_kg_s", &CaseResult::peakRateKgS},
+    {"rate_at_elapsed_kg_s", &CaseResult::rateAtElapsedKgS},
+    {"choked_until_min", &CaseResult::chokedUntilMinutes},
+}};
+
+// The columns of the panel's texts: each box, whose name heads its column, and the member
+// that holds its text.
+struct TextColumn {
+    Box box;
+    std::string PanelTexts::*text;
+};
+inline constexpr std::array<TextColumn, 6> TEXTCOLUMNS{{
+    {Box::Text13, &PanelTexts::tdepress},
+    {Box::Text12, &PanelTexts::initialWeight},
+    {Box::Text9, &PanelTexts::pressure},
+    {Box::Text11, &PanelTexts::temperature},
+    {Box::Text7, &PanelTexts::weightLeft},
+    {Box::Text10, &PanelTexts::averageRate},
+}};
+
+// RESULTS for one case, read with the inputs' decimal separator (the rate box uses it too).
+CaseResult runResults(const TypedInputs& inputs);
+
+// DETAILED REPORT for one case into env.directory / fileName: what the command came to, with
+// the message the window shows as the reason of a refusal or a failure.
+Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::string& fileName);
 
 // One row of the time table.
 struct TableRow {
@@ -65,9 +92,9 @@ struct TableRow {
 // Rows of the time table, checked as the depressurisation display checks (the elapsed
 // time is not needed): the report's schedule when step is 0, otherwise t = 0, step,
 // 2 step ... up to the time for complete depressurisation. `begin` is told the number of
-// rows before the first. Returns "" or the message that refused the case.
-std::string runTable(const Inputs& inputs, double step,
-                     const std::function<void(std::int64_t rows)>& begin,
-                     const std::function<void(const TableRow&)>& row);
+// rows before the first. Done, or refused with the warning of the check.
+Outcome runTable(const TypedInputs& inputs, double step,
+                 const std::function<void(std::int64_t rows)>& begin,
+                 const std::function<void(const TableRow&)>& row);
 
 } // namespace zephran::cli

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+using namespace zephran;
 using namespace zephran::cli;
 
 namespace {
@@ -19,8 +20,10 @@ QStringList read(const QByteArray& csv, QString& headerError) {
             continue;
         }
         QStringList fields;
-        for (const auto& f : row.inputs)
-            fields << QString::fromUtf8(f.data(), qsizetype(f.size()));
+        for (Field f : CSVFIELDS) {
+            const std::string& text = fieldText(row.inputs, f);
+            fields << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
         rows << fields.join('|') + " @" + QString::number(row.line);
     }
     return rows;
