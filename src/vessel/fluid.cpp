@@ -292,8 +292,8 @@ double Fluid::idealSR(double t) const {
            t * (cp_[1] + t * (cp_[2] / 2 + t * (cp_[3] / 3 + t * cp_[4] / 4)));
 }
 
-GasState Fluid::state(double t, double v) const {
-    GasState g;
+FluidState Fluid::state(double t, double v) const {
+    FluidState g;
     g.temperature = t;
     g.volume = v;
     g.density = 1 / v;
@@ -533,7 +533,7 @@ bool Fluid::twoPhase(double t, double v) const {
         const double vm = v * molarMass_ / 1000;
         if (vm < vcPure_)
             return true; // liquid-like: above the saturation pressure
-        const GasState g = state(t, v);
+        const FluidState g = state(t, v);
         if (!(g.dPdv < 0) || !(g.pressure > 0))
             return true; // mechanically unstable, or no gas pressure: not a single gas phase
         const std::vector<double> z = roots(x_, t, g.pressure);

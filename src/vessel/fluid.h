@@ -39,7 +39,7 @@ const ComponentData* findComponent(std::string_view name);
 const std::vector<Component>& airComposition();
 
 // The state of the gas at (T, v).
-struct GasState {
+struct FluidState {
     double temperature = 0; // K
     double volume = 0;      // m3/kg
     double density = 0;     // kg/m3
@@ -67,7 +67,7 @@ public:
     double minTemperature() const { return ideal_ ? 0 : 50; }
     double maxTemperature() const { return ideal_ ? 1e30 : 1000; }
 
-    GasState state(double temperature, double volume) const;
+    FluidState state(double temperature, double volume) const;
     double pressure(double temperature, double volume) const;
     // Specific internal energy (J/kg) at (T, v) and its derivative cv.
     double internalEnergy(double temperature, double volume, double* cv = nullptr) const;

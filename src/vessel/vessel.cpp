@@ -7,6 +7,7 @@
 #include "fluid.h"
 #include "inputlimits.h"
 #include "rate.h"
+#include "factors.h"
 #include "release.h"
 #include "vesselmodel.h"
 
@@ -259,7 +260,7 @@ Model::Model(const VesselCase& c, const Fluid& f, const Geometry& g) : fluid(f),
         // The fixed model's ideal gas m = P V M / (R T) with R = 1545 ft lbf/(lbmol degR) and
         // its choked flow with gc R = 49702.65 (lb ft/(lbf s2)) (ft lbf/(lbmol degR)), both in SI.
         backPressure = ATMOSPHERE * PA_PER_PSF;
-        flowGasConstant = 49702.65 * M2_PER_FT2 * 1.8 / c.molecularWeight; // J/(kg K)
+        flowGasConstant = GCR * M2_PER_FT2 * 1.8 / c.molecularWeight; // J/(kg K)
     }
     temperatureScale = c.initialTemperature;
     lastT = c.initialTemperature;
@@ -275,13 +276,13 @@ double Model::criticalRatio(double k) {
     return std::pow(2 / (k + 1), k / (k - 1));
 }
 
-double Model::exponent(const GasState& g) const {
+double Model::exponent(const FluidState& g) const {
     // The nozzle equations below are an ideal gas's; a real gas enters through its density and
     // its isentropic exponent kappa = rho c^2 / P at the vessel's state, kept above 1.
     return std::clamp(g.kappa, 1.001, 3.0);
 }
 
-double Model::flowRate(const GasState& g, bool choked) const {
+double Model::flowRate(const FluidState& g, bool choked) const {
     const double p = g.pressure;
     const double rho = g.density;
     if (fixedLaw) {
@@ -303,12 +304,12 @@ double Model::flowRate(const GasState& g, bool choked) const {
     return cd * holeArea * std::sqrt(std::max(0.0, 2 * rho * p * k / (k - 1) * f));
 }
 
-double Model::chokeMargin(const GasState& g) const {
+double Model::chokeMargin(const FluidState& g) const {
     // Positive while the flow is choked.
     return g.pressure * criticalRatio(fixedLaw ? g.kappa : exponent(g)) - backPressure;
 }
 
-double Model::insideCoefficientAt(const GasState& g, double wallT) const {
+double Model::insideCoefficientAt(const FluidState& g, double wallT) const {
     if (insideCoefficient)
         return *insideCoefficient;
     // Free convection between the wall and the gas, properties at the gas's state. Churchill
@@ -346,7 +347,7 @@ bool Model::evaluate(const State& x, bool choked, Rates& out) const {
     if (!(t > 0) || !std::isfinite(t))
         return false;
     lastT = t;
-    const GasState g = fluid.state(t, v);
+    const FluidState g = fluid.state(t, v);
     if (!(g.pressure > 0) || !std::isfinite(g.pressure) || !(g.cv > 0))
         return false;
     const double mdot = flowRate(g, choked);
@@ -481,7 +482,7 @@ VesselResult runVessel(const VesselCase& c) {
     Fluid fluid = Fluid::ideal(
         std::isfinite(c.k) && c.k > 1 ? c.k : 1.4,
         std::isfinite(c.molecularWeight) && c.molecularWeight > 0 ? c.molecularWeight : 28,
-        c.fixedModelLaw ? 1545.0 * (0.3048 * 4.4482216152605) * 1.8 / KG_PER_LB : R_MOLAR * 1000);
+        c.fixedModelLaw ? GASCONST * (0.3048 * 4.4482216152605) * 1.8 / KG_PER_LB : R_MOLAR * 1000);
     try {
         if (const auto r = checkCase(c, fluid)) {
             res.status = VesselStatus::Refused;
@@ -534,7 +535,7 @@ VesselResult runVessel(const VesselCase& c) {
         return res;
     }
     const double m0 = c.volume / v0;
-    const GasState g0 = fluid.state(t0, v0);
+    const FluidState g0 = fluid.state(t0, v0);
     model.mass0 = m0;
     model.energyScale = m0 * std::max(std::fabs(g0.u), g0.cv * t0);
     State x{};

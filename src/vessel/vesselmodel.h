@@ -38,7 +38,7 @@ using State = std::array<double, 7>;
 
 struct Rates {
     State dxdt{};
-    GasState gas;
+    FluidState gas;
     double massRate = 0;            // kg/s through the hole
     double insideCoefficient = 0;   // W/(m2 K)
     double gasTemperatureRate = 0;  // K/s
@@ -53,9 +53,9 @@ public:
     // model (no mass, no temperature for the energy).
     bool evaluate(const State& x, bool choked, Rates& out) const;
 
-    double flowRate(const GasState& g, bool choked) const; // kg/s
-    double chokeMargin(const GasState& g) const;           // > 0 while choked
-    double insideCoefficientAt(const GasState& g, double wallT) const;
+    double flowRate(const FluidState& g, bool choked) const; // kg/s
+    double chokeMargin(const FluidState& g) const;           // > 0 while choked
+    double insideCoefficientAt(const FluidState& g, double wallT) const;
     static double chokedFactor(double k);
     static double criticalRatio(double k);
 
@@ -73,7 +73,7 @@ public:
     mutable long rhsCount = 0;
 
 private:
-    double exponent(const GasState& g) const;
+    double exponent(const FluidState& g) const;
 };
 
 } // namespace zephran::vessel

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed model as a special case of the vessel model: with the ideal gas, no heat, choked
 // flow kept down to 2328 lbf/ft2 and the fixed model's constants, the vessel model's pressure,
-// temperature and gas left agree with stateAt at every sampled time within 1e-6, for every case
+// temperature and gas left agree with gasStateAt at every sampled time within 1e-6, for every case
 // of the validation table (k from 1.05 to 1.67, holes, volumes and pressures over their range,
 // cases just above the end pressure).
 
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(r.series.size() >= 500);
         double worst = 0;
         for (const Sample& x : r.series) {
-            const StateAt st = stateAt(s, x.time);
+            const GasState st = gasStateAt(s, x.time);
             const double dp = rel(x.pressure, st.pressure * PA_PER_PSF);
             const double dt = rel(x.gasTemperature, st.temperature * K_PER_DEGR);
             const double dm = rel(x.gasMass, st.weight * KG_PER_LB);
