@@ -4,10 +4,10 @@
 
 #include "vessel.h"
 
+#include "factors.h"
 #include "fluid.h"
 #include "inputlimits.h"
 #include "rate.h"
-#include "factors.h"
 #include "release.h"
 #include "vesselmodel.h"
 
