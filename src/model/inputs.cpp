@@ -98,13 +98,18 @@ const Check& culprit(CALCSTATE s, bool withElapsed) {
 }
 
 // Whether a converted value passes its check. An input too large for the arithmetic fails
-// its own check like an out-of-range one; the elapsed time must be typed, except while the
-// depressurisation display runs.
+// its own check like an out-of-range one, and so does a text the reader would cut short at a
+// mark of the other convention ("10,5" read as 10 where the point is the decimal mark); the
+// elapsed time must be typed, and is not looked at while the depressurisation display runs.
 bool accepted(const CALCSTATE& s, Field f, const TypedInputs& typed, bool depress) {
+    if (f == Field::Elapsed && depress)
+        return true;
+    if (numberCutShort(fieldText(typed, f), typed.decimalSeparator))
+        return false;
     const double v = s.*VALUES[static_cast<int>(f)];
     switch (f) {
     case Field::K: return v > 1 && finite(v);
-    case Field::Elapsed: return depress || (!typed.elapsed.empty() && v >= 0 && finite(v));
+    case Field::Elapsed: return !typed.elapsed.empty() && v >= 0 && finite(v);
     default: return v > 0 && finite(v);
     }
 }

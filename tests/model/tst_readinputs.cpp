@@ -166,6 +166,86 @@ private slots:
         QCOMPARE(w.messages.at(0).icon, MsgIcon::Exclamation);
     }
 
+    // A number the reader would cut short at a mark of the other convention, followed by a
+    // digit, is refused by its box's check, in screen order, as an unreadable one would be;
+    // letters after a number and a mark without a digit after it still read as before.
+    // clang-format off
+    void cutShortNumbers_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<TypedInputs>("inputs");
+        QTest::addColumn<bool>("depress");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<zephran::Box>("box");
+        using In = TypedInputs;
+        const auto with = [](std::string In::*field, const char* v) {
+            In in = test::exampleInputs("2");
+            in.*field = v;
+            return in;
+        };
+        const auto row = [](const char* name, const char* sep, const In& in, bool dep,
+                            const char* msg, Box b) {
+            QTest::newRow(name) << QString(sep) << in << dep << QString(msg) << b;
+        };
+        row("point: k 2,5", ".", with(&In::k, "2,5"), false, K_MSG, Box::Text1);
+        row("point: diameter 1,5", ".", with(&In::diameter, "1,5"), false, AREA_MSG, Box::Text2);
+        row("point: volume 10,5", ".", with(&In::volume, "10,5"), false, VOLUME_MSG, Box::Text3);
+        row("point: pressure 1,000", ".", with(&In::pressure, "1,000"), false, PRES_MSG,
+            Box::Text4);
+        row("point: temperature 1.2.3", ".", with(&In::temperature, "1.2.3"), false, TEMP_MSG,
+            Box::Text6);
+        row("point: molwt 28,0", ".", with(&In::molwt, "28,0"), false, MOLWT_MSG, Box::Text5);
+        row("point: elapsed 2,5", ".", with(&In::elapsed, "2,5"), false, TIME_MSG, Box::Text8);
+        row("point: after an exponent", ".", with(&In::volume, "1e1,5"), false, VOLUME_MSG,
+            Box::Text3);
+        row("point: blanks dropped first", ".", with(&In::volume, "10 ,5"), false, VOLUME_MSG,
+            Box::Text3);
+        row("point: temperature before molwt", ".",
+            In{.k = "1.4", .diameter = "1", .volume = "10", .pressure = "10", .molwt = "28,5",
+               .temperature = "30,5", .elapsed = "2"},
+            false, TEMP_MSG, Box::Text6);
+        row("point: elapsed not read while depress", ".", with(&In::elapsed, "2,5"), true, "",
+            Box::Text1);
+        row("point: letters after the number pass", ".", with(&In::k, "1.4abc"), false, "",
+            Box::Text1);
+        row("point: comma without a digit passes", ".", with(&In::volume, "10,"), false, "",
+            Box::Text1);
+        row("point: comma before letters passes", ".", with(&In::volume, "10,m3"), false, "",
+            Box::Text1);
+        row("comma: volume 1.000,5", ",", with(&In::volume, "1.000,5"), false, VOLUME_MSG,
+            Box::Text3);
+        row("comma: pressure 10,5,5", ",", with(&In::pressure, "10,5,5"), false, PRES_MSG,
+            Box::Text4);
+        row("comma: volume 10,5 passes", ",", with(&In::volume, "10,5"), false, "", Box::Text1);
+        row("comma: volume 10.5 passes", ",", with(&In::volume, "10.5"), false, "", Box::Text1);
+        row("comma: letters after the number pass", ",", with(&In::k, "1,4abc"), false, "",
+            Box::Text1);
+    }
+    // clang-format on
+    void cutShortNumbers() {
+        QFETCH(QString, separator);
+        QFETCH(TypedInputs, inputs);
+        QFETCH(bool, depress);
+        QFETCH(QString, message);
+        QFETCH(zephran::Box, box);
+        FakeWindow w;
+        w.separator = separator.toStdString();
+        w.type(inputs);
+        CALCSTATE s = test::acceptedRecord();
+        const Outcome outcome = READINPUTS(s, w, depress);
+        if (message.isEmpty()) {
+            QVERIFY(outcome);
+            QCOMPARE(s.INPUTOK, TRUEFLAG);
+            QVERIFY(w.calls.empty());
+            return;
+        }
+        QVERIFY(!outcome);
+        QCOMPARE(s.INPUTOK, FALSEFLAG);
+        const std::vector<std::string> expected{"message ! ZEPHRAN [" + message.toStdString() + "]",
+                                                std::string("set ") + zephran::boxName(box) + " []",
+                                                std::string("focus ") + zephran::boxName(box)};
+        QCOMPARE(w.calls, expected);
+    }
+
     // Every conversion is stored also when a check then rejects the inputs.
     void rejectedInputsStillConverted() {
         FakeWindow w;

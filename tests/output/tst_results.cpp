@@ -99,15 +99,17 @@ private slots:
     }
 
     // Under a decimal-comma setting a typed "2,5" is 2.5, as the panel's own "0,5623611" is
-    // a number with a comma; under a point setting the comma still ends the number.
+    // a number with a comma; under a point setting a comma before a digit would cut the number
+    // short, and the box is refused instead (its message, no results).
     // clang-format off
     void regionalSeparatorInTypedNumbers_data() {
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("volume");
-        QTest::addColumn<QString>("readAs");
+        QTest::addColumn<QString>("readAs"); // empty: refused
         QTest::newRow("comma setting, comma") << "," << "2,5" << "2.5";
         QTest::newRow("comma setting, point") << "," << "2.5" << "2.5";
-        QTest::newRow("point setting, comma") << "." << "2,5" << "2";
+        QTest::newRow("point setting, point") << "." << "2.5" << "2.5";
+        QTest::newRow("point setting, comma") << "." << "2,5" << "";
     }
     // clang-format on
     void regionalSeparatorInTypedNumbers() {
@@ -116,21 +118,32 @@ private slots:
         QFETCH(QString, readAs);
         FakeWindow typed, plain;
         typed.separator = plain.separator = separator.toStdString();
+        const std::string elapsed = "0" + separator.toStdString() + "5";
         typed.type({.k = "1.4",
                     .diameter = "1",
                     .volume = volume.toStdString(),
                     .pressure = "10",
                     .molwt = "28",
                     .temperature = "30",
-                    .elapsed = "0,5"});
+                    .elapsed = elapsed});
+        results(typed);
+        if (readAs.isEmpty()) {
+            QCOMPARE(typed.messages.size(), std::size_t(1));
+            QCOMPARE(typed.messages[0].text,
+                     std::string("ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL"));
+            QCOMPARE(typed.boxes[Box::Text3], std::string());
+            QCOMPARE(typed.focused, Box::Text3);
+            for (Box b : {Box::Text7, Box::Text9, Box::Text10, Box::Text11, Box::Text12})
+                QCOMPARE(typed.boxes[b], std::string());
+            return;
+        }
         plain.type({.k = "1.4",
                     .diameter = "1",
                     .volume = readAs.toStdString(),
                     .pressure = "10",
                     .molwt = "28",
                     .temperature = "30",
-                    .elapsed = "0,5"});
-        results(typed);
+                    .elapsed = elapsed});
         results(plain);
         QCOMPARE(typed.messages.size(), std::size_t(0));
         QCOMPARE(plain.messages.size(), std::size_t(0));
