@@ -50,45 +50,16 @@ echo "   $rows cases in $(( (t1 - t0) / 1000000 )) ms"
 awk -v n="$rows" -v ns="$((t1 - t0))" \
   'BEGIN { printf "ratio zephran-cli results cases per second / 100000 goal   %.2f\n", n / (ns / 1e9) / 1e5 }'
 
-echo "== start-up under Xvfb: launch to the first window painted"
-display=:$(( 90 + RANDOM % 100 ))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-stamp=$(mktemp)
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$stamp"' EXIT
-sleep 1
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-
-# Milliseconds from launch until the program's first window is painted: the program writes
-# the time of that paint into $ZEPHRAN_PAINT_STAMP (see src/app/paintstamp.h); then it ends.
-painted_ms() {
-  local t0 t1 pid tries=0
-  rm -f "$stamp"
-  t0=$(date +%s%N)
-  ZEPHRAN_PAINT_STAMP=$stamp "$1" >/dev/null 2>&1 &
-  pid=$!
-  until [ -s "$stamp" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 10000 ]; then echo "no paint from $1" >&2; exit 1; fi
-    sleep 0.002
-  done
-  t1=$(cat "$stamp")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo $(( (t1 - t0) / 1000 ))
-}
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-runs=9
-zs=() ms=()
-for _ in $(seq $runs); do # side by side, so that a slow moment hits both
-  zs+=("$(painted_ms "$build/bin/ZEPHRAN")")
-  ms+=("$(painted_ms "$build/bin/bench_minimal_qt")")
+echo "== start-up under Xvfb: launch to the first window painted, the machine idle and loaded"
+# bench/startup.sh runs the two programs in turn and prints each one's median and its ratio to
+# the last one; every core busy in the second run, as under a parallel build.
+for load in "" --load; do
+  startup=$(bench/startup.sh --runs 15 $load "$build/bin/ZEPHRAN" "$build/bin/bench_minimal_qt")
+  echo "$startup" | sed 's/^/   /'
+  awk -v load="$load" '/ZEPHRAN / {z = $2} /bench_minimal_qt / {m = $2} END {
+    printf "ratio start-up ZEPHRAN / minimal Qt window%s   %.2f\n",
+           load == "" ? "" : ", all cores busy", z / m }' <<<"$startup"
 done
-zephran=$(printf '%s\n' "${zs[@]}" | median)
-minimal=$(printf '%s\n' "${ms[@]}" | median)
-awk -v a="$zephran" -v b="$minimal" -v n="$runs" 'BEGIN {
-  printf "   ZEPHRAN start window painted after %.1f ms, a minimal window with one text button after %.1f ms (medians of %d)\n", a / 1000, b / 1000, n
-  printf "ratio start-up ZEPHRAN / minimal Qt window   %.2f\n", a / b }'
 
 if [ "$scaling" = 1 ]; then
   echo "== scaling: rows, time, peak memory (medians of 3)"
