@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's pictures again into resources/: builds the generator, runs it, and turns
 # the illustration into the GIF that the windows show (Qt cannot write GIF; ImageMagick can).
-# The results are committed; the program's build does not run this.
+# The results are committed; the program's build does not run this (it compiles the GIF and the
+# icons into arrays of pixels: resources/pictures.cmake).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 res="$(dirname "$here")"
