@@ -7,6 +7,7 @@
 #include "format.h"
 #include "inputfields.h"
 #include "localtext.h"
+#include "numberrule.h"
 #include "progress.h"
 #include "runcase.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cerrno>
 #include <cmath>
@@ -108,6 +108,12 @@ struct Options {
     QCommandLineOption output{
         {"o", "output"}, "report: the file, or the folder for a CSV file.", "path"};
     QCommandLineOption step{"step", "table: a row every S seconds.", "S"};
+    QCommandLineOption decimalComma{
+        "decimal-comma",
+        "Read the inputs with the comma as the decimal mark (the point is taken too), as the "
+        "window reads them under a comma setting. Without it the point is the decimal mark, "
+        "whatever the locale. A number that either rule would cut short at the other mark "
+        "(1,5 under the point rule, 1.000,5 under the comma rule) is refused."};
 
     Options() {
         for (Field f : CSVFIELDS)
@@ -123,13 +129,13 @@ struct ResultsTask {
     bool refused = false;
 };
 
-int results(CaseSource& cases, bool json, bool texts) {
-    const std::string separator = texts ? utf8(QLocale::system().decimalPoint()) : std::string(".");
-    const auto work = [&separator, json, texts](ResultsTask& t) {
+int results(CaseSource& cases, DecimalMark mark, bool json, bool texts) {
+    const auto work = [mark, json, texts](ResultsTask& t) {
         if (!t.row.error.empty())
             return;
-        t.row.inputs.decimalSeparator = separator;
-        const CaseResult r = runResults(t.row.inputs);
+        TypedInputs checked = t.row.inputs;
+        textsForTheChecks(checked, mark);
+        const CaseResult r = runResults(checked);
         t.refused = !r.outcome.ok();
         t.text = json ? resultsJsonObject(t.row.inputs, r, texts)
                       : resultsCsvRow(t.row.inputs, r, texts);
@@ -165,7 +171,7 @@ struct ReportTask {
     Outcome outcome;
 };
 
-int report(CaseSource& cases, const QString& target) {
+int report(CaseSource& cases, DecimalMark mark, const QString& target) {
     if (target.isEmpty())
         return usage(cases.single() ? "report needs -o FILE" : "report needs -o DIR");
     ReportEnv env;
@@ -183,9 +189,10 @@ int report(CaseSource& cases, const QString& target) {
             return usage("-o " + utf8(target) + ": not a folder that can be made");
         env.directory = utf8(QDir::toNativeSeparators(target));
     }
-    const auto work = [&env, &fixedName](ReportTask& t) {
+    const auto work = [&env, &fixedName, mark](ReportTask& t) {
         if (!t.row.error.empty())
             return;
+        textsForTheChecks(t.row.inputs, mark);
         t.outcome = runReport(t.row.inputs, env,
                               fixedName.empty() ? std::to_string(t.row.number) + "-" + REPORTNAME
                                                 : fixedName);
@@ -208,7 +215,7 @@ int report(CaseSource& cases, const QString& target) {
 
 // ---- table ----
 
-int table(CaseSource& cases, double step) {
+int table(CaseSource& cases, DecimalMark mark, double step) {
     const bool caseColumn = !cases.single();
     out(tableCsvHeader(caseColumn));
     const bool terminal = stderrIsTerminal();
@@ -223,6 +230,7 @@ int table(CaseSource& cases, double step) {
             failed = true;
             continue;
         }
+        textsForTheChecks(row.inputs, mark);
         std::int64_t total = -1, rows = 0;
         const std::int64_t number = caseColumn ? row.number : 0;
         const Outcome outcome = runTable(
@@ -286,7 +294,7 @@ int main(int argc, char* argv[]) {
     const Options o;
     for (const InputOption& in : o.inputs)
         parser.addOption(in.option);
-    for (const auto* opt : {&o.format, &o.texts, &o.output, &o.step})
+    for (const auto* opt : {&o.format, &o.texts, &o.output, &o.step, &o.decimalComma})
         parser.addOption(*opt);
     parser.addPositionalArgument("command", "results, report or table.");
     parser.addPositionalArgument("file", "CSV file of cases, - for standard input.", "[file]");
@@ -352,14 +360,15 @@ int main(int argc, char* argv[]) {
         cases = std::make_unique<CaseSource>(typed);
     }
 
+    const DecimalMark mark = parser.isSet(o.decimalComma) ? DecimalMark::Comma : DecimalMark::Point;
     int status = 0;
     if (command == "results") {
         const QString format = parser.value(o.format);
         if (format != "csv" && format != "json")
             return usage("--format is csv or json");
-        status = results(*cases, format == "json", parser.isSet(o.texts));
+        status = results(*cases, mark, format == "json", parser.isSet(o.texts));
     } else if (command == "report") {
-        status = report(*cases, parser.value(o.output));
+        status = report(*cases, mark, parser.value(o.output));
     } else {
         double step = 0;
         if (parser.isSet(o.step)) {
@@ -368,7 +377,7 @@ int main(int argc, char* argv[]) {
             if (!ok || !(step > 0) || !std::isfinite(step))
                 return usage("--step needs a number of seconds above 0");
         }
-        status = table(*cases, step);
+        status = table(*cases, mark, step);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         say(std::string("cannot write the output: ") + std::strerror(errno));

@@ -6,6 +6,7 @@
 #include "csvcases.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
+#include "inputfields.h"
 #include "inputsmetatype.h"
 #include "numforms.h"
 
@@ -136,9 +137,15 @@ private slots:
                                                        .pressure = "10", .molwt = "28",
                                                        .temperature = "30", .elapsed = "2"}
             << QString("C");
-        QTest::newRow("decimal comma") << TypedInputs{.k = "1.4", .diameter = "1", .volume = "10",
+        QTest::newRow("decimal comma") << TypedInputs{.k = "1,4", .diameter = "1", .volume = "10",
                                                       .pressure = "10", .molwt = "28",
-                                                      .temperature = "30", .elapsed = "2"}
+                                                      .temperature = "30", .elapsed = "2,5"}
+            << QString("de_DE.UTF-8 --decimal-comma");
+        QTest::newRow("comma locale, point rule") << TypedInputs{.k = "1.4", .diameter = "1",
+                                                                 .volume = "10", .pressure = "10",
+                                                                 .molwt = "28",
+                                                                 .temperature = "30",
+                                                                 .elapsed = "2.5"}
             << QString("de_DE.UTF-8");
         QTest::newRow("elapsed 0: LEAK TO START") << TypedInputs{.k = "1.4", .diameter = "1",
                                                                  .volume = "10", .pressure = "10",
@@ -213,13 +220,18 @@ private slots:
         QFETCH(TypedInputs, inputs);
         QFETCH(QString, locale);
 
+        // The window's separator is the one of the number rule, whatever the locale.
+        const bool comma = locale.endsWith(" --decimal-comma");
+        locale = locale.section(' ', 0, 0);
         FakeWindow w;
-        w.separator = locale.startsWith("de") ? "," : ".";
+        w.separator = comma ? "," : ".";
         w.type(inputs);
         test::runCommand(w, RESULTS);
         const std::string status = w.messages.empty() ? "ok" : w.messages.front().text;
 
-        const QStringList args = caseArgs(inputs);
+        QStringList args = caseArgs(inputs);
+        if (comma)
+            args << "--decimal-comma";
         const Run texts = runCli(QStringList{"results", "--texts"} + args, {}, locale);
         QCOMPARE(texts.code, w.messages.empty() ? 0 : 1);
         QCOMPARE(texts.err, QByteArray());
@@ -275,6 +287,106 @@ private slots:
         QCOMPARE(value("peak_rate_kg_s").empty(), tdepress.empty());
         QCOMPARE(value("choked_until_min").empty(), tdepress.empty());
         QCOMPARE(value("rate_at_elapsed_kg_s").empty(), status != "ok");
+    }
+
+    // The numbers are read by the command line's own rule in every command, whatever the
+    // locale: a text that would be cut short at the other mark is refused by its box's check.
+    // clang-format off
+    void numberRule_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("point rule, C: 1,5 refused") << "C" << false << "1,5" << true;
+        QTest::newRow("point rule, comma locale: 1,5 refused") << "de_DE.UTF-8" << false << "1,5"
+                                                               << true;
+        QTest::newRow("point rule, comma locale: 1.5") << "de_DE.UTF-8" << false << "1.5" << false;
+        QTest::newRow("point rule: letters after the number") << "C" << false << "1.5in" << false;
+        QTest::newRow("comma rule: 1,5") << "C" << true << "1,5" << false;
+        QTest::newRow("comma rule: a point is a mark too") << "C" << true << "1.5" << false;
+        QTest::newRow("comma rule: 1.000,5 refused") << "de_DE.UTF-8" << true << "1.000,5" << true;
+    }
+    // clang-format on
+    void numberRule() {
+        QFETCH(QString, locale);
+        QFETCH(bool, comma);
+        QFETCH(QString, hole);
+        QFETCH(bool, refused);
+        TypedInputs in = test::exampleInputs("1");
+        in.diameter = hole.toStdString();
+        QStringList args = caseArgs(in);
+        if (comma)
+            args << "--decimal-comma";
+        TypedInputs plain = test::exampleInputs("1");
+        plain.diameter = "1.5";
+        const QByteArray refusal = "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE";
+
+        // results: the numbers of a 1.5 in hole, or the hole's refusal.
+        const Run r = runCli(QStringList{"results"} + args, {}, locale);
+        const auto got = records(r.out);
+        const auto want = records(runCli(QStringList{"results"} + caseArgs(plain)).out);
+        QCOMPARE(got.size(), std::size_t(2));
+        QCOMPARE(r.code, refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(column(got, "status").at(0), refusal.toStdString());
+            QCOMPARE(column(got, "time_to_depressurise_min").at(0), std::string());
+        } else {
+            QCOMPARE(std::vector<std::string>(got[1].begin() + 7, got[1].end()),
+                     std::vector<std::string>(want[1].begin() + 7, want[1].end()));
+        }
+        // The panel's texts.
+        const Run texts = runCli(QStringList{"results", "--texts"} + args, {}, locale);
+        const Run plainTexts = runCli(QStringList{"results", "--texts"} + caseArgs(plain));
+        QCOMPARE(texts.code, r.code);
+        if (!refused)
+            QCOMPARE(column(records(texts.out), "Text9"), column(records(plainTexts.out), "Text9"));
+
+        // table: the rows of a 1.5 in hole, or the refusal.
+        const Run t = runCli(QStringList{"table", "--step=60"} + args, {}, locale);
+        QCOMPARE(t.code, r.code);
+        if (refused)
+            QCOMPARE(t.err, "zephran-cli: " + refusal + "\n");
+        else
+            QCOMPARE(t.out, runCli(QStringList{"table", "--step=60"} + caseArgs(plain)).out);
+
+        // report: the report of a 1.5 in hole with the hole as typed, or nothing.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.txt");
+        const Run rep = runCli(QStringList{"report"} + args + QStringList{"-o", path}, {}, locale);
+        QCOMPARE(rep.code, r.code);
+        if (refused) {
+            QCOMPARE(rep.err, "zephran-cli: " + refusal + "\n");
+            QVERIFY(!QFile::exists(path));
+        } else {
+            const QString plainPath = dir.filePath("plain.txt");
+            QCOMPARE(
+                runCli(QStringList{"report"} + caseArgs(plain) + QStringList{"-o", plainPath}).code,
+                0);
+            QByteArray expected = masked(readAll(plainPath));
+            expected.replace("HOLE(in)= 1.5\r\n", "HOLE(in)= " + hole.toUtf8() + "\r\n");
+            QCOMPARE(masked(readAll(path)), expected);
+        }
+    }
+
+    // Every box refuses a text cut short with its own message, in screen order.
+    void cutShortInEveryBox() {
+        const char* messages[] = {
+            "ENTER CORRECT VALUE FOR K OF THE GAS",
+            "ENTER CORRECT VALUE FOR AREA OF THE LEAK SOURCE",
+            "ENTER CORRECT VALUE FOR VOLUME OF THE VESSEL",
+            "ENTER CORRECT VALUE FOR PRESSURE IN THE VESSEL",
+            "ENTER CORRECT VALUE FOR TEMPERATURE OF THE GAS IN THE VESSEL",
+            "ENTER CORRECT VALUE FOR MOLECULAR WEIGHT OF THE GAS",
+            "ENTER CORRECT VALUE FOR CORRECT TIME AFTER WHICH YOU WANT TO FIND OUT THE VALUES"};
+        for (std::size_t i = 0; i < SCREENORDER.size(); ++i) {
+            TypedInputs in = test::exampleInputs("1");
+            fieldText(in, SCREENORDER[i]) += ",5";
+            if (i + 1 < SCREENORDER.size()) // a later box cut short too: the first one speaks
+                fieldText(in, SCREENORDER[i + 1]) += ",5";
+            const Run r = runCli(QStringList{"results"} + caseArgs(in));
+            QCOMPARE(r.code, 1);
+            QCOMPARE(column(records(r.out), "status").at(0), std::string(messages[i]));
+        }
     }
 
     void workedExampleRates() {
