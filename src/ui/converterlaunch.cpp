@@ -27,18 +27,24 @@ namespace {
 
 // Starts the program at p, with no arguments and not waited for.
 bool startDetached(const std::filesystem::path& p) {
-#ifdef Q_OS_WIN
-    return QProcess::startDetached(qtPath(p), {});
-#else
-    // By its bytes: a directory name that is not valid text still reaches the system whole.
-    std::string program = p.string();
-    char* argv[] = {program.data(), nullptr};
+    const QString program = qtPath(p);
+    // Qt names every program whose path is text; it is started on its own, apart from this
+    // one, and nothing has to wait for its end.
+    if (nativePath(program) == p)
+        return QProcess::startDetached(program, {});
+#ifndef Q_OS_WIN
+    // A directory name that is not valid text (only bytes on a Unix system) reaches the
+    // system by its bytes, which no QString carries.
+    std::string bytes = p.native();
+    char* argv[] = {bytes.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, bytes.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
     // Collected when it ends, so that no finished converter lingers as a zombie.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#else
+    return false;
 #endif
 }
 

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#ifdef Q_OS_WIN
 #include <QTemporaryFile>
-#else
+
+#ifndef Q_OS_WIN
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -21,12 +21,14 @@ bool canCreateFileIn(const std::filesystem::path& directory) {
     // A real file, not the permission bits: an immutable folder, a read-only mount or an
     // access list refuse even a user whom the bits would let in.
     const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
-#ifdef Q_OS_WIN
-    QTemporaryFile probe(QDir(QString::fromStdWString(where.wstring()))
-                             .filePath(QStringLiteral("ZEPHRAN-XXXXXX.tmp")));
-    return probe.open();
-#else
-    // The name stays bytes, so a folder whose name is not valid text is probed as it is.
+    const QString folder = qtPath(where);
+    if (nativePath(folder) == where) {
+        QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("ZEPHRAN-XXXXXX.tmp")));
+        return probe.open();
+    }
+#ifndef Q_OS_WIN
+    // A folder whose name is not valid text (only bytes on a Unix system) is probed by its
+    // bytes, which no QString carries.
     std::string name = (where / "ZEPHRAN-XXXXXX.tmp").native();
     const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0)
@@ -34,6 +36,8 @@ bool canCreateFileIn(const std::filesystem::path& directory) {
     ::close(fd);
     ::unlink(name.c_str());
     return true;
+#else
+    return false;
 #endif
 }
 

@@ -6,6 +6,7 @@
 
 #include "frmsource.h"
 #include "modalanswerer.h"
+#include "reportplace.h"
 #include "uiinput.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
@@ -152,6 +157,45 @@ private slots:
                                         QDir(documents).filePath("ZEPHRANRESULTS.TXT") +
                                         " FOR DETAILED RESULTS ");
         QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // The probe by which the program's folder is chosen: a file made and removed again, in a
+    // folder named by text or by bytes that are not valid text, writable or not.
+    // clang-format off
+    void probeMakesAFileAndLeavesNone_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("text, writable") << QByteArray("Programme \xc3\xa4") << true;
+        QTest::newRow("text, read-only") << QByteArray("Programme \xc3\xa4") << false;
+        QTest::newRow("not valid text, writable") << QByteArray("Programme \xe4") << true;
+        QTest::newRow("not valid text, read-only") << QByteArray("Programme \xe4") << false;
+    }
+    // clang-format on
+    void probeMakesAFileAndLeavesNone() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, writable);
+        const std::filesystem::path folder =
+            std::filesystem::path(QFile::encodeName(tmp.path()).toStdString()) / name.toStdString();
+        std::filesystem::create_directory(folder);
+        const auto lock = [&](bool on) {
+            if (geteuid() == 0)
+                // By its bytes, through the shell: the name is no text to hand to QProcess.
+                return std::system((std::string("chattr ") + (on ? "+i '" : "-i '") +
+                                    folder.native() + "' 2>/dev/null")
+                                       .c_str()) == 0;
+            std::filesystem::permissions(folder, on ? std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec
+                                                    : std::filesystem::perms::owner_all);
+            return true;
+        };
+        if (!writable && !lock(true))
+            QSKIP("this file system has no immutable flag");
+        const bool made = zephran::ui::canCreateFileIn(folder);
+        if (!writable)
+            lock(false);
+        QCOMPARE(made, writable);
+        QVERIFY(std::filesystem::is_empty(folder));
+        std::filesystem::remove(folder);
     }
 
     // clang-format off
