@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmsource.h"
 
+#include "captionframe.h"
+#include "commandbutton.h"
 #include "curvetext.h"
+#include "displaybutton.h"
 #include "formwindow.h"
 #include "frmsourcelabel.h"
 #include "graphicalbutton.h"
+#include "inputfields.h"
+#include "lineelement.h"
 #include "linetext.h"
 #include "localtext.h"
 #include "palettes.h"
@@ -30,7 +35,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -43,118 +47,11 @@ namespace {
 const QColor RED(255, 0, 0);
 const QColor LIGHTGREY(192, 192, 192);
 
-// A straight horizontal or vertical line element. It paints either in its own colour or
-// by inverting whatever lies beneath it: on the plain window background that gives the
-// background's complement, and where it crosses another line that line's pixels turn over.
-class LineElement : public QWidget {
-public:
-    enum class Mode { Normal, Invert };
-    enum class Style { Solid, Dash };
-
-    // From (x1, y1) to (x2, y2) in twips, in the coordinates of the parent; one of the two
-    // directions must stay constant. The thickness is in pixels.
-    LineElement(QWidget* parent, const char* name, int x1, int y1, int x2, int y2, int thickness,
-                Mode mode, Style style, const QColor& colour)
-        : QWidget(parent), mode_(mode), style_(style), colour_(colour) {
-        setObjectName(name);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        vertical_ = (x1 == x2);
-        if (vertical_)
-            setGeometry(px(x1), px(std::min(y1, y2)), thickness, px(std::abs(y2 - y1)));
-        else
-            setGeometry(px(std::min(x1, x2)), px(y1), px(std::abs(x2 - x1)), thickness);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (mode_ == Mode::Invert)
-            p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        const int length = vertical_ ? height() : width();
-        // A dashed pen of the system draws 18 pixels on and 6 off.
-        const int on = style_ == Style::Dash ? 18 : length;
-        const int period = style_ == Style::Dash ? 24 : length;
-        for (int at = 0; at < length; at += period) {
-            const int run = std::min(on, length - at);
-            const QRect piece =
-                vertical_ ? QRect(0, at, width(), run) : QRect(at, 0, run, height());
-            p.fillRect(piece, colour_);
-        }
-    }
-
-private:
-    Mode mode_;
-    Style style_;
-    QColor colour_;
-    bool vertical_ = false;
-};
-
-// A frame drawn on the rectangle the layout gives it: an etched border, a dark line with a
-// light one beside it inside and below, whose top line runs through the middle of the
-// caption's height, and the caption standing across that line near the left, on the
-// background. Without a caption the top line stays at the same height.
-class CaptionFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QFontMetrics fm(font());
-        const int top = fm.height() / 2 - 1;
-        const QString caption = title();
-        QRect captionArea;
-        if (!caption.isEmpty()) {
-            captionArea =
-                QRect(CAPTIONLEFT, 0, fm.horizontalAdvance(caption) + 2 * CAPTIONPAD, fm.height());
-            p.setClipRegion(QRegion(rect()).subtracted(captionArea));
-        }
-        // QPainter's rectangles cover their right and bottom edges: these end at the last
-        // column and row but one, and at the last.
-        const int w = width() - 2, h = height() - 2 - top;
-        p.setPen(palette().color(QPalette::Light));
-        p.drawRect(QRect(1, top + 1, w, h));
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawRect(QRect(0, top, w, h));
-        if (caption.isEmpty())
-            return;
-        p.setClipping(false);
-        p.setFont(font());
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
-        p.drawText(captionArea, int(Qt::AlignCenter | Qt::TextSingleLine), caption);
-    }
-
-private:
-    static constexpr int CAPTIONLEFT = 6;
-    static constexpr int CAPTIONPAD = 2;
-};
-
 // The system's text colour, held by the widget itself so that a red frame around it does
 // not pass its red on.
 QPalette ownTextColour(const QPalette& palette) {
     return withColour(palette, QPalette::WindowText, palette.color(QPalette::WindowText));
 }
-
-// A command button that Enter presses while it has the focus, as Space does. It is never a
-// default button: Enter elsewhere in the window means nothing.
-class CommandButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            !(event->modifiers() & ~Qt::KeypadModifier)) {
-            if (!event->isAutoRepeat())
-                click();
-            event->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
@@ -167,56 +64,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setDefault(false);
     return b;
 }
-
-// Relative luminance of a colour and the contrast ratio of two, as the accessibility
-// guidelines for text define them.
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The lightest grey, from the system's disabled grey down, that reads at 4.5:1 against the
-// face (with a little to spare), so that a greyed caption stays grey but readable.
-QColor readableGrey(const QColor& face) {
-    for (int v = 128; v > 0; --v) {
-        const QColor grey(v, v, v);
-        if (contrastRatio(grey, face) >= 4.6)
-            return grey;
-    }
-    return QColor(0, 0, 0);
-}
-
-// A display button of the depressurisation frame: a graphical button that is always
-// disabled. Its caption is etched into the face the way the system greys text, a light copy
-// one pixel down and to the right under the caption in grey; the grey is dark enough to read
-// at 4.5:1 on the face it stands on, the default face or the grey one.
-class DisplayButton : public GraphicalButton {
-public:
-    using GraphicalButton::GraphicalButton;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        // Face and edges; the disabled caption colour is transparent, so no caption yet.
-        GraphicalButton::paintEvent(event);
-        if (isEnabled())
-            return;
-        QPainter p(this);
-        p.setFont(font());
-        const QRect area = rect().adjusted(2, 2, -2, -2);
-        const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-        p.setPen(palette().color(QPalette::Light));
-        p.drawText(area.translated(1, 1), flags, text());
-        p.setPen(readableGrey(faceColour()));
-        p.drawText(area, flags, text());
-    }
-};
 
 GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geometry) {
     auto* b = new DisplayButton(QString(), parent);
@@ -526,6 +373,14 @@ void FRMSOURCE::runDetailedReport() {
 }
 
 void FRMSOURCE::runDepressRate() { zephran::DEPRESSRATE(state_, *this, pace_); }
+
+zephran::TypedInputs FRMSOURCE::typedInputs() const {
+    zephran::TypedInputs in;
+    for (const zephran::InputField& f : zephran::INPUTFIELDS)
+        in.*f.text = boxText(f.box);
+    in.decimalSeparator = decimalSeparator();
+    return in;
+}
 
 void FRMSOURCE::runReleaseCurves() {
     bool withElapsed = false;

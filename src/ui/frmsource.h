@@ -4,6 +4,7 @@
 #include "calcstate.h"
 #include "commands.h"
 #include "commandwindow.h"
+#include "inputs.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -35,6 +36,8 @@ public:
     ~FRMSOURCE() override;
 
     CALCSTATE& calcState() { return state_; }
+    // The seven input texts as they stand in their boxes, with the regional decimal separator.
+    zephran::TypedInputs typedInputs() const;
 
     // The progress bar runs on integers: PB1 spans 0..BARSCALE over [barMin(), barMax()].
     static constexpr int BARSCALE = 1000000;

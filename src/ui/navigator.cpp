@@ -121,12 +121,7 @@ void Navigator::openCurves(bool withElapsed) {
         connect(curves_, &ReleaseCurvesWindow::closed, this, &Navigator::curvesClosed);
         emit loaded(curves_->objectName());
     }
-    QStringList typed;
-    for (zephran::Box b :
-         {zephran::Box::Text1, zephran::Box::Text2, zephran::Box::Text3, zephran::Box::Text4,
-          zephran::Box::Text5, zephran::Box::Text6, zephran::Box::Text8})
-        typed << QString::fromStdString(main_->boxText(b));
-    curves_->plot(main_->calcState(), withElapsed, typed);
+    curves_->plot(main_->calcState(), withElapsed, main_->typedInputs());
     curves_->show();
     curves_->raise();
     curves_->activateWindow();

@@ -1,322 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "releasecurveswindow.h"
 
+#include "curveplot.h"
 #include "curvetext.h"
+#include "inputfields.h"
 #include "palettes.h"
 #include "pictures.h"
 #include "qttext.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGraphicsLineItem>
-#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLocale>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgGenerator>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace zephran::ui {
-
-namespace {
-
-const QColor INK(32, 32, 32);
-const QColor GRID(222, 222, 222);
-const QColor SHADE(120, 144, 176, 56);
-const QColor SHADEEDGE(120, 144, 176, 160);
-const QColor MARKER(200, 30, 30);
-
-enum class Quantity { Pressure, Temperature, GasLeft, Rate };
-
-struct QuantityLook {
-    const char* title;
-    const char* unit;
-    QColor colour;
-    bool fromZero; // the value axis starts at 0
-};
-
-QuantityLook lookOf(Quantity q) {
-    switch (q) {
-    case Quantity::Pressure: return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
-    case Quantity::Temperature: return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
-    case Quantity::GasLeft: return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
-    case Quantity::Rate: return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
-    }
-    return {"", "", INK, false};
-}
-
-// The plotted value of a point: a choice of field, no arithmetic.
-double valueOf(Quantity q, const CurvePoint& p) {
-    switch (q) {
-    case Quantity::Pressure: return p.pressure;
-    case Quantity::Temperature: return p.temperature;
-    case Quantity::GasLeft: return p.gasLeft;
-    case Quantity::Rate: return p.rate;
-    }
-    return 0;
-}
-
-QFont plotFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
-
-// One of the four plots: a value against the time in minutes, the region after the end of
-// choked flow shaded, the elapsed-time marker and the cursor.
-class CurvePlot : public QChartView {
-public:
-    CurvePlot(Quantity q, bool bottom, bool labelShade, ReleaseCurvesWindow* owner)
-        // The view takes its chart at construction: one it made itself and then gave up for
-        // another would be left undeleted.
-        : QChartView(new QChart), quantity_(q), bottom_(bottom), owner_(owner) {
-        const QuantityLook look = lookOf(q);
-        setObjectName(QString("plot") + QString::fromLatin1(look.title).section(' ', 0, 0));
-        setRenderHint(QPainter::Antialiasing);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setFrameShape(QFrame::NoFrame);
-        setMinimumHeight(110);
-
-        chart_ = chart();
-        chart_->setBackgroundRoundness(0);
-        chart_->setBackgroundBrush(Qt::white);
-        chart_->setBackgroundPen(Qt::NoPen);
-        chart_->setDropShadowEnabled(false);
-        chart_->legend()->hide();
-        chart_->setMargins(QMargins(0, 4, 8, 0));
-        chart_->setLocalizeNumbers(true);
-        chart_->setLocale(QLocale::system());
-
-        // The area's two edges are not owned by the area or the chart: the plot owns them.
-        shadeUpper_ = new QLineSeries(this);
-        shadeLower_ = new QLineSeries(this);
-        shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
-        shade_->setName("Flow not choked: the release law extrapolated");
-        shade_->setBrush(SHADE);
-        shade_->setPen(QPen(SHADEEDGE, 1));
-        curve_ = new QLineSeries;
-        curve_->setName(QString::fromLatin1(look.title));
-        curve_->setPen(QPen(look.colour, 2.2));
-        elapsed_ = new QLineSeries;
-        elapsed_->setName("Elapsed time");
-        elapsed_->setPen(QPen(MARKER, 1.4, Qt::DashLine));
-        chart_->addSeries(shade_);
-        chart_->addSeries(elapsed_);
-        chart_->addSeries(curve_);
-
-        x_ = new QValueAxis;
-        y_ = new QValueAxis;
-        for (QValueAxis* a : {x_, y_}) {
-            a->setLabelsFont(plotFont(8.5));
-            a->setLabelsColor(INK);
-            a->setGridLineColor(GRID);
-            a->setMinorGridLineVisible(false);
-            a->setLinePen(QPen(INK, 1));
-            a->setTitleFont(plotFont(9, true));
-            a->setTitleBrush(INK);
-        }
-        x_->setLabelFormat("%.4g");
-        y_->setLabelFormat("%.4g");
-        // The name above its unit, so that it fits beside a short plot.
-        const QString title = QString::fromLatin1(look.title);
-        y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
-        if (bottom_)
-            x_->setTitleText(QString::fromLatin1(CURVE_TIME));
-        chart_->addAxis(x_, Qt::AlignBottom);
-        chart_->addAxis(y_, Qt::AlignLeft);
-        for (QAbstractSeries* s :
-             std::initializer_list<QAbstractSeries*>{shade_, elapsed_, curve_}) {
-            s->attachAxis(x_);
-            s->attachAxis(y_);
-        }
-
-        cursorLine_ = new QGraphicsLineItem(chart_);
-        cursorLine_->setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));
-        cursorLine_->setZValue(20);
-        cursorLine_->hide();
-        cursorDot_ = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);
-        cursorDot_->setBrush(look.colour);
-        cursorDot_->setPen(QPen(Qt::white, 1));
-        cursorDot_->setZValue(21);
-        cursorDot_->hide();
-        if (labelShade) {
-            shadeLabel_ = new QGraphicsSimpleTextItem(chart_);
-            shadeLabel_->setFont(plotFont(8, true));
-            shadeLabel_->setBrush(QColor(70, 90, 120));
-            shadeLabel_->setZValue(10);
-        }
-        connect(chart_, &QChart::plotAreaChanged, this, [this] { placeItems(); });
-        setAccessibleName(QString::fromLatin1(look.title) + " against time");
-    }
-
-    void setCurves(const std::vector<CurvePoint>& pts, const CurveSummary& c, bool withElapsed) {
-        QList<QPointF> line;
-        line.reserve(static_cast<qsizetype>(pts.size()));
-        double lo = valueOf(quantity_, pts.front()), hi = lo;
-        for (const CurvePoint& p : pts) {
-            const double v = valueOf(quantity_, p);
-            line.append(QPointF(p.minutes, v));
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        curve_->replace(line);
-        if (lookOf(quantity_).fromZero && lo > 0)
-            lo = 0;
-        if (!(hi > lo))
-            hi = lo + 1; // a flat or single-point curve still gets an axis
-        y_->setRange(lo, hi);
-        y_->applyNiceNumbers();
-        x_->setRange(0, c.tdepressMinutes > 0 ? c.tdepressMinutes : 1);
-        x_->applyNiceNumbers();
-
-        const double from = c.chokedAtStart ? c.chokedEndMinutes : 0;
-        const double to = c.tdepressMinutes;
-        if (to > from) {
-            shadeUpper_->replace({QPointF(from, y_->max()), QPointF(to, y_->max())});
-            shadeLower_->replace({QPointF(from, y_->min()), QPointF(to, y_->min())});
-            shade_->show();
-        } else {
-            shade_->hide();
-        }
-        shadeTo_ = to;
-        if (withElapsed)
-            elapsed_->replace(
-                {QPointF(c.elapsedMinutes, y_->min()), QPointF(c.elapsedMinutes, y_->max())});
-        else
-            elapsed_->clear();
-        if (shadeLabel_) {
-            shadeLabel_->setText(c.chokedAtStart
-                                     ? "FLOW NOT CHOKED\nlaw extrapolated"
-                                     : "FLOW NOT CHOKED FROM THE START\nlaw extrapolated");
-            shadeLabel_->setVisible(to > from);
-        }
-        // The description a screen reader gives for the plot: its range in words.
-        setAccessibleDescription(
-            "from " + fromUtf8(significantDigits(valueOf(quantity_, pts.front()), 4, sep())) +
-            " to " + fromUtf8(significantDigits(valueOf(quantity_, pts.back()), 4, sep())) + " " +
-            QString::fromLatin1(lookOf(quantity_).unit) + " over " +
-            fromUtf8(significantDigits(c.tdepressMinutes, 4, sep())) + " min");
-        cursor_.reset();
-        placeItems();
-    }
-
-    // The left edge of the plot area with no margin of its own: where the value axis's labels
-    // and title end.
-    // The width of the widest label of the value axis, as the axis writes its labels.
-    int labelWidth() const {
-        const QFontMetrics fm(y_->labelsFont());
-        const QLocale locale = chart_->locale();
-        int widest = 0;
-        const int ticks = y_->tickCount();
-        for (int i = 0; i < ticks; ++i) {
-            const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
-            widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
-        }
-        return widest;
-    }
-    void setLeftMargin(int left) {
-        QMargins m = chart_->margins();
-        if (m.left() == left)
-            return;
-        m.setLeft(left);
-        chart_->setMargins(m);
-    }
-
-    void setCursorPoint(const CurvePoint* p) {
-        if (p)
-            cursor_ = *p;
-        else
-            cursor_.reset();
-        placeItems();
-    }
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override {
-        QChartView::mouseMoveEvent(event);
-        const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
-        if (!chart_->plotArea().adjusted(-4, 0, 4, 0).contains(at))
-            return;
-        owner_->showCursorAt(chart_->mapToValue(at, curve_).x());
-        QToolTip::showText(event->globalPosition().toPoint(), owner_->cursorText(), this);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            event->ignore(); // the window moves the cursor
-            return;
-        default: QChartView::keyPressEvent(event);
-        }
-    }
-
-private:
-    std::string sep() const { return QLocale::system().decimalPoint().toStdString(); }
-
-    void placeItems() {
-        if (shadeLabel_) {
-            // In the top right-hand corner of the shaded region, where the falling curve is not.
-            const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
-            shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
-        }
-        if (!cursor_) {
-            cursorLine_->hide();
-            cursorDot_->hide();
-            return;
-        }
-        const QPointF top = chart_->mapToPosition(QPointF(cursor_->minutes, y_->max()), curve_);
-        const QPointF foot = chart_->mapToPosition(QPointF(cursor_->minutes, y_->min()), curve_);
-        cursorLine_->setLine(QLineF(top, foot));
-        cursorDot_->setPos(
-            chart_->mapToPosition(QPointF(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_));
-        cursorLine_->show();
-        cursorDot_->show();
-    }
-
-    Quantity quantity_;
-    bool bottom_;
-    ReleaseCurvesWindow* owner_;
-    QChart* chart_ = nullptr;
-    QValueAxis* x_ = nullptr;
-    QValueAxis* y_ = nullptr;
-    QLineSeries* curve_ = nullptr;
-    QLineSeries* shadeUpper_ = nullptr;
-    QLineSeries* shadeLower_ = nullptr;
-    QAreaSeries* shade_ = nullptr;
-    QLineSeries* elapsed_ = nullptr;
-    QGraphicsLineItem* cursorLine_ = nullptr;
-    QGraphicsEllipseItem* cursorDot_ = nullptr;
-    QGraphicsSimpleTextItem* shadeLabel_ = nullptr;
-    double shadeTo_ = 0;
-    std::optional<CurvePoint> cursor_;
-};
 
 ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     setObjectName("ReleaseCurvesWindow");
@@ -345,7 +56,10 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     const Quantity order[] = {Quantity::Pressure, Quantity::Temperature, Quantity::GasLeft,
                               Quantity::Rate};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
-        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0, this);
+        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0, [this](double minutes) {
+            showCursorAt(minutes);
+            return cursorText();
+        });
         plots_[i]->setParent(picture_);
         plotsColumn->addWidget(plots_[i], 1);
     }
@@ -484,16 +198,21 @@ void ReleaseCurvesWindow::fillReadout() {
     }
 }
 
-void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const QStringList& typed) {
+void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const TypedInputs& typed) {
     state_ = s;
     withElapsed_ = withElapsed;
     points_ = sampleCurves(state_, INTERVALS, withElapsed);
     summary_ = summariseCurves(state_, withElapsed);
-    const auto t = [&typed](int i) { return i < typed.size() ? typed[i].trimmed() : QString(); };
-    heading_->setText("Release from a vessel of " + t(2) + " m3 at " + t(3) + " kgf/cm2 g and " +
-                      t(5) + " degC through a hole of " + t(1) + " in");
+    const auto text = [&typed](Field f) { return fromUtf8(fieldText(typed, f)).trimmed(); };
+    const auto withUnit = [&text](Field f) {
+        return text(f) + ' ' + QString::fromLatin1(inputField(f).unit);
+    };
+    heading_->setText("Release from a vessel of " + withUnit(Field::Volume) + " at " +
+                      withUnit(Field::Pressure) + " and " + withUnit(Field::Temperature) +
+                      " through a hole of " + withUnit(Field::Diameter));
     const std::string sep = decimalSeparator().toStdString();
-    QString key = "Gas of molecular weight " + t(4) + ", k = " + t(0) + ". ";
+    QString key =
+        "Gas of molecular weight " + text(Field::MolWt) + ", k = " + text(Field::K) + ". ";
     if (summary_.chokedAtStart)
         key += "Shaded: after the end of choked flow at " +
                fromUtf8(significantDigits(summary_.chokedEndMinutes, 4, sep)) + " min (" +
@@ -557,19 +276,26 @@ void ReleaseCurvesWindow::keyPressEvent(QKeyEvent* event) {
 
 QImage ReleaseCurvesWindow::pictureImage() const { return picture_->grab().toImage(); }
 
-bool ReleaseCurvesWindow::exportPng(const QString& path) const {
+namespace {
+
+// Why a file could not be written, in the system's words.
+Outcome fileFailed(const QFileDevice& file) { return Outcome::failed(toUtf8(file.errorString())); }
+
+} // namespace
+
+Outcome ReleaseCurvesWindow::exportPng(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fileFailed(file);
     if (!pictureImage().save(&file, "PNG"))
-        return false;
-    return file.commit();
+        return Outcome::failed("the picture could not be written as PNG");
+    return file.commit() ? Outcome::done() : fileFailed(file);
 }
 
-bool ReleaseCurvesWindow::exportSvg(const QString& path) const {
+Outcome ReleaseCurvesWindow::exportSvg(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fileFailed(file);
     {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
@@ -581,17 +307,17 @@ bool ReleaseCurvesWindow::exportSvg(const QString& path) const {
         QPainter painter(&svg);
         picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    return file.commit();
+    return file.commit() ? Outcome::done() : fileFailed(file);
 }
 
-bool ReleaseCurvesWindow::exportCsv(const QString& path) const {
+Outcome ReleaseCurvesWindow::exportCsv(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fileFailed(file);
     const std::string csv = curvesCsv(points_);
     if (file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
-        return false;
-    return file.commit();
+        return fileFailed(file);
+    return file.commit() ? Outcome::done() : fileFailed(file);
 }
 
 void ReleaseCurvesWindow::copyPicture() const {
@@ -607,7 +333,7 @@ QString ReleaseCurvesWindow::exportDirectory() const {
 
 void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString& filter,
                                           const QString& suffix,
-                                          bool (ReleaseCurvesWindow::*write)(const QString&)
+                                          Outcome (ReleaseCurvesWindow::*write)(const QString&)
                                               const) {
     const QString suggested = QDir(exportDirectory()).filePath("zephran-release-curves." + suffix);
     QString path = QFileDialog::getSaveFileName(this, caption, suggested, filter);
@@ -615,7 +341,7 @@ void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString&
         return;
     if (!path.endsWith("." + suffix, Qt::CaseInsensitive))
         path += "." + suffix;
-    if (!(this->*write)(path))
+    if (!(this->*write)(path).ok())
         QMessageBox::warning(this, windowTitle(),
                              "The file could not be written:\n" + QDir::toNativeSeparators(path));
 }

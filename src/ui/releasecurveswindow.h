@@ -4,10 +4,11 @@
 #include "calcstate.h"
 #include "curves.h"
 #include "formwindow.h"
+#include "inputs.h"
+#include "outcome.h"
 
 #include <QImage>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -39,8 +40,8 @@ public:
     ~ReleaseCurvesWindow() override;
 
     // Draws the curves of `s` (CALFUN has run); with `withElapsed` a marker at ELAPSED.
-    // `typed` are the seven input texts in box order Text1..Text6, Text8, for the heading.
-    void plot(const CALCSTATE& s, bool withElapsed, const QStringList& typed);
+    // `typed` are the seven input texts as typed, for the heading.
+    void plot(const CALCSTATE& s, bool withElapsed, const TypedInputs& typed);
 
     const CALCSTATE& plottedState() const { return state_; }
     const std::vector<CurvePoint>& points() const { return points_; }
@@ -48,10 +49,11 @@ public:
     QWidget* picture() const { return picture_; }
     QImage pictureImage() const;
 
-    // Writes the picture or the curves; false (and nothing left behind) when writing failed.
-    bool exportPng(const QString& path) const;
-    bool exportSvg(const QString& path) const;
-    bool exportCsv(const QString& path) const;
+    // Writes the picture or the curves; failed with the system's reason (and nothing left
+    // behind) when writing failed.
+    Outcome exportPng(const QString& path) const;
+    Outcome exportSvg(const QString& path) const;
+    Outcome exportCsv(const QString& path) const;
     void copyPicture() const;
 
     // The cursor on the time axis: the four values at that time on every plot and in the
@@ -74,7 +76,7 @@ private:
     void buildReadout();
     void fillReadout();
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
-                         bool (ReleaseCurvesWindow::*write)(const QString&) const);
+                         Outcome (ReleaseCurvesWindow::*write)(const QString&) const);
     QString decimalSeparator() const;
 
     CALCSTATE state_;

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <charconv>
 
@@ -249,6 +250,38 @@ private slots:
         QVERIFY(svg.contains("<svg"));
         QVERIFY(svg.contains("ZEPHRAN - RELEASE CURVES"));
         QVERIFY(svg.contains("<path") || svg.contains("<polyline"));
+    }
+
+    // Every input in its place in the heading, the window's and the exported picture's: a
+    // case whose seven inputs all differ, so that no two can change places unseen.
+    void headingNamesEveryInput() {
+        test::setInputs(main(), TypedInputs{"1.3", "0.75", "12", "8", "44", "25", "1.5", "."});
+        pressCtrlG();
+        ReleaseCurvesWindow* w = curves();
+        QVERIFY2(w, qPrintable(answerer->texts().join(" | ")));
+        const QString heading =
+            "Release from a vessel of 12 m3 at 8 kgf/cm2 g and 25 degC through a hole of 0.75 in";
+        const QString gas = "Gas of molecular weight 44, k = 1.3. ";
+        QCOMPARE(w->findChild<QLabel*>("heading")->text(), heading);
+        const QString subheading = w->findChild<QLabel*>("subheading")->text();
+        QVERIFY2(subheading.startsWith(gas), qPrintable(subheading));
+        QVERIFY2(subheading.endsWith(" the elapsed time, 1.5 min."), qPrintable(subheading));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("curves.svg");
+        QVERIFY(w->exportSvg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&f);
+        QStringList texts;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"text")
+                texts << svg.readElementText();
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        // The subheading is wrapped into lines of its own.
+        const QString drawn = texts.join(' ');
+        QVERIFY2(drawn.contains(heading), qPrintable(drawn));
+        QVERIFY2(drawn.contains(gas.trimmed()), qPrintable(drawn));
     }
 
     void ctrlCCopiesThePicture() {

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "curveplot.h"
+
+#include "curvetext.h"
+#include "qttext.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QFrame>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <utility>
+
+namespace zephran::ui {
+
+namespace {
+
+const QColor GRID(222, 222, 222);
+const QColor SHADE(120, 144, 176, 56);
+const QColor SHADEEDGE(120, 144, 176, 160);
+const QColor MARKER(200, 30, 30);
+
+std::string sep() { return QLocale::system().decimalPoint().toStdString(); }
+
+} // namespace
+
+QFont plotFont(double points, bool bold) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QuantityLook lookOf(Quantity q) {
+    switch (q) {
+    case Quantity::Pressure: return {CURVE_PRESSURE, "kgf/cm2 g", QColor(31, 78, 121), true};
+    case Quantity::Temperature: return {CURVE_TEMPERATURE, "degC", QColor(165, 42, 42), false};
+    case Quantity::GasLeft: return {CURVE_GASLEFT, "kg", QColor(46, 125, 50), true};
+    case Quantity::Rate: return {CURVE_RATE, "kg/s", QColor(197, 90, 17), true};
+    }
+    return {"", "", INK, false};
+}
+
+double valueOf(Quantity q, const CurvePoint& p) {
+    switch (q) {
+    case Quantity::Pressure: return p.pressure;
+    case Quantity::Temperature: return p.temperature;
+    case Quantity::GasLeft: return p.gasLeft;
+    case Quantity::Rate: return p.rate;
+    }
+    return 0;
+}
+
+CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
+    // The view takes its chart at construction: one it made itself and then gave up for
+    // another would be left undeleted.
+    : QChartView(new QChart), quantity_(q), bottom_(bottom), hovered_(std::move(hovered)) {
+    const QuantityLook look = lookOf(q);
+    setObjectName(QString("plot") + QString::fromLatin1(look.title).section(' ', 0, 0));
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setMinimumHeight(110);
+
+    chart_ = chart();
+    chart_->setBackgroundRoundness(0);
+    chart_->setBackgroundBrush(Qt::white);
+    chart_->setBackgroundPen(Qt::NoPen);
+    chart_->setDropShadowEnabled(false);
+    chart_->legend()->hide();
+    chart_->setMargins(QMargins(0, 4, 8, 0));
+    chart_->setLocalizeNumbers(true);
+    chart_->setLocale(QLocale::system());
+
+    // The area's two edges are not owned by the area or the chart: the plot owns them.
+    shadeUpper_ = new QLineSeries(this);
+    shadeLower_ = new QLineSeries(this);
+    shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
+    shade_->setName("Flow not choked: the release law extrapolated");
+    shade_->setBrush(SHADE);
+    shade_->setPen(QPen(SHADEEDGE, 1));
+    curve_ = new QLineSeries;
+    curve_->setName(QString::fromLatin1(look.title));
+    curve_->setPen(QPen(look.colour, 2.2));
+    elapsed_ = new QLineSeries;
+    elapsed_->setName("Elapsed time");
+    elapsed_->setPen(QPen(MARKER, 1.4, Qt::DashLine));
+    chart_->addSeries(shade_);
+    chart_->addSeries(elapsed_);
+    chart_->addSeries(curve_);
+
+    x_ = new QValueAxis;
+    y_ = new QValueAxis;
+    for (QValueAxis* a : {x_, y_}) {
+        a->setLabelsFont(plotFont(8.5));
+        a->setLabelsColor(INK);
+        a->setGridLineColor(GRID);
+        a->setMinorGridLineVisible(false);
+        a->setLinePen(QPen(INK, 1));
+        a->setTitleFont(plotFont(9, true));
+        a->setTitleBrush(INK);
+    }
+    x_->setLabelFormat("%.4g");
+    y_->setLabelFormat("%.4g");
+    // The name above its unit, so that it fits beside a short plot.
+    const QString title = QString::fromLatin1(look.title);
+    y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
+    if (bottom_)
+        x_->setTitleText(QString::fromLatin1(CURVE_TIME));
+    chart_->addAxis(x_, Qt::AlignBottom);
+    chart_->addAxis(y_, Qt::AlignLeft);
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, elapsed_, curve_}) {
+        s->attachAxis(x_);
+        s->attachAxis(y_);
+    }
+
+    cursorLine_ = new QGraphicsLineItem(chart_);
+    cursorLine_->setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));
+    cursorLine_->setZValue(20);
+    cursorLine_->hide();
+    cursorDot_ = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);
+    cursorDot_->setBrush(look.colour);
+    cursorDot_->setPen(QPen(Qt::white, 1));
+    cursorDot_->setZValue(21);
+    cursorDot_->hide();
+    if (labelShade) {
+        shadeLabel_ = new QGraphicsSimpleTextItem(chart_);
+        shadeLabel_->setFont(plotFont(8, true));
+        shadeLabel_->setBrush(QColor(70, 90, 120));
+        shadeLabel_->setZValue(10);
+    }
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeItems(); });
+    setAccessibleName(QString::fromLatin1(look.title) + " against time");
+}
+
+void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary& c,
+                          bool withElapsed) {
+    QList<QPointF> line;
+    line.reserve(static_cast<qsizetype>(pts.size()));
+    double lo = valueOf(quantity_, pts.front()), hi = lo;
+    for (const CurvePoint& p : pts) {
+        const double v = valueOf(quantity_, p);
+        line.append(QPointF(p.minutes, v));
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    curve_->replace(line);
+    if (lookOf(quantity_).fromZero && lo > 0)
+        lo = 0;
+    if (!(hi > lo))
+        hi = lo + 1; // a flat or single-point curve still gets an axis
+    y_->setRange(lo, hi);
+    y_->applyNiceNumbers();
+    x_->setRange(0, c.tdepressMinutes > 0 ? c.tdepressMinutes : 1);
+    x_->applyNiceNumbers();
+
+    const double from = c.chokedAtStart ? c.chokedEndMinutes : 0;
+    const double to = c.tdepressMinutes;
+    if (to > from) {
+        shadeUpper_->replace({QPointF(from, y_->max()), QPointF(to, y_->max())});
+        shadeLower_->replace({QPointF(from, y_->min()), QPointF(to, y_->min())});
+        shade_->show();
+    } else {
+        shade_->hide();
+    }
+    shadeTo_ = to;
+    if (withElapsed)
+        elapsed_->replace(
+            {QPointF(c.elapsedMinutes, y_->min()), QPointF(c.elapsedMinutes, y_->max())});
+    else
+        elapsed_->clear();
+    if (shadeLabel_) {
+        shadeLabel_->setText(c.chokedAtStart ? "FLOW NOT CHOKED\nlaw extrapolated"
+                                             : "FLOW NOT CHOKED FROM THE START\nlaw extrapolated");
+        shadeLabel_->setVisible(to > from);
+    }
+    // The description a screen reader gives for the plot: its range in words.
+    setAccessibleDescription(
+        "from " + fromUtf8(significantDigits(valueOf(quantity_, pts.front()), 4, sep())) + " to " +
+        fromUtf8(significantDigits(valueOf(quantity_, pts.back()), 4, sep())) + " " +
+        QString::fromLatin1(lookOf(quantity_).unit) + " over " +
+        fromUtf8(significantDigits(c.tdepressMinutes, 4, sep())) + " min");
+    cursor_.reset();
+    placeItems();
+}
+
+int CurvePlot::labelWidth() const {
+    const QFontMetrics fm(y_->labelsFont());
+    const QLocale locale = chart_->locale();
+    int widest = 0;
+    const int ticks = y_->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
+        widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
+    }
+    return widest;
+}
+
+void CurvePlot::setLeftMargin(int left) {
+    QMargins m = chart_->margins();
+    if (m.left() == left)
+        return;
+    m.setLeft(left);
+    chart_->setMargins(m);
+}
+
+void CurvePlot::setCursorPoint(const CurvePoint* p) {
+    if (p)
+        cursor_ = *p;
+    else
+        cursor_.reset();
+    placeItems();
+}
+
+void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
+    if (!chart_->plotArea().adjusted(-4, 0, 4, 0).contains(at))
+        return;
+    const QString text = hovered_(chart_->mapToValue(at, curve_).x());
+    QToolTip::showText(event->globalPosition().toPoint(), text, this);
+}
+
+void CurvePlot::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore(); // the window moves the cursor
+        return;
+    default: QChartView::keyPressEvent(event);
+    }
+}
+
+void CurvePlot::placeItems() {
+    if (shadeLabel_) {
+        // In the top right-hand corner of the shaded region, where the falling curve is not.
+        const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
+        shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
+    }
+    if (!cursor_) {
+        cursorLine_->hide();
+        cursorDot_->hide();
+        return;
+    }
+    const QPointF top = chart_->mapToPosition(QPointF(cursor_->minutes, y_->max()), curve_);
+    const QPointF foot = chart_->mapToPosition(QPointF(cursor_->minutes, y_->min()), curve_);
+    cursorLine_->setLine(QLineF(top, foot));
+    cursorDot_->setPos(
+        chart_->mapToPosition(QPointF(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_));
+    cursorLine_->show();
+    cursorDot_->show();
+}
+
+} // namespace zephran::ui
