@@ -88,6 +88,17 @@ constexpr double PR_ZC = 0.3074; // the equation's critical compressibility
 
 double prKappa(double w) { return 0.37464 + 1.54226 * w - 0.26992 * w * w; }
 
+// The quantum gases hydrogen and helium enter the equation with an acentric factor of 0, not
+// their tabulated negative ones, as Gunn, Chueh and Prausnitz recommend for them ("Prediction
+// of thermodynamic properties of dense gas mixtures containing one or more of the quantum
+// gases", AIChE J. 12 (1966) 937-941). With the tabulated -0.216 the equation's hydrogen is
+// 2.5 % too compressible at 300 K and 100 bar; with 0 its second virial coefficient follows
+// the measured one from 100 to 300 K.
+double eosOmega(const ComponentData& d) {
+    const std::string_view n = d.name;
+    return n == "hydrogen" || n == "helium" ? 0.0 : d.omega;
+}
+
 // Chung, Ajlan, Lee and Starling, "Generalized multiparameter correlation for nonpolar and
 // polar fluid transport properties", Ind. Eng. Chem. Res. 27 (1988) 671-679, as given by
 // Poling, Prausnitz and O'Connell (5th ed.), eq. 9-4.10 and 9-6.18 (viscosity, Table 9-6)
@@ -221,7 +232,7 @@ Fluid Fluid::pengRobinson(const std::vector<Component>& gas) {
         const ComponentData& d = *f.comp_[i];
         f.molarMass_ += f.x_[i] * d.molarMass;
         f.sqrtAc_.push_back(std::sqrt(PR_OMEGA_A * R_MOLAR * R_MOLAR * d.tc * d.tc / d.pc));
-        f.kappa_.push_back(prKappa(d.omega));
+        f.kappa_.push_back(prKappa(eosOmega(d)));
         f.bi_.push_back(PR_OMEGA_B * R_MOLAR * d.tc / d.pc);
         for (int j = 0; j < 5; ++j)
             f.cp_[j] += f.x_[i] * d.cp[j];
@@ -272,7 +283,13 @@ Fluid::Mix Fluid::mix(double t) const {
         const double ka = kappa_[i];
         const double xa = x_[i] * sqrtAc_[i];
         m.b += x_[i] * bi_[i];
-        m.s += xa * (1 + ka * (1 - st / stc));
+        // Far above the critical temperature (a quantum gas taken with an acentric factor of
+        // 0) the factor 1 + kappa (1 - sqrt(T/Tc)) would pass through 0 and turn negative: the
+        // attraction is then taken as none.
+        const double f = 1 + ka * (1 - st / stc);
+        if (f <= 0)
+            continue;
+        m.s += xa * f;
         m.s1 += xa * (-ka / (2 * st * stc));
         m.s2 += xa * (ka / (4 * t * st * stc));
     }
@@ -413,7 +430,8 @@ double Fluid::mixtureB(const std::vector<double>& x) const {
 double Fluid::mixtureA(const std::vector<double>& x, double t, double* sqrtAi) const {
     double s = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double sa = sqrtAc_[i] * (1 + kappa_[i] * (1 - std::sqrt(t / comp_[i]->tc)));
+        const double sa =
+            sqrtAc_[i] * std::max(0.0, 1 + kappa_[i] * (1 - std::sqrt(t / comp_[i]->tc)));
         if (sqrtAi)
             sqrtAi[i] = sa;
         s += x[i] * sa;
@@ -441,7 +459,7 @@ void Fluid::lnPhi(const std::vector<double>& x, double t, double p, double z,
     const double b = mixtureB(x);
     const double aa = a * p / (R_MOLAR * R_MOLAR * t * t);
     const double bb = b * p / (R_MOLAR * t);
-    const double sqa = std::sqrt(a);
+    const double sqa = a > 0 ? std::sqrt(a) : 1; // no attraction: the term below is 0
     const double l = std::log((z + (1 + SQRT2) * bb) / (z + (1 - SQRT2) * bb));
     out.resize(n);
     for (std::size_t i = 0; i < n; ++i)

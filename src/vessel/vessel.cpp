@@ -35,6 +35,13 @@ std::string num(double x) {
     return std::string(buf, r.ptr);
 }
 
+// A computed value in a message: 4 significant digits.
+std::string num4(double x) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 4);
+    return std::string(buf, r.ptr);
+}
+
 std::string rangeText(const limits::Range& r, const char* unit) {
     const std::string u = *unit ? std::string(" ") + unit : std::string();
     return (r.loOpen ? "greater than " : "at least ") + num(r.lo) + u + " and at most " +
@@ -79,7 +86,7 @@ std::optional<std::string> vesselGeometry(const VesselCase& c, Geometry& g) {
         g.length = (v - heads) / (PI / 4 * g.diameter * g.diameter);
         if (!(g.length >= 0)) {
             const double dMax = ell ? std::cbrt(12 * v / PI) : INFINITY;
-            return "inside diameter (inside-diameter) must be at most " + num(dMax) +
+            return "inside diameter (inside-diameter) must be at most " + num4(dMax) +
                    " m for a volume of " + num(v) + " m3 with elliptical heads; it is " +
                    num(g.diameter) + " m";
         }
@@ -508,7 +515,7 @@ VesselResult runVessel(const VesselCase& c) {
         res.status = VesselStatus::Refused;
         res.input = "hole";
         res.message = "the hole diameter (hole) must be less than the inside diameter of " +
-                      num(geom.diameter * 1000) + " mm; it is " + num(c.holeDiameter * 1000) +
+                      num4(geom.diameter * 1000) + " mm; it is " + num(c.holeDiameter * 1000) +
                       " mm";
         return res;
     }
@@ -551,7 +558,7 @@ VesselResult runVessel(const VesselCase& c) {
         res.status = VesselStatus::Refused;
         res.input = "pressure";
         res.message = "the initial pressure (pressure) must be above the end pressure of " +
-                      num(pEnd / 1e5) + " bar abs; it is " + num(c.initialPressure / 1e5) +
+                      num4(pEnd / 1e5) + " bar abs; it is " + num(c.initialPressure / 1e5) +
                       " bar abs";
         return res;
     }
@@ -621,7 +628,7 @@ VesselResult runVessel(const VesselCase& c) {
                 res.message = "the run needs more than " + std::to_string(MAX_STEPS) +
                               " steps (the heat exchange of the wall is much faster than the "
                               "release): stopped at " +
-                              num(tPrevEnd) + " s";
+                              num4(tPrevEnd) + " s";
                 break;
             }
             if (toEndTime && tPrevEnd >= *c.endTime)
@@ -634,7 +641,7 @@ VesselResult runVessel(const VesselCase& c) {
             if (!model.evaluate(xb, choked, rb)) {
                 res.status = VesselStatus::Failed;
                 res.stoppedAt = ta;
-                res.message = "the gas's state left the model's range at " + num(tb) + " s";
+                res.message = "the gas's state left the model's range at " + num4(tb) + " s";
                 break;
             }
             // The earliest event that ends the step: end time, end pressure, two phases, the
@@ -702,7 +709,7 @@ VesselResult runVessel(const VesselCase& c) {
             if (te < tb && !ratesAt(te, re)) {
                 res.status = VesselStatus::Failed;
                 res.stoppedAt = ta;
-                res.message = "the gas's state left the model's range at " + num(te) + " s";
+                res.message = "the gas's state left the model's range at " + num4(te) + " s";
                 break;
             }
             // Events that do not end the step, within [ta, te]: the target pressure, the lowest
@@ -759,9 +766,9 @@ VesselResult runVessel(const VesselCase& c) {
                 finished = true;
                 res.status = VesselStatus::TwoPhase;
                 res.stoppedAt = te;
-                res.message = "the gas enters the two-phase region at " + num(te) + " s (" +
-                              num(re.gas.pressure / 1e5) + " bar abs, " +
-                              num(re.gas.temperature - 273.15) +
+                res.message = "the gas enters the two-phase region at " + num4(te) + " s (" +
+                              num4(re.gas.pressure / 1e5) + " bar abs, " +
+                              num4(re.gas.temperature - 273.15) +
                               " degC): it would condense, and the vessel model is for a single "
                               "gas phase; the results stop there";
                 break;
@@ -771,7 +778,7 @@ VesselResult runVessel(const VesselCase& c) {
                 res.stoppedAt = te;
                 res.message = "the gas temperature leaves the range of the heat-capacity "
                               "correlation (50 to 1000 K) at " +
-                              num(te) + " s; the results stop there";
+                              num4(te) + " s; the results stop there";
                 break;
             case Ends::Choke:
                 choked = false;
@@ -790,7 +797,8 @@ VesselResult runVessel(const VesselCase& c) {
     } catch (const std::exception& e) {
         res.status = VesselStatus::Failed;
         res.stoppedAt = tPrevEnd;
-        res.message = std::string("the integration failed at ") + num(tPrevEnd) + " s: " + e.what();
+        res.message =
+            std::string("the integration failed at ") + num4(tPrevEnd) + " s: " + e.what();
     }
     if (res.status == VesselStatus::Failed && res.message.empty())
         res.message = "the integration failed";
