@@ -17,6 +17,8 @@ CurvePoint curvePointAt(const CALCSTATE& s, double t) {
     p.temperature = TEMPDEGC(st.temperature);
     p.gasLeft = WTKG(st.weight);
     p.rate = releaseRateAt(s, t) * KGPERLB;
+    const ChokedFlowEnd end = chokedFlowEnd(s);
+    p.unchoked = !(end.chokedAtStart && t <= end.time);
     return p;
 }
 
@@ -55,6 +57,7 @@ std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool wit
 
 CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
     CurveSummary c{};
+    c.released = s.TDEPRESS > 0;
     c.peakRate = releaseRateAt(s, 0) * KGPERLB;
     c.hasElapsed = withElapsed;
     if (withElapsed) {
@@ -66,6 +69,7 @@ CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
     }
     c.tdepressMinutes = s.TDEPRESS / 60;
     const ChokedFlowEnd end = chokedFlowEnd(s);
+    c.chokedAtElapsed = withElapsed && end.chokedAtStart && s.ELAPSED <= end.time;
     c.chokedAtStart = end.chokedAtStart;
     c.chokedEndMinutes = end.time / 60;
     c.chokedEndPressure = PRESKGF(end.pressure);

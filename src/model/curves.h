@@ -15,6 +15,9 @@ struct CurvePoint {
     double temperature; // degC, as TEMPDEGC forms it
     double gasLeft;     // kg, as WTKG forms it
     double rate;        // kg/s, the instantaneous release rate (0.454 kg/lb)
+    // The flow is not choked at this time (after the end of choked flow, or never choked):
+    // the rate and the state extrapolate the choked-flow law.
+    bool unchoked = false;
 };
 
 // The curves at t seconds: the state from gasStateAt and the rate from releaseRateAt.
@@ -29,12 +32,16 @@ CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes);
 // below the end pressure (TDEPRESS <= 0) there is nothing to release: the point at 0 alone.
 std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool withElapsed);
 
-// The release in figures, in the units the program shows.
+// The release in figures, in the units the program shows. A vessel at or below the end
+// pressure releases nothing (`released` false): its rates and its gas left at the end are
+// then what the law gives, not figures of a release, and are not to be shown as such.
 struct CurveSummary {
+    bool released;            // TDEPRESS > 0: the vessel lies above the end pressure
     double peakRate;          // kg/s at t = 0
     bool hasElapsed;          // an elapsed time was given
     double elapsedMinutes;    // min
     double rateAtElapsed;     // kg/s, instantaneous, at the elapsed time
+    bool chokedAtElapsed;     // the flow is still choked at the elapsed time
     double averageAtElapsed;  // kg/s from 0 to the elapsed time, AVGRATE of ELAPSEDTIMECAL
     double tdepressMinutes;   // min, the time for complete depressurisation
     bool chokedAtStart;       // false when the initial pressure is already below critical

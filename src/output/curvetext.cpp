@@ -116,15 +116,31 @@ std::string significantDigitsTrimmed(double x, int digits, std::string_view sep)
     return trimmed(significantDigits(x, digits, sep), sep);
 }
 
+namespace {
+
+// What a rate of the choked-flow law is called where the flow is not choked.
+constexpr const char* UNCHOKED = " kg/s (flow not choked: the choked-flow law extrapolated)";
+
+// What the readout gives for a figure of a release that does not take place.
+constexpr const char* NOTHINGRELEASED =
+    "none: nothing is released from a vessel at or below the end pressure";
+
+} // namespace
+
 std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view sep) {
     const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
+    const auto rate = [&](double x, bool choked) {
+        return c.released ? n(x) + (choked ? " kg/s" : UNCHOKED) : std::string(NOTHINGRELEASED);
+    };
     std::vector<ReadoutLine> lines;
-    lines.push_back({"peakRate", "Peak release rate, at the start", n(c.peakRate) + " kg/s"});
+    lines.push_back(
+        {"peakRate", "Peak release rate, at the start", rate(c.peakRate, c.chokedAtStart)});
     if (c.hasElapsed) {
         const std::string at = significantDigitsTrimmed(c.elapsedMinutes, 6, sep) + " min";
-        lines.push_back({"rateAtElapsed", "Release rate at " + at, n(c.rateAtElapsed) + " kg/s"});
+        lines.push_back(
+            {"rateAtElapsed", "Release rate at " + at, rate(c.rateAtElapsed, c.chokedAtElapsed)});
         lines.push_back({"averageAtElapsed", "Average release rate over the first " + at,
-                         n(c.averageAtElapsed) + " kg/s"});
+                         c.released ? n(c.averageAtElapsed) + " kg/s" : NOTHINGRELEASED});
     }
     if (c.tdepressMinutes > 0)
         lines.push_back(
@@ -143,14 +159,15 @@ std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view se
                          "pressure of " +
                              n(c.chokedEndPressure) + " kgf/cm2 g"});
     lines.push_back({"initialGas", "Gas in the vessel at the start", n(c.initialGas) + " kg"});
-    lines.push_back({"gasLeftAtEnd", "Gas left at the end", n(c.gasLeftAtEnd) + " kg"});
+    lines.push_back({"gasLeftAtEnd", "Gas left at the end",
+                     c.released ? n(c.gasLeftAtEnd) + " kg" : NOTHINGRELEASED});
     return lines;
 }
 
 std::string curvePointText(const CurvePoint& p, std::string_view sep) {
     const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
     return "at " + n(p.minutes) + " min: " + n(p.pressure) + " kgf/cm2 g, " + n(p.temperature) +
-           " degC, " + n(p.gasLeft) + " kg left, " + n(p.rate) + " kg/s";
+           " degC, " + n(p.gasLeft) + " kg left, " + n(p.rate) + (p.unchoked ? UNCHOKED : " kg/s");
 }
 
 std::string curvesCsv(const std::vector<CurvePoint>& points) {

@@ -35,10 +35,14 @@ struct ReadoutLine {
     std::string value;   // the number(s) with units, 4 significant digits
 };
 
-// The readout for the summary, with the user's decimal separator.
+// The readout for the summary, with the user's decimal separator. A rate where the flow is not
+// choked is labelled as the choked-flow law extrapolated; for a vessel at or below the end
+// pressure the figures of a release (the rates, the gas left at the end) are "none" with the
+// reason.
 std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view decimalSeparator);
 
-// The four values at one time, for the cursor: "at 1.234 min: 5.678 kgf/cm2 g, ...".
+// The four values at one time, for the cursor: "at 1.234 min: 5.678 kgf/cm2 g, ...", the rate
+// labelled as the readout labels it where the flow is not choked.
 std::string curvePointText(const CurvePoint& p, std::string_view decimalSeparator);
 
 // The curves as CSV: a header row with units, then one row a point; the point as the decimal

@@ -13,6 +13,7 @@
 
 #include <QtTest>
 #include <charconv>
+#include <map>
 #include <sstream>
 
 using namespace zephran;
@@ -195,20 +196,85 @@ private slots:
                                      " kgf/cm2 g");
     }
 
+    // At or below the end pressure nothing is released: the peak rate and the gas left at the
+    // end are not figures of this vessel (the law would put more gas in it at the end than at
+    // the start), and the readout says why instead of giving them.
     void readoutWhenNothingIsReleased() {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
-        CALCSTATE s = test::stateOf({.k = "1.4",
-                                     .diameter = "1",
-                                     .volume = "10",
-                                     .pressure = "0.1",
-                                     .molwt = "28",
-                                     .temperature = "30",
-                                     .elapsed = ""});
-        const std::vector<ReadoutLine> lines = curveReadout(summariseCurves(s, false), ".");
-        QCOMPARE(lines[1].key, std::string("tdepress"));
-        QCOMPARE(lines[1].value,
+        FakeWindow w;
+        w.type({.k = "1.4",
+                .diameter = "1",
+                .volume = "10",
+                .pressure = "0.1",
+                .molwt = "28",
+                .temperature = "30",
+                .elapsed = ""});
+        CALCSTATE s = test::acceptedRecord();
+        bool withElapsed = true;
+        QVERIFY(releaseCurves(s, w, withElapsed));
+        QVERIFY(!withElapsed);
+        CurveSummary c = summariseCurves(s, false);
+        QVERIFY(!c.released);
+        std::map<std::string, std::string> value;
+        for (const ReadoutLine& l : curveReadout(c, "."))
+            value[l.key] = l.value;
+        const std::string none = "none: nothing is released from a vessel at or below the end "
+                                 "pressure";
+        QCOMPARE(value["tdepress"],
                  std::string("none: the vessel is already at or below the end pressure of "
                              "0.1366 kgf/cm2 g"));
+        QCOMPARE(value["peakRate"], none);
+        QCOMPARE(value["gasLeftAtEnd"], none);
+        QCOMPARE(value["initialGas"], std::string("11.99 kg"));
+        // An elapsed time of 0 gives no rate at it either.
+        c = summariseCurves(s, true);
+        for (const ReadoutLine& l : curveReadout(c, "."))
+            if (l.key == "rateAtElapsed" || l.key == "averageAtElapsed")
+                QCOMPARE(l.value, none);
+    }
+
+    // A rate where the flow is no longer choked, or never was, is the choked-flow law
+    // extrapolated, and its value says so; a choked one is the bare number.
+    // clang-format off
+    void unchokedRatesLabelled_data() {
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<bool>("peakLabelled");
+        QTest::addColumn<bool>("elapsedLabelled");
+        // The worked example's flow is choked until 3.176 min.
+        QTest::newRow("choked at 2 min") << "10" << "2" << false << false;
+        QTest::newRow("not choked at 4 min") << "10" << "4" << false << true;
+        QTest::newRow("near the end") << "10" << "4.25" << false << true;
+        // 0.5 kgf/cm2 g lies below the critical pressure of 0.8929 kgf/cm2 g.
+        QTest::newRow("never choked") << "0.5" << "0.1" << true << true;
+    }
+    // clang-format on
+    void unchokedRatesLabelled() {
+        QFETCH(QString, pressure);
+        QFETCH(QString, elapsed);
+        QFETCH(bool, peakLabelled);
+        QFETCH(bool, elapsedLabelled);
+        FakeWindow w;
+        w.type(test::exampleInputs(elapsed.toStdString(), pressure.toStdString()));
+        CALCSTATE s = test::acceptedRecord();
+        bool withElapsed = false;
+        QVERIFY(releaseCurves(s, w, withElapsed));
+        QVERIFY(withElapsed);
+        const CurveSummary c = summariseCurves(s, true);
+        const std::string label = " kg/s (flow not choked: the choked-flow law extrapolated)";
+        std::map<std::string, std::string> value;
+        for (const ReadoutLine& l : curveReadout(c, "."))
+            value[l.key] = l.value;
+        QCOMPARE(value["peakRate"],
+                 significantDigits(c.peakRate, 4) + (peakLabelled ? label : " kg/s"));
+        QCOMPARE(value["rateAtElapsed"],
+                 significantDigits(c.rateAtElapsed, 4) + (elapsedLabelled ? label : " kg/s"));
+        // The average is the one RESULTS shows, whatever the flow.
+        QCOMPARE(value["averageAtElapsed"], significantDigits(c.averageAtElapsed, 4) + " kg/s");
+        // The cursor's rate at the elapsed time says the same.
+        const std::string cursor = curvePointText(curvePointAt(s, s.ELAPSED), ".");
+        QCOMPARE(cursor.ends_with(label), elapsedLabelled);
+        QVERIFY(cursor.ends_with(" kg/s") != elapsedLabelled);
     }
 
     // The CSV reads back, value for value, to the doubles it was written from.
