@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numforms.h"
 
+#include "digits15.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,7 +24,14 @@ void NumText::append(std::size_t count, char c) {
 
 namespace {
 
-// One to_chars of |x| in scientific notation with P significant digits, "d.ddd...e+dd",
+// |x| in scientific notation with P significant digits, "d.ddd...e+dd", as to_chars writes
+// it: scientific15 for a double's 15 digits (the same bytes in a fraction of the time).
+char* scientificOf(char* sci, double x, int) { return scientific15(sci, x); }
+char* scientificOf(char* sci, float x, int P) {
+    return std::to_chars(sci, sci + 24, x, std::chars_format::scientific, P - 1).ptr;
+}
+
+// One conversion of |x| in scientific notation with P significant digits, "d.ddd...e+dd",
 // then a fixed rearrangement of its characters: no heap, no second conversion.
 template <typename T>
 void format(T x, int P, bool signPosition, std::string_view separator, NumText& out) {
@@ -42,7 +51,7 @@ void format(T x, int P, bool signPosition, std::string_view separator, NumText& 
     }
     // Room beyond the longest text (22 characters) for the fixed-size copies below.
     char sci[48];
-    const auto r = std::to_chars(sci, sci + 24, std::fabs(x), std::chars_format::scientific, P - 1);
+    char* const end = scientificOf(sci, std::fabs(x), P);
     // sci: digit, '.', P - 1 digits, 'e', sign, two or three exponent digits. Moving the
     // first digit onto the point makes the P digits contiguous at sci + 1.
     sci[1] = sci[0];
@@ -52,7 +61,7 @@ void format(T x, int P, bool signPosition, std::string_view separator, NumText& 
         --n;
     const char expSign = sci[P + 2];
     const char* expDigits = sci + P + 3;
-    const auto expLen = static_cast<std::size_t>(r.ptr - expDigits);
+    const auto expLen = static_cast<std::size_t>(end - expDigits);
     int exponent = 0;
     for (std::size_t i = 0; i < expLen; ++i)
         exponent = exponent * 10 + (expDigits[i] - '0');
@@ -192,6 +201,72 @@ std::string NUMSTR(float x) {
 }
 std::string NUMPLAIN(double x, std::string_view sep) { return plain(x, 15, sep); }
 std::string NUMPLAIN(float x, std::string_view sep) { return plain(x, 7, sep); }
+
+char* putNumstrCut(char* p, double x, int n) {
+    Decimal15 d;
+    if (!decimal15Fast(x, d)) { // zero, inf, nan and the exact ties: the two steps
+        NumText t;
+        NUMSTR(x, t);
+        cutKeepingMagnitude(t, n);
+        std::memcpy(p, t.data(), t.size());
+        return p + t.size();
+    }
+    // Room for the fixed-size copies of 16 bytes from any digit on.
+    char digits[32];
+    const auto count = static_cast<std::size_t>(digits15Text(digits, d.digits));
+    const int exponent = d.exponent;
+    const std::size_t wanted = n < 0 ? 0 : static_cast<std::size_t>(n);
+    char* const start = p;
+    *p++ = x < 0 ? '-' : ' ';
+    if (exponent >= 0 && exponent < 15) {
+        // The digits before the point always stay, and the point after them too when there is
+        // one and the cut falls on it: only fraction digits go.
+        const auto intLen = static_cast<std::size_t>(exponent) + 1;
+        std::memcpy(p, digits, 16);
+        if (count <= intLen) {
+            std::memset(p + count, '0', 16);
+            return p + intLen;
+        }
+        p += intLen;
+        *p++ = '.';
+        std::memcpy(p, digits + intLen, 16);
+        p += count - intLen;
+        const auto size = static_cast<std::size_t>(p - start);
+        return start + std::min(size, std::max(wanted, 1 + intLen));
+    }
+    if (exponent < 0 && exponent >= -4) {
+        *p++ = '.';
+        std::memset(p, '0', 4);
+        p += -exponent - 1;
+        std::memcpy(p, digits, 16);
+        p += count;
+        const auto size = static_cast<std::size_t>(p - start);
+        return start + std::min(size, std::max<std::size_t>(wanted, 1));
+    }
+    // d.dddE+dd: the exponent always stays whole, the first digit too, the point only with a
+    // fraction digit after it.
+    p[0] = digits[0];
+    p[1] = '.';
+    std::memcpy(p + 2, digits + 1, 16);
+    const std::size_t mantissa = count > 1 ? count + 2 : 2; // with the sign position
+    const auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    const std::size_t tail = magnitude >= 100 ? 5 : 4; // "E+dd" or "E+ddd"
+    std::size_t keep = mantissa;
+    if (mantissa + tail > wanted) {
+        const std::size_t room = wanted > tail ? wanted - tail : 0;
+        keep = std::min(std::max<std::size_t>(room, 2), mantissa);
+        if (keep == 3)
+            keep = 2; // "8." before an exponent reads as a typo
+    }
+    p = start + keep;
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    if (magnitude >= 100)
+        *p++ = static_cast<char>('0' + magnitude / 100);
+    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    return p;
+}
 
 void LEFTN(NumText& s, int n) { s.shrink(n <= 0 ? 0 : static_cast<std::size_t>(n)); }
 

@@ -73,6 +73,13 @@ std::string LEFTN(std::string_view s, int n);
 void cutKeepingMagnitude(NumText& s, int n); // in place
 std::string cutKeepingMagnitude(std::string_view s, int n);
 
+// cutKeepingMagnitude(NUMSTR(x), n) written straight at p, for the report's rows: no
+// NumText, no search for the point and the exponent. It writes at most NUMSTRCUTROOM bytes
+// from p (beyond the text's end too) and returns the end of the text. A large n (such as
+// NumText::CAPACITY) gives NUMSTR(x) whole.
+inline constexpr std::size_t NUMSTRCUTROOM = 48;
+char* putNumstrCut(char* p, double x, int n);
+
 // A typed text as one line of the report or a caption: every control character (C0 and
 // DEL, line breaks included) left out. UTF-8 sequences hold no such byte and stay whole.
 std::string withoutControls(std::string_view text);

@@ -86,31 +86,25 @@ char* blanks(char* p, int n) {
     return p + n;
 }
 
-char* putCut(char* p, double x, int n) {
-    NumText t;
-    NUMSTR(x, t);
-    cutKeepingMagnitude(t, n);
-    return put(p, t);
-}
+static_assert(NUMSTRCUTROOM <= NumText::CAPACITY, "ROWROOM holds each number's copies");
+
+// NUMSTR(x) cut to n (NumText::CAPACITY: whole), as numforms.h forms it.
+char* putCut(char* p, double x, int n) { return putNumstrCut(p, x, n); }
 
 } // namespace
 
 std::size_t reportRowRoom() { return ROWROOM; }
 
 char* writeReportRow(char* p, const GasState& now, double wprev, double t, double step) {
-    Form f;
-    NumText label;
-    if (step == 0.25 || (step == 25 && t < 60)) {
-        f = step == 0.25 ? QUARTERFORM : SECONDFORM;
-        NUMSTR(t, label);
-        label.append("Sec");
-    } else {
-        f = MINUTEFORM;
-        NUMSTR(t / 60, label);
-        cutKeepingMagnitude(label, 4);
-    }
+    const bool inSeconds = step == 0.25 || (step == 25 && t < 60);
+    const Form& f = inSeconds ? (step == 0.25 ? QUARTERFORM : SECONDFORM) : MINUTEFORM;
     p = blanks(p, f.lead);
-    p = put(p, label);
+    if (inSeconds) {
+        p = putCut(p, t, static_cast<int>(NumText::CAPACITY));
+        p = put(p, "Sec");
+    } else {
+        p = putCut(p, t / 60, 4);
+    }
     p = blanks(p, f.afterTime);
     p = putCut(p, PRESKGF(now.pressure), 5);
     p = blanks(p, f.afterPres);

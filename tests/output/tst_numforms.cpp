@@ -276,9 +276,10 @@ private slots:
     }
 
     // The buffer forms against the reference over a wide sample; the string forms with them,
-    // and the cut forms on every text of the sample.
+    // and the cut forms (putNumstrCut among them) on every text of the sample.
     void sameAsReference() {
         NumText t;
+        std::vector<char> room(NUMSTRCUTROOM);
         int checked = 0;
         for (const double x : sampleDoubles()) {
             const float f = static_cast<float>(x);
@@ -310,7 +311,10 @@ private slots:
                     NUMSTR(f, t);
                     LEFTN(t, n);
                     QCOMPARE(t.str(), LEFTN(fs, n));
+                    if (text == ds) // the report's one step, in a buffer of just its room
+                        QCOMPARE(std::string(room.data(), putNumstrCut(room.data(), x, n)), cut);
                 }
+            QCOMPARE(std::string(room.data(), putNumstrCut(room.data(), x, NumText::CAPACITY)), ds);
             ++checked;
         }
         QVERIFY(checked > 400000);
