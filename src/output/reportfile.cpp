@@ -3,13 +3,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -75,13 +78,100 @@ bool linkUnnamed(int fd, const fs::path& target) {
 }
 #endif
 
+long processId() {
+#ifdef _WIN32
+    return static_cast<long>(::_getpid());
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+// Whether the process of that id has ended (a file it left is no one's).
+bool processGone(long pid) {
+#ifdef _WIN32
+    (void)pid;
+    return false; // not known here: such a file stays
+#else
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+const char* const TEMPMARK = ".zephran-";
+const char* const TEMPEND = ".tmp";
+constexpr int RANDOMLETTERS = 6;
+
+// Removes the temporary files of target's name that writers which have ended left in its
+// directory; the files of running writers, and every other file, stay.
+void removeLeftTemporaries(const fs::path& target) {
+    std::error_code ec;
+    const std::string name = target.filename().string();
+    for (fs::directory_iterator it(directoryOf(target), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        long pid = 0;
+        if (isTemporaryNameOf(it->path().filename().string(), name, &pid) && processGone(pid) &&
+            fs::is_regular_file(it->symlink_status(ec))) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 } // namespace
 
-fs::path tempNameFor(const fs::path& path) {
+fs::path temporaryNameFor(const fs::path& path) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof letters) - 2);
+    std::string tail = TEMPMARK + std::to_string(processId()) + "-";
+    for (int i = 0; i < RANDOMLETTERS; ++i)
+        tail += letters[pick(random)];
+    tail += TEMPEND;
     fs::path t = path;
-    t += ".tmp";
+    t += tail;
     return t;
 }
+
+bool isTemporaryNameOf(const std::string& name, const std::string& target, long* pid) {
+    const std::string mark = target + TEMPMARK;
+    const std::size_t end = std::char_traits<char>::length(TEMPEND);
+    if (name.size() < mark.size() + end || name.compare(0, mark.size(), mark) != 0 ||
+        name.compare(name.size() - end, end, TEMPEND) != 0)
+        return false;
+    const std::string middle = name.substr(mark.size(), name.size() - mark.size() - end);
+    const std::size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || middle.size() - dash - 1 != RANDOMLETTERS)
+        return false;
+    long id = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (middle[i] < '0' || middle[i] > '9' || id > 100000000L)
+            return false;
+        id = id * 10 + (middle[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < middle.size(); ++i) {
+        const char c = middle[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    if (pid)
+        *pid = id;
+    return true;
+}
+
+namespace {
+
+// A new file of a temporary name for path: its descriptor and name, or -1 with errno.
+int openTemporary(const fs::path& path, fs::path& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryNameFor(path);
+        errno = 0;
+        const int fd = openNew(name);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
 
 ReportFile::ReportFile(fs::path path, Temporary kind) : path_(std::move(path)), kind_(kind) {}
 
@@ -105,21 +195,13 @@ Outcome ReportFile::open() {
             return fail("cannot create the file", errno);
     }
 #endif
-    const fs::path temp = tempNameFor(path_);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        errno = 0;
-        fd_ = openNew(temp);
-        if (fd_ >= 0) {
-            tempPath_ = temp;
-            return Outcome::done();
-        }
-        if (errno != EEXIST)
-            break;
-        // Left by a writer that died: it is ours to remove.
-        std::error_code ec;
-        fs::remove(temp, ec);
-    }
-    return fail("cannot create the file", errno ? errno : EEXIST);
+    removeLeftTemporaries(path_);
+    fs::path temp;
+    fd_ = openTemporary(path_, temp);
+    if (fd_ < 0)
+        return fail("cannot create the file", errno ? errno : EEXIST);
+    tempPath_ = temp;
+    return Outcome::done();
 }
 
 Outcome ReportFile::write(const char* data, std::size_t size) {
@@ -149,18 +231,24 @@ Outcome ReportFile::commit() {
 #ifdef O_TMPFILE
     if (tempPath_.empty()) {
         // The old report was removed at the start of the command; should one have appeared
-        // since, the new one goes in under the fixed temporary name and replaces it.
+        // since (another writer's), the new one goes in under a temporary name of its own and
+        // replaces it: the last writer wins.
         errno = 0;
         if (!linkUnnamed(fd_, path_)) {
             if (errno != EEXIST)
                 return fail("cannot put the file in place", errno);
-            const fs::path temp = tempNameFor(path_);
-            std::error_code ec;
-            fs::remove(temp, ec);
-            errno = 0;
-            if (!linkUnnamed(fd_, temp))
-                return fail("cannot put the file in place", errno);
-            tempPath_ = temp;
+            bool linked = false;
+            for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+                const fs::path temp = temporaryNameFor(path_);
+                errno = 0;
+                linked = linkUnnamed(fd_, temp);
+                if (linked)
+                    tempPath_ = temp;
+                else if (errno != EEXIST)
+                    return fail("cannot put the file in place", errno);
+            }
+            if (!linked)
+                return fail("cannot put the file in place", EEXIST);
         }
     }
 #endif
@@ -208,19 +296,38 @@ std::string ReportFile::shownPath(const fs::path& path) {
 
 Outcome removeOldReport(const fs::path& path) {
     std::error_code ec;
-    // A temporary file left by a killed writer; should it resist, creating the next one fails
-    // with the system's reason.
-    if (fs::is_regular_file(fs::symlink_status(tempNameFor(path), ec)))
-        fs::remove(tempNameFor(path), ec);
-    ec.clear();
     const fs::file_status st = fs::symlink_status(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
         return Outcome::failed("cannot look at the old file: " + ec.message());
     if (!fs::exists(st))
         return Outcome::done();
-    if (fs::is_directory(st))
-        return Outcome::failed("a directory of that name stands in its place");
-    if (!fs::remove(path, ec) || ec)
+    const char* what = nullptr; // what stands there instead of a file
+    switch (st.type()) {
+    case fs::file_type::regular: break;
+    case fs::file_type::directory: what = "a directory"; break;
+    case fs::file_type::fifo: what = "a named pipe"; break;
+    case fs::file_type::block:
+    case fs::file_type::character: what = "a device"; break;
+    case fs::file_type::socket: what = "a socket"; break;
+    case fs::file_type::symlink: {
+        const fs::file_status to = fs::status(path, ec);
+        if (ec == std::errc::no_such_file_or_directory)
+            what = "a link to nothing";
+        else if (ec)
+            return Outcome::failed("cannot look at the old file: " + ec.message());
+        else if (fs::is_directory(to))
+            what = "a link to a directory";
+        else if (!fs::is_regular_file(to))
+            what = "a link to something that is not a file";
+        break;
+    }
+    default: what = "something that is not a file"; break;
+    }
+    if (what)
+        return Outcome::failed(std::string(what) + " of that name stands in its place");
+    // A file that another writer removed meanwhile is gone as it should be.
+    fs::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
         return Outcome::failed("cannot delete the old file: " + ec.message());
     return Outcome::done();
 }

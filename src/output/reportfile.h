@@ -14,12 +14,13 @@ namespace zephran {
 // A file that appears complete or not at all, and that leaves nothing behind when its writer
 // dies. On Linux the text goes into an unnamed file in the target's directory (O_TMPFILE),
 // which gets its name only when every write and the flush to disk succeeded: a killed writer
-// leaves no trace. Where the system has no unnamed files the text goes into a file of the
-// fixed name tempNameFor(path) that is renamed over the target, and that the next report removes
-// (removeOldReport) should its writer have been killed.
+// leaves no trace. Where the system has no unnamed files the text goes into a temporary file
+// of a name no one else uses (temporaryNameFor: the target's name, the process id and a random
+// part) that is renamed over the target; such a file that a killed writer left is removed by
+// the next writer of the same target, and no other file is ever removed.
 class ReportFile {
 public:
-    // How the text is held until commit(): Named forces the fixed temporary name also where
+    // How the text is held until commit(): Named forces a named temporary file also where
     // unnamed files exist (the tests use it).
     enum class Temporary { Unnamed, Named };
     explicit ReportFile(std::filesystem::path path, Temporary kind = Temporary::Unnamed);
@@ -52,12 +53,18 @@ private:
     bool committed_ = false;
 };
 
-// The fixed name of the temporary file where no unnamed file can be made.
-std::filesystem::path tempNameFor(const std::filesystem::path& path);
+// A temporary name for path that no other writer uses: "NAME.zephran-PID-RANDOM.tmp" beside
+// it, with the process id and six random letters or digits.
+std::filesystem::path temporaryNameFor(const std::filesystem::path& path);
 
-// Removes an earlier report and a temporary file a killed writer may have left. A missing
-// file is fine; anything but a file (a directory, say) standing at the path, or a removal
-// the system refuses, fails with its reason.
+// Whether name is one that temporaryNameFor gives for a file called target, and if so the
+// process id in it.
+bool isTemporaryNameOf(const std::string& name, const std::string& target, long* pid = nullptr);
+
+// Removes an earlier report. A missing file, or one that another writer removed meanwhile,
+// is fine; anything at the path that is not a file or a link to one (a directory, a named
+// pipe, a device, a link to a directory or to nothing) is refused with what it is, and so is a
+// removal the system refuses. Nothing else is touched.
 Outcome removeOldReport(const std::filesystem::path& path);
 
 } // namespace zephran

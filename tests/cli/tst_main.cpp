@@ -22,6 +22,10 @@
 
 #include <charconv>
 #include <clocale>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zephran;
 using zephran::test::FakeWindow;
@@ -435,6 +439,96 @@ private slots:
         QCOMPARE(r.err,
                  QByteArray("zephran-cli: case 2 (line 3): ENTER CORRECT VALUE FOR K OF THE GAS\n"
                             "zephran-cli: line 4: 3 fields where the header has 7\n"));
+    }
+
+    // Only a file, or a link to one, is replaced by the report: anything else at the path is
+    // refused with what it is, and stays as it was.
+    // clang-format off
+    void reportRefusesWhatIsNotAFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("named pipe") << "fifo" << "a named pipe";
+        QTest::newRow("link to a device") << "device" << "a link to something that is not a file";
+        QTest::newRow("link to a directory") << "dirlink" << "a link to a directory";
+        QTest::newRow("link to nothing") << "dangling" << "a link to nothing";
+        QTest::newRow("directory") << "dir" << "a directory";
+    }
+    // clang-format on
+    void reportRefusesWhatIsNotAFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out");
+        const QByteArray p = QFile::encodeName(path);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(p.constData(), 0600), 0);
+        else if (kind == "device")
+            QCOMPARE(::symlink("/dev/null", p.constData()), 0);
+        else if (kind == "dirlink")
+            QCOMPARE(::symlink(QFile::encodeName(dir.path()).constData(), p.constData()), 0);
+        else if (kind == "dangling")
+            QCOMPARE(::symlink("/nonexistent/x", p.constData()), 0);
+        else
+            QVERIFY(QDir(dir.path()).mkdir("out"));
+        const auto typeOf = [&p] {
+            struct stat st {};
+            return ::lstat(p.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+        };
+        const int before = typeOf();
+        const Run r = runCli(QStringList{"report"} + exampleArgs() + QStringList{"-o", path});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("(" + what.toUtf8() + " of that name stands in its place)"),
+                 r.err.constData());
+        QCOMPARE(typeOf(), before);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+            QStringList{"out"});
+        struct stat null {};
+        QVERIFY(::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode));
+    }
+
+    // A file of the user's beside the report, NAME.tmp, stays whatever the report comes to.
+    void reportLeavesTheUsersTmpFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.txt");
+        {
+            QFile f(path + ".tmp");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's own");
+        }
+        QCOMPARE(
+            runCli(QStringList{"report", "--k=1"} + exampleArgs().mid(1) + QStringList{"-o", path})
+                .code,
+            1);
+        QCOMPARE(readAll(path + ".tmp"), QByteArray("the user's own"));
+        QCOMPARE(runCli(QStringList{"report"} + exampleArgs() + QStringList{"-o", path}).code, 0);
+        QCOMPARE(readAll(path + ".tmp"), QByteArray("the user's own"));
+        QCOMPARE(masked(readAll(path)), golden());
+    }
+
+    // Writers of the same file at once: each ends with exit status 0, the last one's complete
+    // report stays, and nothing else.
+    void concurrentReportsToOneFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("same.txt");
+        for (int round = 0; round < 25; ++round) {
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (int i = 0; i < 8; ++i) {
+                writers.push_back(std::make_unique<QProcess>());
+                writers.back()->start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"),
+                                      QStringList{"report"} + exampleArgs() +
+                                          QStringList{"-o", path});
+            }
+            for (auto& w : writers) {
+                QVERIFY(w->waitForFinished(60000));
+                QCOMPARE(w->exitStatus(), QProcess::NormalExit);
+                QVERIFY2(w->exitCode() == 0, w->readAllStandardError().constData());
+            }
+            QCOMPARE(masked(readAll(path)), golden());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"same.txt"});
+        }
     }
 
     void reportCannotBeWritten() {

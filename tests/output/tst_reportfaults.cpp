@@ -336,8 +336,9 @@ private slots:
         QCOMPARE(f.size(), qint64(7048)); // the worked example's report
     }
 
-    // The fixed temporary name, where no unnamed file can be made: in place on commit, gone
-    // on discard, and either way nothing else left.
+    // The named temporary file, where no unnamed file can be made: a name of its own beside the
+    // target (the process id and a random part), in place on commit, gone on discard, and
+    // either way nothing else left, a file of the user's called NAME.tmp included.
     // clang-format off
     void namedTemporaryFile_data() {
         QTest::addColumn<bool>("commit");
@@ -348,23 +349,84 @@ private slots:
     void namedTemporaryFile() {
         QFETCH(bool, commit);
         QTemporaryDir tmp;
+        {
+            QFile mine(tmp.filePath("ZEPHRANRESULTS.TXT.tmp"));
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("the user's own");
+        }
         const std::filesystem::path path = tmp.filePath("ZEPHRANRESULTS.TXT").toStdString();
         ReportFile file(path, ReportFile::Temporary::Named);
         QVERIFY(file.open());
         QVERIFY(file.write("text\r\n"));
-        QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT.tmp"});
+        const QStringList during = filesIn(tmp.path());
+        QCOMPARE(during.size(), 2);
+        const QString temp = during.filter(".zephran-").value(0);
+        long pid = 0;
+        QVERIFY2(isTemporaryNameOf(temp.toStdString(), "ZEPHRANRESULTS.TXT", &pid),
+                 qPrintable(temp));
+        QCOMPARE(pid, long(getpid()));
         if (commit) {
             const Outcome committed = file.commit();
             QVERIFY2(committed, committed.reason().c_str());
         } else {
             file.discard();
         }
-        QCOMPARE(filesIn(tmp.path()), commit ? QStringList{"ZEPHRANRESULTS.TXT"} : QStringList());
+        QCOMPARE(filesIn(tmp.path()),
+                 commit ? (QStringList{"ZEPHRANRESULTS.TXT", "ZEPHRANRESULTS.TXT.tmp"})
+                        : QStringList{"ZEPHRANRESULTS.TXT.tmp"});
+        QFile mine(tmp.filePath("ZEPHRANRESULTS.TXT.tmp"));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("the user's own"));
     }
 
-    // Where no unnamed file can be made, the temporary file has a fixed name; one that a
-    // killed writer left is removed by the next report.
-    void staleTemporaryFileRemoved() {
+    // The names the program gives its temporary files, and only those, are taken as its own.
+    // clang-format off
+    void temporaryNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("made here") << QString::fromStdString(
+            temporaryNameFor("r.txt").filename().string()) << true;
+        QTest::newRow("the user's r.txt.tmp") << "r.txt.tmp" << false;
+        QTest::newRow("another target's") << "s.txt.zephran-12-abcdef.tmp" << false;
+        QTest::newRow("no process id") << "r.txt.zephran--abcdef.tmp" << false;
+        QTest::newRow("random part too short") << "r.txt.zephran-12-abc.tmp" << false;
+        QTest::newRow("capitals") << "r.txt.zephran-12-ABCDEF.tmp" << false;
+        QTest::newRow("more after it") << "r.txt.zephran-12-abcdef.tmp.bak" << false;
+    }
+    // clang-format on
+    void temporaryNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, ours);
+        QCOMPARE(isTemporaryNameOf(name.toStdString(), "r.txt"), ours);
+    }
+
+    // A temporary file that a killed writer left is removed by the next writer of the same
+    // target; one of a writer still running, and the user's files, stay.
+    void leftTemporaryFileRemoved() {
+        QTemporaryDir tmp;
+        // A process that has ended: a child that exited at once.
+        const pid_t gone = fork();
+        if (gone == 0)
+            _exit(0);
+        waitpid(gone, nullptr, 0);
+        const QString left = QString("ZEPHRANRESULTS.TXT.zephran-%1-abcdef.tmp").arg(gone);
+        const QString running = QString("ZEPHRANRESULTS.TXT.zephran-%1-ghijkl.tmp").arg(getpid());
+        for (const QString& name : {left, running, QString("ZEPHRANRESULTS.TXT.tmp")}) {
+            QFile f(tmp.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1000, 'x'));
+        }
+        const std::filesystem::path path = tmp.filePath("ZEPHRANRESULTS.TXT").toStdString();
+        ReportFile file(path, ReportFile::Temporary::Named);
+        QVERIFY(file.open());
+        QVERIFY(file.write("text\r\n"));
+        QVERIFY(file.commit());
+        QCOMPARE(filesIn(tmp.path()),
+                 (QStringList{"ZEPHRANRESULTS.TXT", "ZEPHRANRESULTS.TXT.tmp", running}));
+    }
+
+    // The report itself, with unnamed files, touches no file but its own.
+    void userFilesBesideTheReportStay() {
         QTemporaryDir tmp;
         {
             QFile f(tmp.filePath("ZEPHRANRESULTS.TXT.tmp"));
@@ -372,7 +434,9 @@ private slots:
             f.write(QByteArray(100000, 'x'));
         }
         QCOMPARE(report(tmp.path()), WRITTEN);
-        QCOMPARE(filesIn(tmp.path()), QStringList{"ZEPHRANRESULTS.TXT"});
+        QCOMPARE(filesIn(tmp.path()),
+                 (QStringList{"ZEPHRANRESULTS.TXT", "ZEPHRANRESULTS.TXT.tmp"}));
+        QCOMPARE(QFileInfo(tmp.filePath("ZEPHRANRESULTS.TXT.tmp")).size(), qint64(100000));
     }
 };
 
