@@ -848,6 +848,9 @@ VesselResult runVessel(const VesselCase& c) {
     for (double t : eventTimes)
         if (t > 0 && t < tEnd)
             times.push_back(t);
+    for (double t : c.sampleTimes)
+        if (t > 0 && t < tEnd)
+            times.push_back(t);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     res.series.reserve(times.size());

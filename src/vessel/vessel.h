@@ -96,6 +96,9 @@ struct VesselCase {
     // times are added to them).
     double relativeTolerance = 1e-9;
     int samples = 500;
+    // Further times to sample (s), such as the times of measurements; those past the end of
+    // the run are left out.
+    std::vector<double> sampleTimes;
 
     // A core setting for the check that the vessel model contains the fixed model, not
     // offered to users (the text layer never sets it): ideal gas with the fixed model's gas
