@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The VESSEL MODEL window's figures without the window: the form's texts read into a case (each
+// refused text with its own message), both models for the worked example against the cores'
+// own results, the readout, the heading that names every input, and the CSV of both models.
+
+#include "curvetext.h"
+#include "inputfields.h"
+#include "rate.h"
+#include "records.h"
+#include "state.h"
+#include "vessel.h"
+#include "vesselcompare.h"
+#include "vesselform.h"
+
+#include <QtTest>
+
+#include <charconv>
+#include <cmath>
+
+using namespace zephran;
+
+namespace {
+
+CALCSTATE example() { return test::exampleState("2"); }
+
+vessel::VesselCase exampleCase() { return vessel::caseFromRecord(example()); }
+
+// The form as a new window holds it.
+vessel::OptionTexts defaults() {
+    vessel::OptionTexts t;
+    for (const VesselFormField& f : VESSEL_FORM_FIELDS)
+        t[f.option] = f.defaultText;
+    return t;
+}
+
+ComparisonRequest requestFor(const vessel::OptionTexts& texts) {
+    const VesselForm form = readVesselForm(exampleCase(), texts);
+    if (!form.vesselCase)
+        throw std::runtime_error("refused: " + form.errors.front().message);
+    return ComparisonRequest{example(), *form.vesselCase, form.sizing, form.mdmt};
+}
+
+double parse(const std::string& field) {
+    double v = 0;
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (r.ec != std::errc() || r.ptr != field.data() + field.size())
+        throw std::runtime_error("not a number: " + field);
+    return v;
+}
+
+std::vector<std::string> split(const std::string& s, char by) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at = s.find(by); at != std::string::npos; at = s.find(by, from)) {
+        out.push_back(s.substr(from, at - from));
+        from = at + 1;
+    }
+    out.push_back(s.substr(from));
+    return out;
+}
+
+} // namespace
+
+class TestVesselCompare : public QObject {
+    Q_OBJECT
+private slots:
+    // The defaults give the vessel model's own defaults on the seven inputs' case.
+    void defaultFormIsTheModelsDefaultCase() {
+        const VesselForm form = readVesselForm(exampleCase(), defaults());
+        QVERIFY(form.errors.empty());
+        QVERIFY(form.vesselCase);
+        const vessel::VesselCase& c = *form.vesselCase;
+        const vessel::VesselCase model;
+        QCOMPARE(c.gasModel, vessel::GasModel::Ideal);
+        QCOMPARE(c.insideDiameter, 0.0);
+        QCOMPARE(c.lengthToDiameter, model.lengthToDiameter);
+        QCOMPARE(c.wallThickness, model.wallThickness);
+        QCOMPARE(c.wallMaterial, vessel::WallMaterial::CarbonSteel);
+        QCOMPARE(c.outsideCoefficient, model.outsideCoefficient);
+        QVERIFY(!c.insideCoefficient);
+        QVERIFY(!c.ambientTemperature);
+        QCOMPARE(c.backPressure, model.backPressure);
+        QCOMPARE(c.dischargeCoefficient, model.dischargeCoefficient);
+        QVERIFY(!c.endPressure);
+        QVERIFY(!c.endTime);
+        QCOMPARE(form.sizing.time, 900.0);
+        QVERIFY(!form.mdmt);
+        // The seven inputs' gas and vessel stay the fixed model's.
+        QCOMPARE(c.initialPressure, exampleCase().initialPressure);
+        QCOMPARE(c.volume, exampleCase().volume);
+        // The target: 50 % of 9.78 bar g is below 6.9 bar g.
+        QCOMPARE(*c.targetPressure, c.backPressure + 0.5 * (c.initialPressure - c.backPressure));
+    }
+
+    // Each refused text gives one message under its own field, naming the input and its
+    // range; the others are still read.
+    // clang-format off
+    void refusedTexts_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative wall thickness") << "wall-thickness" << "-2"
+            << "The wall thickness must be above 0 and up to 500 mm; it is -2.";
+        QTest::newRow("thickness not a number") << "wall-thickness" << "12 mm"
+            << "The wall thickness must be a number above 0 and up to 500 mm.";
+        QTest::newRow("unknown gas") << "gas" << "krypton"
+            << "The gas \"krypton\" is not in the table; the names are hydrogen, helium, "
+               "nitrogen, oxygen, air, argon, methane, ethane, propane, n-butane, carbon-dioxide.";
+        QTest::newRow("fractions short of 1") << "gas" << "methane:0.9,ethane:0.09"
+            << "The mole fractions must add up to 1 within 1e-06; they add up to 0.99.";
+        QTest::newRow("fraction above 1") << "gas" << "methane:1.5"
+            << "The mole fraction of methane must be a number above 0 and up to 1.";
+        QTest::newRow("end pressure above the start") << "end-pressure" << "20"
+            << "The end pressure must lie above the back pressure of 1.01325 bar abs and below "
+               "the initial pressure of 10.79 bar abs.";
+        QTest::newRow("back pressure above the start") << "back-pressure" << "11"
+            << "The back pressure must be below the initial pressure of 10.79 bar abs.";
+        QTest::newRow("discharge coefficient 0") << "discharge-coefficient" << "0"
+            << "The discharge coefficient must be above 0 and up to 1; it is 0.";
+        QTest::newRow("outside coefficient negative") << "outside-coefficient" << "-5"
+            << "The outside coefficient must be from 0 to 10000 W/(m2 K); it is -5.";
+        QTest::newRow("heads") << "heads" << "round" << "The heads must be flat or elliptical.";
+        QTest::newRow("mdmt") << "mdmt" << "-300"
+            << "The minimum design metal temperature must be from -200 to 700 degC; it is -300.";
+    }
+    // clang-format on
+    void refusedTexts() {
+        QFETCH(QString, option);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        vessel::OptionTexts t = defaults();
+        t[option.toStdString()] = text.toStdString();
+        t["target-time"] = "-1"; // a second refusal, of its own
+        const VesselForm form = readVesselForm(exampleCase(), t);
+        QVERIFY(!form.vesselCase);
+        QCOMPARE(form.errors.size(), std::size_t(2));
+        QStringList options, messages;
+        for (const vessel::FieldError& e : form.errors) {
+            options << QString::fromStdString(e.option);
+            messages << QString::fromStdString(e.message);
+        }
+        // In the order of the form.
+        const QStringList inFormOrder = option == "mdmt" ? QStringList{"target-time", option}
+                                                         : QStringList{option, "target-time"};
+        QCOMPARE(options, inFormOrder);
+        QCOMPARE(messages.at(options.indexOf(option)), message);
+    }
+
+    // A mixture, a table gas and typed wall values reach the case.
+    void gasAndWallTexts() {
+        vessel::OptionTexts t = defaults();
+        t["gas"] = "methane:0.91, ethane:0.09";
+        t["wall-material"] = "typed";
+        t["wall-density"] = "7000";
+        t["wall-heat-capacity"] = "500";
+        t["inside-coefficient"] = "40";
+        t["ambient"] = "-10";
+        const VesselForm form = readVesselForm(exampleCase(), t);
+        QVERIFY(form.vesselCase);
+        const vessel::VesselCase& c = *form.vesselCase;
+        QCOMPARE(c.gasModel, vessel::GasModel::PengRobinson);
+        QCOMPARE(c.components.size(), std::size_t(2));
+        QCOMPARE(c.components[1].name, std::string("ethane"));
+        QCOMPARE(c.components[1].moleFraction, 0.09);
+        QCOMPARE(c.wallMaterial, vessel::WallMaterial::Typed);
+        QCOMPARE(c.wallDensity, 7000.0);
+        QCOMPARE(*c.insideCoefficient, 40.0);
+        QCOMPARE(*c.ambientTemperature, 263.15);
+        t["wall-density"] = "";
+        const VesselForm missing = readVesselForm(exampleCase(), t);
+        QCOMPARE(missing.errors.size(), std::size_t(1));
+        QCOMPARE(missing.errors[0].option, std::string("wall-density"));
+    }
+
+    // The figures are the cores' own: the vessel model's run of the same case, and the fixed
+    // model's record.
+    void figuresAreTheCoresResults() {
+        vessel::OptionTexts t = defaults();
+        t["mdmt"] = "-20";
+        const ComparisonRequest request = requestFor(t);
+        const Comparison c = compareModels(request);
+        QCOMPARE(c.status, vessel::VesselStatus::Ok);
+        const vessel::VesselResult r = vessel::runVessel(request.vesselCase);
+        QCOMPARE(r.status, vessel::VesselStatus::Ok);
+        QCOMPARE(c.vesselFigures.peakRate, r.events.peakRate);
+        QCOMPARE(c.vesselFigures.massReleased, r.events.massReleased);
+        QCOMPARE(c.vesselFigures.chokedUntil, r.events.chokedUntil / 60);
+        QCOMPARE(*c.vesselFigures.timeToEnd, *r.events.timeToEnd / 60);
+        QCOMPARE(*c.vesselFigures.timeToTarget, *r.events.timeToTarget / 60);
+        QCOMPARE(c.lowestWallTemperature, r.events.lowestWallTemperature.value - 273.15);
+        QCOMPARE(c.vessel.size(), r.series.size());
+        QCOMPARE(c.vessel.back().pressure, r.series.back().pressure / 1e5);
+
+        const CALCSTATE s = example();
+        QCOMPARE(*c.fixedFigures.timeToEnd, s.TDEPRESS / 60);
+        QCOMPARE(c.fixedFigures.peakRate, releaseRateAt(s, 0) * vessel::KG_PER_LB);
+        QCOMPARE(c.fixedFigures.chokedUntil, chokedFlowEnd(s).time / 60);
+        QCOMPARE(c.fixed.front().pressure, s.PRES0 * vessel::PA_PER_PSF / 1e5);
+        // Both start from the same gas.
+        QCOMPARE(c.vessel.front().pressure, c.fixed.front().pressure);
+        QVERIFY(std::fabs(c.vessel.front().gasTemperature - c.fixed.front().gasTemperature) < 1e-9);
+        // The fixed model's time to the target from its law: the state there is the target.
+        const double target = *request.vesselCase.targetPressure;
+        QVERIFY(std::fabs(gasStateAt(s, *c.fixedFigures.timeToTarget * 60).pressure *
+                              vessel::PA_PER_PSF / target -
+                          1) < 1e-12);
+        // The wall below the MDMT: after the crossing the wall is colder, before it warmer.
+        if (c.lowestWallTemperature < -20) {
+            QVERIFY(c.belowMdmtAt);
+            const CursorValues before = valuesAt(c, *c.belowMdmtAt - 0.05);
+            const CursorValues after = valuesAt(c, *c.belowMdmtAt + 0.05);
+            QVERIFY(before.vessel->wallTemperature > -20);
+            QVERIFY(after.vessel->wallTemperature < -20);
+        } else {
+            QVERIFY(!c.belowMdmtAt);
+        }
+
+        // The readout shows both models, each line with its own figures.
+        const std::vector<CompareLine> lines = comparisonReadout(c, ".");
+        const auto line = [&lines](const char* key) {
+            for (const CompareLine& l : lines)
+                if (l.key == key)
+                    return l;
+            return CompareLine{};
+        };
+        QCOMPARE(line("peakRate").vessel, significantDigits(r.events.peakRate, 4) + " kg/s");
+        QCOMPARE(line("peakRate").fixed,
+                 significantDigits(releaseRateAt(s, 0) * vessel::KG_PER_LB, 4) + " kg/s");
+        QCOMPARE(line("timeToEnd").fixed, std::string("4.256 min (to 1.115 bar abs)"));
+        QCOMPARE(line("lowestWall").vessel,
+                 significantDigits(r.events.lowestWallTemperature.value - 273.15, 4) + " degC at " +
+                     significantDigits(r.events.lowestWallTemperature.time / 60, 4) + " min");
+        QVERIFY(line("lowestWall").fixed.empty());
+        QVERIFY(!line("mdmt").vessel.empty());
+    }
+
+    // The heading names every input with its own value: a value put under another input's
+    // label fails here.
+    void headingNamesEveryInput() {
+        TypedInputs typed{"1.31", "0.75", "12.5", "8.5", "44", "21", "", "."};
+        vessel::OptionTexts form;
+        int i = 0;
+        for (const VesselFormField& f : VESSEL_FORM_FIELDS)
+            form[f.option] = "v" + std::to_string(i++);
+        const std::string h = comparisonHeading(typed, form);
+        QVERIFY(h.find("Vessel model") != std::string::npos);
+        QVERIFY(h.find("fixed model") != std::string::npos);
+        for (Field fld : SCREENORDER) {
+            if (fld == Field::Elapsed)
+                continue;
+            const InputField& in = inputField(fld);
+            std::string want = std::string(in.label) + " " + fieldText(typed, fld);
+            if (*in.unit)
+                want += std::string(" ") + in.unit;
+            QVERIFY2(h.find(want) != std::string::npos, want.c_str());
+        }
+        i = 0;
+        for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
+            std::string want = std::string(f.label) + " v" + std::to_string(i++);
+            if (*f.unit)
+                want += std::string(" ") + f.unit;
+            QVERIFY2(h.find(want + ",") != std::string::npos || h.ends_with(want), want.c_str());
+        }
+        // An empty field says what it stands for.
+        form["end-pressure"] = "";
+        QVERIFY(comparisonHeading(typed, form)
+                    .find("end pressure back pressure + 1 % of the initial pressure above it") !=
+                std::string::npos);
+    }
+
+    // The CSV holds both models: every vessel sample with the fixed model at the same time,
+    // and the fixed model alone past the vessel model's end.
+    void csvHoldsBothModels() {
+        const Comparison c = compareModels(requestFor(defaults()));
+        const std::vector<std::string> rows = split(comparisonCsv(c), '\n');
+        const std::vector<std::string> head = split(rows.front(), ',');
+        QCOMPARE(head.size(), std::size_t(12));
+        QCOMPARE(head[2], std::string("Vessel model: pressure (bar abs)"));
+        QCOMPARE(head[8], std::string("Fixed model: pressure (bar abs)"));
+        const CALCSTATE s = example();
+        std::size_t vesselRows = 0, fixedOnly = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            std::string row = rows[i];
+            if (row.empty())
+                continue;
+            QVERIFY(row.ends_with('\r'));
+            row.pop_back();
+            const std::vector<std::string> cells = split(row, ',');
+            QCOMPARE(cells.size(), std::size_t(12));
+            const double t = parse(cells[0]);
+            if (!cells[2].empty()) {
+                const ModelPoint& p = c.vessel[vesselRows++];
+                QCOMPARE(parse(cells[2]), p.pressure);
+                QCOMPARE(parse(cells[4]), p.wallTemperature);
+            } else {
+                ++fixedOnly;
+            }
+            if (!cells[8].empty())
+                QCOMPARE(parse(cells[8]), gasStateAt(s, t).pressure * vessel::PA_PER_PSF / 1e5);
+            else
+                QVERIFY(t > s.TDEPRESS);
+        }
+        QCOMPARE(vesselRows, c.vessel.size());
+        QVERIFY(vesselRows >= 500);
+        // The vessel model runs longer than the fixed one here, or the other way round.
+        QVERIFY(fixedOnly > 0 || c.vessel.back().minutes * 60 > s.TDEPRESS);
+    }
+
+    // A gas that condenses at the start stops the vessel model with its message; the fixed
+    // model's figures are there all the same.
+    void condensingGasStops() {
+        vessel::OptionTexts t = defaults();
+        t["gas"] = "n-butane";
+        const Comparison c = compareModels(requestFor(t));
+        QCOMPARE(c.status, vessel::VesselStatus::TwoPhase);
+        QVERIFY(!c.message.empty());
+        QVERIFY(c.fixedFigures.timeToEnd);
+        for (const ModelPoint& p : c.vessel)
+            QVERIFY(std::isfinite(p.pressure) && std::isfinite(p.wallTemperature));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestVesselCompare)
+#include "tst_vesselcompare.moc"
