@@ -333,6 +333,10 @@ void FRMSOURCE::buildMenus() {
     releaseCurvesAction->setObjectName("releaseCurvesAction");
     releaseCurvesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(releaseCurvesAction, &QAction::triggered, this, &FRMSOURCE::runReleaseCurves);
+    vesselModelAction = MNUGRAPH->addAction("VESSEL MODEL...");
+    vesselModelAction->setObjectName("vesselModelAction");
+    vesselModelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    connect(vesselModelAction, &QAction::triggered, this, &FRMSOURCE::runVesselModel);
 
     // Chosen straight from the menu bar: no drop-down.
     MNUABOUT = menuBar()->addAction("&ABOUT");
@@ -386,6 +390,12 @@ void FRMSOURCE::runReleaseCurves() {
     bool withElapsed = false;
     if (zephran::releaseCurves(state_, *this, withElapsed))
         emit curvesRequested(withElapsed);
+}
+
+void FRMSOURCE::runVesselModel() {
+    bool withElapsed = false;
+    if (zephran::releaseCurves(state_, *this, withElapsed))
+        emit vesselRequested();
 }
 
 void FRMSOURCE::clearWindow() {

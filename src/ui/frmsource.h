@@ -77,6 +77,9 @@ signals:
     // GRAPH > RELEASE CURVES, Ctrl+G, once the inputs were accepted: the curves of
     // calcState(), with a marker at the elapsed time when `withElapsed`.
     void curvesRequested(bool withElapsed);
+    // GRAPH > VESSEL MODEL..., Ctrl+Shift+G, once the inputs were accepted as for RELEASE
+    // CURVES: the vessel model beside the fixed model of calcState().
+    void vesselRequested();
     void exitRequested(); // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
 
 protected:
@@ -96,6 +99,7 @@ private:
     void runDetailedReport();
     void runDepressRate();
     void runReleaseCurves();
+    void runVesselModel();
     void clearWindow();
 
     QLineEdit* box(Box b) const { return boxes_[static_cast<std::size_t>(b)]; }
@@ -132,6 +136,7 @@ private:
     QMenu* MNUUNITS = nullptr;
     QMenu* MNUGRAPH = nullptr;
     QAction* releaseCurvesAction = nullptr;
+    QAction* vesselModelAction = nullptr;
     QAction* MNUZEPHRAN = nullptr;
     QAction* MNUEXIT = nullptr;
     QAction* MNUUNITSCONVERSION = nullptr;

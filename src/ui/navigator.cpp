@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "releasecurveswindow.h"
 #include "taskbar.h"
+#include "vesselwindow.h"
 
 #include <QGuiApplication>
 
@@ -26,6 +27,7 @@ Navigator::~Navigator() {
     delete about_.data();
     delete help_.data();
     delete curves_.data();
+    delete vessel_.data();
     delete end_.data();
     delete main_.data();
     delete start_.data();
@@ -39,6 +41,7 @@ FRMABOUTME* Navigator::aboutWindow() const { return about_; }
 FRMHELP* Navigator::helpWindow() const { return help_; }
 FRMENDME* Navigator::endWindow() const { return end_; }
 ReleaseCurvesWindow* Navigator::curvesWindow() const { return curves_; }
+VesselWindow* Navigator::vesselWindow() const { return vessel_; }
 
 template <class Window> void Navigator::unload(QPointer<Window>& slot, bool now) {
     QWidget* window = slot.data();
@@ -86,6 +89,7 @@ void Navigator::proceed() {
         connect(main_, &FRMSOURCE::aboutRequested, this, &Navigator::openAbout);
         connect(main_, &FRMSOURCE::converterRequested, this, &Navigator::startConverter);
         connect(main_, &FRMSOURCE::curvesRequested, this, &Navigator::openCurves);
+        connect(main_, &FRMSOURCE::vesselRequested, this, &Navigator::openVessel);
         connect(main_, &FRMSOURCE::exitRequested, this, &Navigator::exitToEnd);
         emit loaded(main_->objectName());
     }
@@ -127,10 +131,25 @@ void Navigator::openCurves(bool withElapsed) {
     curves_->activateWindow();
 }
 
+void Navigator::openVessel() {
+    if (!main_)
+        return;
+    if (!vessel_) {
+        vessel_ = new VesselWindow;
+        connect(vessel_, &VesselWindow::closed, this, &Navigator::vesselClosed);
+        emit loaded(vessel_->objectName());
+    }
+    vessel_->setMainInputs(main_->calcState(), main_->typedInputs());
+    vessel_->show();
+    vessel_->raise();
+    vessel_->activateWindow();
+}
+
 void Navigator::exitToEnd() {
     unload(about_, true);
     unload(help_, true);
     unload(curves_, true);
+    unload(vessel_, true);
     // The main window's own command is still running: it goes once that has returned.
     unload(main_, false);
     unload(start_, true);
@@ -160,6 +179,8 @@ void Navigator::aboutClosed() { unload(about_, false); }
 void Navigator::helpClosed() { unload(help_, false); }
 
 void Navigator::curvesClosed() { unload(curves_, false); }
+
+void Navigator::vesselClosed() { unload(vessel_, false); }
 
 void Navigator::lastWindowClosed() {
     const auto shown = [](QWidget* w) { return w && w->isVisible(); };

@@ -16,6 +16,7 @@ class FRMHELP;
 class FRMSOURCE;
 class FRMSTART;
 class ReleaseCurvesWindow;
+class VesselWindow;
 
 // Owns every window of the program and walks the user through them: start window,
 // PROCEED, main window with its About and help windows and the converter, EXIT, closing
@@ -33,6 +34,7 @@ public:
     FRMHELP* helpWindow() const;
     FRMENDME* endWindow() const;
     ReleaseCurvesWindow* curvesWindow() const;
+    VesselWindow* vesselWindow() const;
 
     ConverterLaunch& converter() { return converter_; }
 
@@ -48,6 +50,8 @@ public slots:
     // GRAPH > RELEASE CURVES: load the curves window if need be, draw the main window's
     // accepted inputs, bring it to the front.
     void openCurves(bool withElapsed);
+    // GRAPH > VESSEL MODEL...: the same for the vessel model's window.
+    void openVessel();
     void exitToEnd();  // the main window's EXIT
     void endProgram(); // the closing window's EXIT, or its close
 
@@ -63,6 +67,7 @@ private:
     void aboutClosed();
     void helpClosed();
     void curvesClosed();
+    void vesselClosed();
     void lastWindowClosed();
     // Forgets the window and deletes it: now, or (when its own code is still running)
     // once control is back in the event loop; then says so.
@@ -78,6 +83,7 @@ private:
     QPointer<FRMHELP> help_;
     QPointer<FRMENDME> end_;
     QPointer<ReleaseCurvesWindow> curves_;
+    QPointer<VesselWindow> vessel_;
     // Windows handed to deleteLater; deleted with the navigator if still there.
     std::vector<QPointer<QWidget>> leaving_;
     ConverterLaunch converter_;

@@ -116,7 +116,7 @@ private slots:
         auto* graph = main()->findChild<QMenu*>("MNUGRAPH");
         QVERIFY(graph);
         QCOMPARE(graph->title(), QString("&GRAPH"));
-        QCOMPARE(graph->actions().size(), 1);
+        QCOMPARE(graph->actions().size(), 2); // and VESSEL MODEL... (tst_vesselwindow)
         QCOMPARE(graph->actions().front()->text(), QString("RELEASE CURVES"));
         QCOMPARE(graph->actions().front()->shortcut(), QKeySequence("Ctrl+G"));
     }

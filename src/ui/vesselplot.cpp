@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vesselplot.h"
+
+#include "curveplot.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace zephran::ui {
+
+namespace {
+
+const QColor GRID(222, 222, 222);
+const QColor SHADE(120, 144, 176, 56);
+const QColor SHADEEDGE(120, 144, 176, 160);
+const QColor LIMIT(30, 90, 200);
+
+} // namespace
+
+VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, Hovered hovered)
+    : QChartView(new QChart), hovered_(std::move(hovered)) {
+    setObjectName(name);
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setMinimumHeight(130);
+
+    chart_ = chart();
+    chart_->setBackgroundRoundness(0);
+    chart_->setBackgroundBrush(Qt::white);
+    chart_->setBackgroundPen(Qt::NoPen);
+    chart_->setDropShadowEnabled(false);
+    chart_->setMargins(QMargins(0, 0, 8, 0));
+    chart_->setLocalizeNumbers(true);
+    chart_->setLocale(QLocale::system());
+    QLegend* legend = chart_->legend();
+    legend->setAlignment(Qt::AlignTop);
+    legend->setFont(plotFont(7.5));
+    legend->setLabelColor(INK);
+    legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
+
+    shadeUpper_ = new QLineSeries(this);
+    shadeLower_ = new QLineSeries(this);
+    shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
+    shade_->setName("flow not choked (vessel model)");
+    shade_->setBrush(SHADE);
+    shade_->setPen(QPen(SHADEEDGE, 1));
+    limit_ = new QLineSeries;
+    limit_->setPen(QPen(LIMIT, 1.4, Qt::DashDotLine));
+    chart_->addSeries(shade_);
+    chart_->addSeries(limit_);
+
+    x_ = new QValueAxis;
+    y_ = new QValueAxis;
+    for (QValueAxis* a : {x_, y_}) {
+        a->setLabelsFont(plotFont(8.5));
+        a->setLabelsColor(INK);
+        a->setGridLineColor(GRID);
+        a->setMinorGridLineVisible(false);
+        a->setLinePen(QPen(INK, 1));
+        a->setTitleFont(plotFont(9, true));
+        a->setTitleBrush(INK);
+        a->setLabelFormat("%.4g");
+    }
+    y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
+    if (bottom)
+        x_->setTitleText("Time after the start of the leak (min)");
+    chart_->addAxis(x_, Qt::AlignBottom);
+    chart_->addAxis(y_, Qt::AlignLeft);
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, limit_}) {
+        s->attachAxis(x_);
+        s->attachAxis(y_);
+    }
+
+    cursorLine_ = new QGraphicsLineItem(chart_);
+    cursorLine_->setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));
+    cursorLine_->setZValue(20);
+    cursorLine_->hide();
+    staleLabel_ = new QGraphicsSimpleTextItem("OUT OF DATE: the inputs have changed", chart_);
+    staleLabel_->setFont(plotFont(10, true));
+    staleLabel_->setBrush(QColor(170, 40, 40));
+    staleLabel_->setZValue(30);
+    staleLabel_->hide();
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeItems(); });
+    setAccessibleName(title + " against time");
+}
+
+void VesselPlot::setContent(const Content& content) {
+    content_ = content;
+    double lo = 0, hi = 0;
+    bool any = false;
+    const auto take = [&](double v) {
+        if (!any) {
+            lo = hi = v;
+            any = true;
+        }
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    while (lines_.size() < content.curves.size()) {
+        auto* s = new QLineSeries;
+        chart_->addSeries(s);
+        s->attachAxis(x_);
+        s->attachAxis(y_);
+        lines_.push_back(s);
+    }
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        QLineSeries* s = lines_[i];
+        if (i >= content.curves.size()) {
+            s->clear();
+            s->hide();
+            continue;
+        }
+        const Curve& c = content.curves[i];
+        s->setName(c.name);
+        s->setPen(QPen(c.colour, c.width, c.style));
+        s->replace(c.points);
+        s->show();
+        for (const QPointF& p : c.points)
+            take(p.y());
+    }
+    while (marks_.size() < content.marks.size()) {
+        auto* s = new QScatterSeries;
+        s->setMarkerSize(9);
+        s->setBorderColor(Qt::white);
+        chart_->addSeries(s);
+        s->attachAxis(x_);
+        s->attachAxis(y_);
+        marks_.push_back(s);
+    }
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        QScatterSeries* s = marks_[i];
+        if (i >= content.marks.size()) {
+            s->clear();
+            s->hide();
+            continue;
+        }
+        const Mark& m = content.marks[i];
+        s->setName(m.name);
+        s->setColor(m.colour);
+        s->replace(QList<QPointF>{m.at});
+        s->show();
+        take(m.at.y());
+    }
+    if (content.limit)
+        take(*content.limit);
+    if (!any)
+        hi = 1;
+    if (content.fromZero && lo > 0)
+        lo = 0;
+    if (!(hi > lo))
+        hi = lo + 1;
+    y_->setRange(lo, hi);
+    y_->applyNiceNumbers();
+    x_->setRange(0, content.endMinutes > 0 ? content.endMinutes : 1);
+    x_->applyNiceNumbers();
+
+    if (content.notChoked && content.notChoked->second > content.notChoked->first) {
+        const auto [from, to] = *content.notChoked;
+        shadeUpper_->replace({QPointF(from, y_->max()), QPointF(to, y_->max())});
+        shadeLower_->replace({QPointF(from, y_->min()), QPointF(to, y_->min())});
+        shade_->show();
+    } else {
+        shade_->hide();
+    }
+    if (content.limit) {
+        limit_->setName(content.limitName);
+        limit_->replace({QPointF(x_->min(), *content.limit), QPointF(x_->max(), *content.limit)});
+        limit_->show();
+    } else {
+        limit_->clear();
+        limit_->hide();
+    }
+    // Hidden series keep no legend entry.
+    for (QLegendMarker* m : chart_->legend()->markers())
+        m->setVisible(m->series()->isVisible());
+    cursorMinutes_.reset();
+    placeItems();
+}
+
+void VesselPlot::setOutOfDate(bool outOfDate) {
+    outOfDate_ = outOfDate;
+    for (QLineSeries* s : lines_)
+        s->setOpacity(outOfDate ? 0.35 : 1.0);
+    for (QScatterSeries* s : marks_)
+        s->setOpacity(outOfDate ? 0.35 : 1.0);
+    staleLabel_->setVisible(outOfDate);
+    placeItems();
+}
+
+void VesselPlot::setCursor(std::optional<double> minutes,
+                           const std::vector<std::optional<double>>& values) {
+    cursorMinutes_ = minutes;
+    cursorValues_ = values;
+    placeItems();
+}
+
+int VesselPlot::labelWidth() const {
+    const QFontMetrics fm(y_->labelsFont());
+    const QLocale locale = chart_->locale();
+    int widest = 0;
+    const int ticks = y_->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
+        widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
+    }
+    return widest;
+}
+
+void VesselPlot::setLeftMargin(int left) {
+    QMargins m = chart_->margins();
+    if (m.left() == left)
+        return;
+    m.setLeft(left);
+    chart_->setMargins(m);
+}
+
+void VesselPlot::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
+    if (!chart_->plotArea().adjusted(-4, 0, 4, 0).contains(at) || !hovered_)
+        return;
+    hovered_(chart_->mapToValue(at, shade_).x());
+}
+
+void VesselPlot::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore(); // the window moves the cursor
+        return;
+    default: QChartView::keyPressEvent(event);
+    }
+}
+
+void VesselPlot::placeItems() {
+    const QRectF area = chart_->plotArea();
+    staleLabel_->setPos(area.center() - staleLabel_->boundingRect().center());
+    while (cursorDots_.size() < cursorValues_.size()) {
+        auto* dot = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);
+        dot->setPen(QPen(Qt::white, 1));
+        dot->setZValue(21);
+        cursorDots_.push_back(dot);
+    }
+    if (!cursorMinutes_) {
+        cursorLine_->hide();
+        for (QGraphicsEllipseItem* d : cursorDots_)
+            d->hide();
+        return;
+    }
+    const QPointF top = chart_->mapToPosition(QPointF(*cursorMinutes_, y_->max()), shade_);
+    const QPointF foot = chart_->mapToPosition(QPointF(*cursorMinutes_, y_->min()), shade_);
+    cursorLine_->setLine(QLineF(top, foot));
+    cursorLine_->show();
+    for (std::size_t i = 0; i < cursorDots_.size(); ++i) {
+        QGraphicsEllipseItem* d = cursorDots_[i];
+        if (i >= cursorValues_.size() || !cursorValues_[i]) {
+            d->hide();
+            continue;
+        }
+        if (i < content_.curves.size())
+            d->setBrush(content_.curves[i].colour);
+        d->setPos(chart_->mapToPosition(QPointF(*cursorMinutes_, *cursorValues_[i]), shade_));
+        d->show();
+    }
+}
+
+} // namespace zephran::ui

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAreaSeries;
+class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace zephran::ui {
+
+// One plot of the VESSEL MODEL window: one or more curves against the time in minutes with a
+// legend, the region where the vessel model's flow is no longer choked shaded, marked points,
+// an optional horizontal limit line, and the cursor. It draws what it is given; the window
+// chooses the values.
+class VesselPlot : public QChartView {
+public:
+    struct Curve {
+        QString name; // for the legend
+        QColor colour;
+        Qt::PenStyle style = Qt::SolidLine;
+        double width = 2.2;
+        QList<QPointF> points; // (minutes, value)
+    };
+    struct Mark {
+        QString name; // for the legend
+        QColor colour;
+        QPointF at;
+    };
+    struct Content {
+        std::vector<Curve> curves;
+        std::vector<Mark> marks;
+        double endMinutes = 1;
+        bool fromZero = false;
+        std::optional<std::pair<double, double>> notChoked; // minutes from, to
+        std::optional<double> limit;                        // a horizontal line at this value
+        QString limitName;
+    };
+
+    // Called with the time in minutes under the mouse.
+    using Hovered = std::function<void(double minutes)>;
+
+    VesselPlot(const QString& name, const QString& title, bool bottom, Hovered hovered);
+
+    void setContent(const Content& content);
+    // The last content drawn no longer matches the inputs: greyed and labelled so.
+    void setOutOfDate(bool outOfDate);
+    bool isOutOfDate() const { return outOfDate_; }
+
+    // The cursor's line at that time, a dot on each curve at the given values; none when empty.
+    void setCursor(std::optional<double> minutes, const std::vector<std::optional<double>>& values);
+
+    int labelWidth() const;
+    void setLeftMargin(int left);
+
+    const Content& content() const { return content_; }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placeItems();
+
+    Hovered hovered_;
+    Content content_;
+    bool outOfDate_ = false;
+    QChart* chart_ = nullptr;
+    QValueAxis* x_ = nullptr;
+    QValueAxis* y_ = nullptr;
+    std::vector<QLineSeries*> lines_;
+    std::vector<QScatterSeries*> marks_;
+    QLineSeries* shadeUpper_ = nullptr;
+    QLineSeries* shadeLower_ = nullptr;
+    QAreaSeries* shade_ = nullptr;
+    QLineSeries* limit_ = nullptr;
+    QGraphicsLineItem* cursorLine_ = nullptr;
+    std::vector<QGraphicsEllipseItem*> cursorDots_;
+    QGraphicsSimpleTextItem* staleLabel_ = nullptr;
+    std::optional<double> cursorMinutes_;
+    std::vector<std::optional<double>> cursorValues_;
+};
+
+} // namespace zephran::ui

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The VESSEL MODEL window, driven as a user drives it: GRAPH > VESSEL MODEL... (Ctrl+Shift+G)
+// on the main window, the form typed into with its inline messages, the live re-runs, a run
+// that fails, the readout of both models, the cursor, the settings and RESET, Esc and EXIT.
+
+#include "curvetext.h"
+#include "frmsource.h"
+#include "inputfields.h"
+#include "modalanswerer.h"
+#include "navigator.h"
+#include "records.h"
+#include "uifonts.h"
+#include "uiinput.h"
+#include "vessel.h"
+#include "vesselcompare.h"
+#include "vesselform.h"
+#include "vesselinputs.h"
+#include "vesselplot.h"
+#include "vesselwindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace zephran;
+using namespace zephran::ui;
+
+namespace {
+
+// The vessel model's own run for the worked example with the form's texts.
+vessel::VesselResult coreRun(const TypedInputs& typed, const vessel::OptionTexts& texts) {
+    const VesselForm form = readVesselForm(vessel::caseFromTyped(typed), texts);
+    if (!form.vesselCase)
+        throw std::runtime_error("refused: " + form.errors.front().message);
+    return vessel::runVessel(*form.vesselCase);
+}
+
+} // namespace
+
+class TestVesselWindow : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
+
+private:
+    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ModalAnswerer> answerer;
+    QStringList journal;
+    QTemporaryDir settingsDir;
+
+    FRMSOURCE* main() const { return nav->mainWindow(); }
+    QLineEdit* box(Box b) const { return test::inputBox(main(), b); }
+    VesselWindow* vw() const { return nav->vesselWindow(); }
+    QLineEdit* field(const char* option) const {
+        return qobject_cast<QLineEdit*>(vw()->inputs()->field(option));
+    }
+    QComboBox* choice(const char* name) const {
+        return vw()->findChild<QComboBox*>(QString::fromLatin1(name));
+    }
+    QString readout(const QString& name) const {
+        auto* l = vw()->findChild<QLabel*>(name);
+        return l ? l->text() : "(no " + name + ")";
+    }
+    void pressCtrlShiftG() {
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+        box(Box::Text1)->setFocus();
+        QTest::keyClick(box(Box::Text1), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    bool settled() const { return vw() && !vw()->isBusy(); }
+    VesselWindow* openExample() {
+        test::setInputs(main(), test::exampleInputs("2"));
+        pressCtrlShiftG();
+        if (!vw())
+            return nullptr;
+        (void)QTest::qWaitForWindowExposed(vw());
+        if (!QTest::qWaitFor([this] { return settled(); }, 20000))
+            return nullptr;
+        return vw();
+    }
+    // Types into a field of the form as a user does and waits for the re-run.
+    void typeField(const char* option, const QString& text) {
+        test::typeInto(field(option), text);
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+    }
+
+private slots:
+    void initTestCase() {
+        installFontSubstitutes();
+        // Nothing of the user's own configuration is read or written.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    }
+    void init() {
+        QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")).clear();
+        nav = std::make_unique<Navigator>();
+        journal.clear();
+        connect(nav.get(), &Navigator::loaded, this,
+                [this](const QString& w) { journal << "+" + w; });
+        connect(nav.get(), &Navigator::unloaded, this,
+                [this](const QString& w) { journal << "-" + w; });
+        answerer = std::make_unique<ModalAnswerer>();
+        nav->start();
+        nav->proceed();
+        QVERIFY(QTest::qWaitForWindowExposed(main()));
+    }
+    void cleanup() {
+        answerer.reset();
+        nav.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<VesselWindow*>(w), "a vessel window was left behind");
+    }
+
+    void menuItemUnderReleaseCurves() {
+        auto* graph = main()->findChild<QMenu*>("MNUGRAPH");
+        QVERIFY(graph);
+        QCOMPARE(graph->actions().size(), 2);
+        QCOMPARE(graph->actions().at(0)->text(), QString("RELEASE CURVES"));
+        QCOMPARE(graph->actions().at(1)->text(), QString("VESSEL MODEL..."));
+        QCOMPARE(graph->actions().at(1)->shortcut(), QKeySequence("Ctrl+Shift+G"));
+    }
+
+    // Ctrl+Shift+G on the worked example: one window of its own, not modal, drawn for the typed
+    // inputs, its figures the cores' own for both models.
+    void opensWithTheTypedInputs() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("ZEPHRAN - VESSEL MODEL"));
+        QCOMPARE(w->windowModality(), Qt::NonModal);
+        QVERIFY(!w->parentWidget());
+        QCOMPARE(answerer->texts(), QStringList());
+        QVERIFY(w->hasPlot());
+        QVERIFY(!w->isOutOfDate());
+        QCOMPARE(w->runMessage(), QString());
+        QCOMPARE(box(Box::Text13)->text(), QString(" 4.25")); // the protocol ran
+
+        const vessel::VesselResult r = coreRun(test::exampleInputs("2"), w->inputs()->texts());
+        QCOMPARE(r.status, vessel::VesselStatus::Ok);
+        QCOMPARE(readout("vessel_peakRate"),
+                 QString::fromStdString(significantDigits(r.events.peakRate, 4)) + " kg/s");
+        QCOMPARE(readout("vessel_massReleased"),
+                 QString::fromStdString(significantDigits(r.events.massReleased, 4)) + " kg");
+        QCOMPARE(readout("fixed_timeToEnd"), QString("4.256 min (to 1.115 bar abs)"));
+        QVERIFY(w->headingText().contains("volume of the vessel 10 m3"));
+        QVERIFY(w->headingText().contains("temperature of the gas 30 degC"));
+        QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("2").PRES0);
+        QCOMPARE(journal, (QStringList{"+FRMSTART", "+FRMSOURCE", "+VesselWindow"}));
+    }
+
+    // Opened again, the same window takes the new inputs of the main window.
+    void openedAgainTakesNewInputs() {
+        VesselWindow* first = openExample();
+        QVERIFY(first);
+        const double before = first->plotted().vesselFigures.peakRate;
+        box(Box::Text4)->setText("20");
+        box(Box::Text8)->setText(""); // the elapsed time may be empty
+        pressCtrlShiftG();
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(vw(), first);
+        QCOMPARE(answerer->texts(), QStringList());
+        QCOMPARE(vw()->plotted().fixedState.PRES0, test::exampleState("", "20").PRES0);
+        QVERIFY(vw()->plotted().vesselFigures.peakRate > 1.5 * before);
+        QVERIFY(vw()->headingText().contains("pressure in the vessel 20 kgf/cm2 g"));
+        QCOMPARE(journal.count("+VesselWindow"), 1);
+    }
+
+    // The main window's inputs refused as by the commands: the message, and no window.
+    void refusedMainInputsOpenNothing() {
+        test::setInputs(main(), test::exampleInputs("2"));
+        box(Box::Text1)->setText("1");
+        pressCtrlShiftG();
+        QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
+        QVERIFY(!vw());
+    }
+
+    // A change of the form re-plots; a refused text shows its message under its field, opens
+    // no box, leaves the last plot (marked out of date) and draws nothing new.
+    void typedChangesReplotAndRefusalsStayInline() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        const double wall10 = w->plotted().lowestWallTemperature;
+        typeField("wall-thickness", "40");
+        QVERIFY(!w->isOutOfDate());
+        const double wall40 = w->plotted().lowestWallTemperature;
+        QVERIFY2(wall40 > wall10, "a thicker wall cools less");
+        QVERIFY(w->headingText().contains("wall thickness 40 mm"));
+
+        typeField("wall-thickness", "-2");
+        QCOMPARE(w->inputs()->errorText("wall-thickness"),
+                 QString("The wall thickness must be above 0 and up to 500 mm; it is -2."));
+        QVERIFY(w->findChild<QLabel*>("wall-thicknessMessage")->isVisible());
+        QCOMPARE(answerer->texts(), QStringList());
+        QVERIFY(w->isOutOfDate());
+        QVERIFY(w->runMessage().contains("wall thickness"));
+        QCOMPARE(w->plotted().lowestWallTemperature, wall40);
+        for (VesselPlot* p : w->findChildren<VesselPlot*>()) {
+            QVERIFY(p->isOutOfDate());
+            for (const VesselPlot::Curve& c : p->content().curves)
+                for (const QPointF& pt : c.points)
+                    QVERIFY(std::isfinite(pt.x()) && std::isfinite(pt.y()));
+        }
+
+        typeField("wall-thickness", "10");
+        QVERIFY(!w->findChild<QLabel*>("wall-thicknessMessage")->isVisible());
+        QVERIFY(!w->isOutOfDate());
+        QCOMPARE(w->plotted().lowestWallTemperature, wall10);
+    }
+
+    // A run that fails (the gas condenses) shows its message and marks the last good plot.
+    void failingRunMarksThePlotOutOfDate() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        const double peak = w->plotted().vesselFigures.peakRate;
+        QComboBox* kind = choice("gasKind");
+        kind->setCurrentIndex(kind->findData("table"));
+        QComboBox* name = choice("gasName");
+        name->setCurrentIndex(name->findData("n-butane"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(w->runMessage().startsWith("The vessel model did not run: "));
+        QVERIFY(w->isOutOfDate());
+        QVERIFY(w->hasPlot());
+        QCOMPARE(w->plotted().status, vessel::VesselStatus::Ok);
+        QCOMPARE(w->plotted().vesselFigures.peakRate, peak);
+        QCOMPARE(answerer->texts(), QStringList());
+        name->setCurrentIndex(name->findData("nitrogen"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->isOutOfDate());
+        QCOMPARE(w->runMessage(), QString());
+    }
+
+    // Every figure of both models, reachable by Tab, read as caption, model and value once.
+    void readoutShowsBothModels() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        for (const char* key :
+             {"timeToEnd", "peakRate", "chokedUntil", "timeToTarget", "massReleased"}) {
+            for (const char* model : {"fixed", "vessel"}) {
+                auto* l = w->findChild<QLabel*>(QString("%1_%2").arg(model, key));
+                QVERIFY2(l, key);
+                QVERIFY(l->focusPolicy() & Qt::TabFocus);
+                const QString said = l->accessibleName();
+                QCOMPARE(said.count(l->text()), 1);
+                QVERIFY2(said.contains(QString(model) + " model"), qPrintable(said));
+            }
+        }
+        for (const char* key : {"vessel_lowestGas", "vessel_lowestWall"})
+            QVERIFY(readout(key).contains(" degC at "));
+        QCOMPARE(readout("fixed_lowestWall"), QString::fromUtf8("\u2014"));
+    }
+
+    // The cursor from the keyboard and its values for both models.
+    void cursorByArrowKeys() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        auto* plot = w->findChild<VesselPlot*>("plotPressure");
+        plot->setFocus();
+        QTest::keyClick(plot, Qt::Key_Right);
+        QTest::keyClick(plot, Qt::Key_Right);
+        QVERIFY(w->cursorText().startsWith("At "));
+        QVERIFY(w->cursorText().contains("Vessel model: "));
+        QVERIFY(w->cursorText().contains("Fixed model: "));
+        const QString atSecond = w->cursorText();
+        QTest::keyClick(plot, Qt::Key_Home);
+        QVERIFY(w->cursorText().startsWith("At 0 min"));
+        QVERIFY(w->cursorText() != atSecond);
+    }
+
+    // The form starts from the values last used; RESET puts back the defaults.
+    void startsFromSavedValuesAndResets() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        typeField("wall-thickness", "14");
+        QComboBox* heads = choice("heads");
+        heads->setCurrentIndex(heads->findData("elliptical"));
+        QTest::keyClick(field("wall-thickness"), Qt::Key_Escape); // Esc closes the window
+        QTRY_VERIFY(!vw());
+        QVERIFY(journal.contains("-VesselWindow"));
+
+        VesselWindow* again = openExample();
+        QVERIFY(again);
+        QCOMPARE(field("wall-thickness")->text(), QString("14"));
+        QCOMPARE(choice("heads")->currentData().toString(), QString("elliptical"));
+        QVERIFY(again->headingText().contains("wall thickness 14 mm"));
+        test::clickButton(again, "reset");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("wall-thickness")->text(), QString("10"));
+        QCOMPARE(choice("heads")->currentData().toString(), QString("flat"));
+        QVERIFY(again->headingText().contains("wall thickness 10 mm"));
+    }
+
+    // EXPORT CSV holds both models.
+    void csvExportHoldsBothModels() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vessel.csv");
+        QVERIFY(w->exportCsv(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QVERIFY(lines.front().contains("Vessel model: pressure (bar abs)"));
+        QVERIFY(lines.front().contains("Fixed model: pressure (bar abs)"));
+        QVERIFY(lines.size() > 500);
+    }
+
+    // EXIT unloads the vessel window with the others.
+    void exitUnloadsIt() {
+        QVERIFY(openExample());
+        test::clickButton(main(), "CMDEXIT");
+        QVERIFY(!vw());
+        QVERIFY(journal.contains("-VesselWindow"));
+        QVERIFY(journal.indexOf("-VesselWindow") < journal.indexOf("-FRMSOURCE"));
+    }
+};
+
+QTEST_MAIN(TestVesselWindow)
+#include "tst_vesselwindow.moc"
