@@ -5,8 +5,18 @@
 #include "state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zephran {
+
+namespace {
+
+// ln(PRES0/ENDPRES), the span of the release in the law's logarithm of the pressure, held at 1
+// and above: a long span costs no digits.
+double pressureSpan(const CALCSTATE& s) { return std::min(1.0, std::log(s.PRES0 / ENDPRES)); }
+
+} // namespace
 
 CurvePoint curvePointAt(const CALCSTATE& s, double t) {
     const GasState st = gasStateAt(s, t);
@@ -75,7 +85,15 @@ CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
     c.chokedEndPressure = PRESKGF(end.pressure);
     c.gasLeftAtEnd = WTKG(s.WTEND);
     c.initialGas = WTKG(gasStateAt(s, 0).weight);
+    c.lawError = closedFormError(s);
+    c.lawErrorFromK = 2 * std::fabs(s.EXPP) <= pressureSpan(s);
     return c;
+}
+
+double closedFormError(const CALCSTATE& s) {
+    if (!(s.PRES0 > ENDPRES))
+        return 0;
+    return std::numeric_limits<double>::epsilon() / (std::fabs(s.EXPP) * pressureSpan(s));
 }
 
 } // namespace zephran

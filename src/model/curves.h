@@ -49,7 +49,23 @@ struct CurveSummary {
     double chokedEndPressure; // kgf/cm2 g, the critical pressure
     double gasLeftAtEnd;      // kg, WTEND
     double initialGas;        // kg at t = 0
+    // The relative rounding error to expect in the figures of the release law (its times, the
+    // pressures, temperatures and rates along it): closedFormError. 0 when nothing is released.
+    double lawError;
+    bool lawErrorFromK; // k's nearness to 1 causes it, rather than P0's to the end pressure
 };
+
+// Relative rounding error of the release law's figures (CALFUN must have run), an estimate
+// that bounds what is seen. The law works with PRES^EXPP, EXPP = -(k-1)/(2k): as k goes to 1
+// every such power lies near 1, and the difference of two of them (a time) or a power of one
+// with the exponent 1/EXPP (a pressure) is off by about eps / (|EXPP| ln(PRES0/ENDPRES)) of
+// itself, the size of the rounding in CHOKEFACT's power (2/(k+1))^((k+1)/(2k-2)) too; the
+// same cancellation comes when PRES0 lies just above the end pressure. Estimated as
+//   DBL_EPSILON / (|EXPP| min(1, ln(PRES0/ENDPRES))),
+// which lies above the error of TDEPRESS against the same law in long double for k - 1 from
+// 1e-2 to 1e-15 and ln(PRES0/ENDPRES) from 1e-14 to 2.3. 0 when PRES0 is at or below the end
+// pressure.
+double closedFormError(const CALCSTATE& s);
 
 CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed);
 

@@ -16,7 +16,10 @@ double releaseRateAt(const CALCSTATE& s, double t) {
 
 double criticalPressure(const CALCSTATE& s) {
     const double k = s.KRATIO;
-    return ATMOSPHERE / std::pow(2 / (k + 1), k / (k - 1));
+    const double d = k - 1; // exact for k up to 2
+    // ((k+1)/2)^(k/(k-1)) = ((k+1)/2) ((k+1)/2)^(1/(k-1)); the second power's exponent
+    // log1p(d/2)/d lies between 0 and 1/2, so exp keeps its digits for every k > 1.
+    return ATMOSPHERE * ((k + 1) / 2) * std::exp(std::log1p(d / 2) / d);
 }
 
 ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s) {

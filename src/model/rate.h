@@ -22,7 +22,10 @@ double releaseRateAt(const CALCSTATE& s, double t);
 // Pressure (lbf/ft2 absolute) below which the flow through the hole is no longer choked,
 // for the atmosphere the program counts gauge pressures from (ATMOSPHERE, 1 kgf/cm2 =
 // 2048.16 lbf/ft2):
-//   P* = ATMOSPHERE / (2/(k+1))^(k/(k-1)).
+//   P* = ATMOSPHERE / (2/(k+1))^(k/(k-1)),
+// evaluated as ATMOSPHERE ((k+1)/2) exp(log1p((k-1)/2) / (k-1)), which keeps its digits as
+// k goes to 1 (where 2/(k+1) rounds to 1 and the quotient above to the atmosphere; the limit
+// is ATMOSPHERE e^0.5) and for a large k alike.
 double criticalPressure(const CALCSTATE& s);
 
 // When the flow stops being choked. After it the program's law goes on as if the flow were

@@ -5,6 +5,7 @@
 #include "release.h"
 #include "state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -125,6 +126,10 @@ constexpr const char* UNCHOKED = " kg/s (flow not choked: the choked-flow law ex
 constexpr const char* NOTHINGRELEASED =
     "none: nothing is released from a vessel at or below the end pressure";
 
+// Above this relative error of the release law's figures the readout says how many digits
+// are left: its own four then have no margin left, and the exported curves no more digits.
+constexpr double LAWERRORSHOWN = 1e-6;
+
 } // namespace
 
 std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view sep) {
@@ -133,6 +138,19 @@ std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view se
         return c.released ? n(x) + (choked ? " kg/s" : UNCHOKED) : std::string(NOTHINGRELEASED);
     };
     std::vector<ReadoutLine> lines;
+    if (c.released && c.lawError > LAWERRORSHOWN) {
+        const int digits = static_cast<int>(std::max(0.0, std::floor(-std::log10(c.lawError))));
+        const std::string cause = c.lawErrorFromK
+                                      ? "k is so close to 1"
+                                      : "the initial pressure is so close to the end pressure";
+        std::string value =
+            digits == 0
+                ? "none: " + cause + " that the closed form of the release loses every digit"
+                : "about " + std::to_string(digits) + " significant digit" +
+                      (digits == 1 ? "" : "s") + ": " + cause +
+                      " that the closed form of the release loses the rest";
+        lines.push_back({"precision", "Precision of the figures below", std::move(value)});
+    }
     lines.push_back(
         {"peakRate", "Peak release rate, at the start", rate(c.peakRate, c.chokedAtStart)});
     if (c.hasElapsed) {

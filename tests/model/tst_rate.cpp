@@ -147,6 +147,34 @@ private slots:
         }
     }
 
+    // P* = 2048.16 ((k+1)/2)^(k/(k-1)) keeps its digits as k goes to 1, where (2/(k+1)) rounds
+    // towards 1 and its power towards the atmosphere. Against the series
+    //   ln(P*/2048.16) = 1/2 + 3d/8 - d^2/12 + O(d^3),  d = k - 1,
+    // exact to far below a double's rounding for these d, and against k/2 for an enormous k.
+    // clang-format off
+    void criticalPressureAsKApproachesOne_data() {
+        QTest::addColumn<double>("near"); // k - 1, before k rounds it
+        QTest::newRow("k - 1 = 2^-52") << std::ldexp(1.0, -52);
+        QTest::newRow("k - 1 = 1e-15") << 1e-15;
+        QTest::newRow("k - 1 = 1e-12") << 1e-12;
+        QTest::newRow("k - 1 = 1e-9") << 1e-9;
+        QTest::newRow("k - 1 = 1e-6") << 1e-6;
+    }
+    // clang-format on
+    void criticalPressureAsKApproachesOne() {
+        QFETCH(double, near);
+        CALCSTATE s;
+        s.KRATIO = 1 + near;
+        const double d = s.KRATIO - 1; // exact
+        const double series = 2048.16 * std::exp(0.5 + 3 * d / 8 - d * d / 12);
+        QVERIFY2(rel(criticalPressure(s), series) < 1e-15,
+                 qPrintable(QString("%1 against %2")
+                                .arg(criticalPressure(s), 0, 'g', 17)
+                                .arg(series, 0, 'g', 17)));
+        s.KRATIO = 1e300;
+        QVERIFY(rel(criticalPressure(s), 2048.16 * 0.5e300) < 1e-15);
+    }
+
     void notChokedAtStart() {
         // 0.5 kgf/cm2 g is 3072 lbf/ft2 absolute, below the 3877 lbf/ft2 of k 1.4.
         const CALCSTATE s = test::exampleState("1", "0.5");

@@ -277,6 +277,54 @@ private slots:
         QVERIFY(cursor.ends_with(" kg/s") != elapsedLabelled);
     }
 
+    // The critical pressure keeps its digits as k goes to 1 (its limit is 2048.16 e^0.5
+    // lbf/ft2, 0.6487 kgf/cm2 g), where the closed form of the release loses its own: the
+    // readout then says how many digits are left, and why.
+    // clang-format off
+    void precisionNearKOfOne_data() {
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("precision"); // empty: no such line
+        QTest::addColumn<QString>("criticalPressure");
+        const QString nearOne = "k is so close to 1 that the closed form of the release loses ";
+        QTest::newRow("k 1.4") << "1.4" << "10" << "" << "0.8929";
+        QTest::newRow("k - 1 = 1e-9") << "1.000000001" << "10" << "" << "0.6487";
+        QTest::newRow("k - 1 = 1e-10") << "1.0000000001" << "10"
+            << "about 5 significant digits: " + nearOne + "the rest" << "0.6487";
+        QTest::newRow("k - 1 = 1e-12") << "1.000000000001" << "10"
+            << "about 3 significant digits: " + nearOne + "the rest" << "0.6487";
+        QTest::newRow("k - 1 = 2^-52") << "1.0000000000000002" << "10"
+            << "none: " + nearOne + "every digit" << "0.6487";
+        // 1e-10 above the end pressure of 2328 lbf/ft2 absolute.
+        QTest::newRow("just above the end pressure") << "1.4" << "0.13662995089875807"
+            << "about 4 significant digits: the initial pressure is so close to the end "
+               "pressure that the closed form of the release loses the rest" << "0.8929";
+    }
+    // clang-format on
+    void precisionNearKOfOne() {
+        QFETCH(QString, k);
+        QFETCH(QString, pressure);
+        QFETCH(QString, precision);
+        QFETCH(QString, criticalPressure);
+        FakeWindow w;
+        TypedInputs in = test::exampleInputs("", pressure.toStdString());
+        in.k = k.toStdString();
+        w.type(in);
+        CALCSTATE s = test::acceptedRecord();
+        bool withElapsed = true;
+        QVERIFY(releaseCurves(s, w, withElapsed));
+        std::map<std::string, std::string> value;
+        std::vector<std::string> keys;
+        for (const ReadoutLine& l : curveReadout(summariseCurves(s, false), ".")) {
+            value[l.key] = l.value;
+            keys.push_back(l.key);
+        }
+        QCOMPARE(keys.front() == "precision", !precision.isEmpty());
+        QCOMPARE(QString::fromStdString(value["precision"]), precision);
+        const std::string critical = criticalPressure.toStdString() + " kgf/cm2 g";
+        QVERIFY2(value["chokedEnd"].ends_with(critical), value["chokedEnd"].c_str());
+    }
+
     // The CSV reads back, value for value, to the doubles it was written from.
     void csvReadsBack() {
         CALCSTATE s = test::exampleState();
