@@ -19,9 +19,10 @@ packages=(
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then
   packages+=(clang-format parallel)
 fi
-# Extra tools for the sanitizer and fuzzing builds and the benchmarks.
+# Extra tools for the sanitizer and fuzzing builds, the benchmarks and the plots of
+# docs/validation.md (gnuplot).
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
-  packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind)
+  packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind gnuplot-nox)
 fi
 
 SUDO=

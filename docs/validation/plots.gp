@@ -53,3 +53,50 @@ plot datadir.'/nitrogen-blowdown-gas-temperature-low.csv' every ::1 using 1:2 wi
      plotdir.'/program-cd072.csv' every ::1 using 1:3 with lines lw 2.5 lc rgb '#0050c0' title 'program, Cd '.cdprog.' (ends at TDEPRESS)', \
      plotdir.'/program-cd080.csv' every ::1 using 1:3 with lines lw 2 dashtype 4 lc rgb '#c00000' title "program's law with Cd ".cdfit.' (time scaled)', \
      plotdir.'/isentropic-at-measured-pressure.csv' every ::1 using 1:2 with linespoints pt 6 lw 1.5 lc rgb '#008000' title 'isentropic ideal gas at the measured pressure'
+
+# Section 6: the vessel model on the measured runs, beside the fixed model.
+unset arrow 3
+unset label 3
+set key top right box opaque
+do for [run in "nitrogen hydrogen"] {
+  if (run eq 'nitrogen') {
+    title = 'Nitrogen run I1 (Haque et al. 1992)'
+    pfile = datadir.'/nitrogen-blowdown-pressure.csv'
+    xmax = 105
+  } else {
+    title = 'Hydrogen run 7 (Byrnes, Reid and Ruccia 1964)'
+    pfile = datadir.'/hydrogen-run-7-pressure.csv'
+    xmax = 32
+  }
+  set xrange [0:xmax]
+  set output outdir.'/vessel-'.run.'-pressure.png'
+  set title title.': vessel pressure'
+  set ylabel 'pressure, bar absolute'
+  set logscale y
+  set yrange [0.8:200]
+  plot pfile every ::1 using 1:2 with points pt 7 ps 1.3 lc rgb '#000000' title 'measured', \
+       plotdir.'/fixed-'.run.'.csv' every ::1 using 1:2 with lines lw 2 dashtype 2 lc rgb '#0050c0' title 'fixed model (Cd 0.72, ideal gas, no wall)', \
+       plotdir.'/vessel-'.run.'.csv' every ::1 using 1:2 with lines lw 2.5 lc rgb '#c00000' title 'vessel model (fitted Cd)'
+  unset logscale y
+  set output outdir.'/vessel-'.run.'-temperature.png'
+  set title title.': gas and wall temperatures'
+  set ylabel 'temperature, K'
+  set yrange [60:370]
+  set key top left horizontal maxcols 2 box opaque
+  if (run eq 'nitrogen') {
+    plot datadir.'/nitrogen-blowdown-gas-temperature-low.csv' every ::1 using 1:2 with points pt 7 ps 1.2 lc rgb '#000000' title 'gas, measured low', \
+         datadir.'/nitrogen-blowdown-gas-temperature-high.csv' every ::1 using 1:2 with points pt 5 ps 1.1 lc rgb '#555555' title 'gas, measured high', \
+         datadir.'/nitrogen-blowdown-wall-temperature-inner.csv' every ::1 using 1:2 with points pt 6 ps 1.1 lc rgb '#008000' title 'wall, measured inside', \
+         datadir.'/nitrogen-blowdown-wall-temperature-outer.csv' every ::1 using 1:2 with points pt 4 ps 1.1 lc rgb '#008000' title 'wall, measured outside', \
+         plotdir.'/fixed-'.run.'.csv' every ::1 using 1:3 with lines lw 2 dashtype 2 lc rgb '#0050c0' title 'gas, fixed model', \
+         plotdir.'/vessel-'.run.'.csv' every ::1 using 1:3 with lines lw 2.5 lc rgb '#c00000' title 'gas, vessel model', \
+         plotdir.'/vessel-'.run.'.csv' every ::1 using 1:4 with lines lw 2.5 lc rgb '#008000' title 'wall, vessel model'
+  } else {
+    plot datadir.'/hydrogen-run-7-gas-temperature-mean.csv' every ::1 using 1:2 with points pt 7 ps 1.2 lc rgb '#000000' title 'gas, measured mean', \
+         datadir.'/hydrogen-run-7-wall-temperature-mean.csv' every ::1 using 1:2 with points pt 6 ps 1.1 lc rgb '#008000' title 'wall, measured', \
+         plotdir.'/fixed-'.run.'.csv' every ::1 using 1:3 with lines lw 2 dashtype 2 lc rgb '#0050c0' title 'gas, fixed model', \
+         plotdir.'/vessel-'.run.'.csv' every ::1 using 1:3 with lines lw 2.5 lc rgb '#c00000' title 'gas, vessel model', \
+         plotdir.'/vessel-'.run.'.csv' every ::1 using 1:4 with lines lw 2.5 lc rgb '#008000' title 'wall, vessel model'
+  }
+  set key top right vertical box opaque
+}

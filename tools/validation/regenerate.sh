@@ -18,4 +18,4 @@ if ! command -v gnuplot >/dev/null; then
 fi
 gnuplot -e "datadir='docs/validation/data'; plotdir='$build/plot'; outdir='docs/validation'" \
         docs/validation/plots.gp
-echo "wrote docs/validation/pressure.png and docs/validation/temperature.png"
+echo "wrote docs/validation/pressure.png, temperature.png and vessel-*.png"

@@ -125,6 +125,7 @@ Values allValues(const Sources& src) {
     literatureValues(v);
     unitFactorValues(v);
     haqueValues(src, v);
+    vesselValues(v);
     return v;
 }
 

@@ -55,6 +55,7 @@ void literatureValues(Values& v);                // 3. the reference table
 void textbookValues(Values& v);                  // 4. the textbook case's details
 void unitFactorValues(Values& v);                // 4. the program's unit factors
 void haqueValues(const Sources& src, Values& v); // 5. the nitrogen blowdown
+void vesselValues(Values& v);                    // 6. the vessel model on the measured runs
 Values allValues(const Sources& src);
 
 // The curves for the plots: time, pressure (bar abs), temperature (K), each as the program
@@ -62,6 +63,11 @@ Values allValues(const Sources& src);
 std::string haqueCurveCsv(double cd, int points = 400);
 std::string isentropicAtMeasuredCsv(const Sources& src);
 std::string markersCsv();
+// The vessel model's curves (time, pressure, gas and wall temperature) with the fitted
+// discharge coefficient, and the fixed model's (time, pressure, temperature) for the same run,
+// for measuredRuns()[index].
+std::string vesselCurveCsv(std::size_t index);
+std::string fixedCurveCsv(std::size_t index, int points = 400);
 
 // Replaces every {{name}} of the template. A mark without a value is an error, and so is a
 // value that no mark uses: every value computed is shown.

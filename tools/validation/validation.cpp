@@ -63,11 +63,15 @@ int main(int argc, char** argv) {
             const std::filesystem::path dir(plotDir);
             std::filesystem::create_directories(dir);
             const Haque h;
-            writeFile(dir / "program-cd072.csv", haqueCurveCsv(DISCHARGECOEF));
+            writeFile(dir / "program-cd072.csv", haqueCurveCsv(zephran::DISCHARGECOEF));
             writeFile(dir / "program-cd080.csv", haqueCurveCsv(h.cdFit));
             writeFile(dir / "isentropic-at-measured-pressure.csv",
                       isentropicAtMeasuredCsv({source + "/docs/validation/data"}));
             writeFile(dir / "markers.csv", markersCsv());
+            writeFile(dir / "vessel-nitrogen.csv", vesselCurveCsv(0));
+            writeFile(dir / "vessel-hydrogen.csv", vesselCurveCsv(1));
+            writeFile(dir / "fixed-nitrogen.csv", fixedCurveCsv(0));
+            writeFile(dir / "fixed-hydrogen.csv", fixedCurveCsv(1));
             std::cerr << "wrote the plot data into " << plotDir << "\n";
         }
     } catch (const std::exception& e) {
