@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curveplot.h"
 
+#include "axisscale.h"
 #include "curvetext.h"
 #include "qttext.h"
 
@@ -31,6 +32,38 @@ const QColor SHADEEDGE(120, 144, 176, 160);
 const QColor MARKER(200, 30, 30);
 
 std::string sep() { return QLocale::system().decimalPoint().toStdString(); }
+
+// Whether the axis's labels read its range as it stands: the chart lays the axis out, and no
+// two labels at 4 significant digits are the same.
+bool readsPlain(const QValueAxis* a, const QLocale& locale) {
+    if (!(a->max() - a->min() >= SMALLESTPLAINSPAN))
+        return false;
+    QStringList labels;
+    const int ticks = a->tickCount();
+    for (int i = 0; i < ticks; ++i)
+        labels << locale.toString(a->min() + (a->max() - a->min()) * i / (ticks - 1), 'g', 4);
+    labels.removeDuplicates();
+    return labels.size() == ticks;
+}
+
+// The scale under which an axis of [lo, hi] with nice ends reads that range: plain where it
+// does as it stands. Tried on an axis of its own with the ticks of `axis`, apart from any chart.
+AxisScale scaleToRead(const QValueAxis* axis, double lo, double hi, const QLocale& locale) {
+    QValueAxis trial;
+    trial.setTickCount(axis->tickCount());
+    trial.setRange(lo, hi);
+    trial.applyNiceNumbers();
+    return readsPlain(&trial, locale) ? AxisScale{} : axisScaleFor(lo, hi);
+}
+
+// A title of the form "Name (unit)" under the scale, the name above its unit when `stacked`.
+QString axisTitle(const QString& title, const AxisScale& s, bool stacked) {
+    if (s.plain())
+        return stacked ? title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1) : title;
+    const QString unit = title.section(" (", 1).chopped(1);
+    return fromUtf8(scaledName(toUtf8(title.section(" (", 0, 0)), s, sep())) +
+           (stacked ? "<br>(" : " (") + fromUtf8(scaledUnit(toUtf8(unit), s)) + ")";
+}
 
 } // namespace
 
@@ -114,9 +147,9 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
     }
     x_->setLabelFormat("%.4g");
     y_->setLabelFormat("%.4g");
-    // The name above its unit, so that it fits beside a short plot.
+    // The name above its unit, so that it fits beside a short plot; setCurves gives the scale.
     const QString title = QString::fromLatin1(look.title);
-    y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
+    y_->setTitleText(axisTitle(title, {}, true));
     if (bottom_)
         x_->setTitleText(QString::fromLatin1(CURVE_TIME));
     chart_->addAxis(x_, Qt::AlignBottom);
@@ -147,27 +180,39 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
 
 void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary& c,
                           bool withElapsed) {
-    QList<QPointF> line;
-    line.reserve(static_cast<qsizetype>(pts.size()));
     double lo = valueOf(quantity_, pts.front()), hi = lo;
     for (const CurvePoint& p : pts) {
         const double v = valueOf(quantity_, p);
-        line.append(QPointF(p.minutes, v));
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    curve_->replace(line);
     if (lookOf(quantity_).fromZero && lo > 0)
         lo = 0;
     if (!(hi > lo))
         hi = lo + 1; // a flat or single-point curve still gets an axis
-    y_->setRange(lo, hi);
+    const double end = c.tdepressMinutes > 0 ? c.tdepressMinutes : 1;
+    const QLocale locale = chart_->locale();
+    yScale_ = scaleToRead(y_, lo, hi, locale);
+    xScale_ = scaleToRead(x_, 0, end, locale);
+    const QString title = QString::fromLatin1(lookOf(quantity_).title);
+    // The name above its unit, so that it fits beside a short plot.
+    y_->setTitleText(axisTitle(title, yScale_, true));
+    if (bottom_)
+        x_->setTitleText(axisTitle(QString::fromLatin1(CURVE_TIME), xScale_, false));
+
+    QList<QPointF> line;
+    line.reserve(static_cast<qsizetype>(pts.size()));
+    for (const CurvePoint& p : pts)
+        line.append(at(p.minutes, valueOf(quantity_, p)));
+    // The data first: new data sets the axes' ranges to its own.
+    curve_->replace(line);
+    y_->setRange(yScale_.plotted(lo), yScale_.plotted(hi));
     y_->applyNiceNumbers();
-    x_->setRange(0, c.tdepressMinutes > 0 ? c.tdepressMinutes : 1);
+    x_->setRange(xScale_.plotted(0), xScale_.plotted(end));
     x_->applyNiceNumbers();
 
-    const double from = c.chokedAtStart ? c.chokedEndMinutes : 0;
-    const double to = c.tdepressMinutes;
+    const double from = xScale_.plotted(c.chokedAtStart ? c.chokedEndMinutes : 0);
+    const double to = xScale_.plotted(c.tdepressMinutes);
     if (to > from) {
         shadeUpper_->replace({QPointF(from, y_->max()), QPointF(to, y_->max())});
         shadeLower_->replace({QPointF(from, y_->min()), QPointF(to, y_->min())});
@@ -176,9 +221,9 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
         shade_->hide();
     }
     shadeTo_ = to;
+    const double elapsed = xScale_.plotted(c.elapsedMinutes);
     if (withElapsed)
-        elapsed_->replace(
-            {QPointF(c.elapsedMinutes, y_->min()), QPointF(c.elapsedMinutes, y_->max())});
+        elapsed_->replace({QPointF(elapsed, y_->min()), QPointF(elapsed, y_->max())});
     else
         elapsed_->clear();
     if (shadeLabel_) {
@@ -194,6 +239,10 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
         fromUtf8(significantDigits(c.tdepressMinutes, 4, sep())) + " min");
     cursor_.reset();
     placeItems();
+}
+
+QPointF CurvePlot::at(double minutes, double value) const {
+    return QPointF(xScale_.plotted(minutes), yScale_.plotted(value));
 }
 
 int CurvePlot::labelWidth() const {
@@ -229,7 +278,7 @@ void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
     if (!chart_->plotArea().adjusted(-4, 0, 4, 0).contains(at))
         return;
-    const QString text = hovered_(chart_->mapToValue(at, curve_).x());
+    const QString text = hovered_(xScale_.value(chart_->mapToValue(at, curve_).x()));
     QToolTip::showText(event->globalPosition().toPoint(), text, this);
 }
 
@@ -256,11 +305,12 @@ void CurvePlot::placeItems() {
         cursorDot_->hide();
         return;
     }
-    const QPointF top = chart_->mapToPosition(QPointF(cursor_->minutes, y_->max()), curve_);
-    const QPointF foot = chart_->mapToPosition(QPointF(cursor_->minutes, y_->min()), curve_);
+    const double x = xScale_.plotted(cursor_->minutes);
+    const QPointF top = chart_->mapToPosition(QPointF(x, y_->max()), curve_);
+    const QPointF foot = chart_->mapToPosition(QPointF(x, y_->min()), curve_);
     cursorLine_->setLine(QLineF(top, foot));
     cursorDot_->setPos(
-        chart_->mapToPosition(QPointF(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_));
+        chart_->mapToPosition(at(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_));
     cursorLine_->show();
     cursorDot_->show();
 }

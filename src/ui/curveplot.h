@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "axisscale.h"
 #include "curves.h"
 
 #include <QChartView>
@@ -71,6 +72,8 @@ protected:
 
 private:
     void placeItems();
+    // The point of the chart for a time and a value, under the axes' scales.
+    QPointF at(double minutes, double value) const;
 
     Quantity quantity_;
     bool bottom_;
@@ -86,6 +89,8 @@ private:
     QGraphicsLineItem* cursorLine_ = nullptr;
     QGraphicsEllipseItem* cursorDot_ = nullptr;
     QGraphicsSimpleTextItem* shadeLabel_ = nullptr;
+    AxisScale xScale_;
+    AxisScale yScale_;
     double shadeTo_ = 0;
     std::optional<CurvePoint> cursor_;
 };

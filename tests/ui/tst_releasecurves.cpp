@@ -16,14 +16,17 @@
 #include "uiinput.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -282,6 +285,59 @@ private slots:
         const QString drawn = texts.join(' ');
         QVERIFY2(drawn.contains(heading), qPrintable(drawn));
         QVERIFY2(drawn.contains(gas.trimmed()), qPrintable(drawn));
+    }
+
+    // A plot keeps its value axis, every label its own, and its title at the numeric edges:
+    // a release rate far below 1E-12 kg/s, a temperature that falls by 1E-8 degC. The title
+    // says the scale.
+    // clang-format off
+    void axesAtTheNumericEdges_data() {
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("plot");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("release rate of 1E-15 kg/s") << "1.4" << "1e-7" << "plotRelease"
+                                                    << "Release rate\n(1E-15 kg/s)";
+        QTest::newRow("temperature at k near 1") << "1.0000000001" << "1" << "plotTemperature"
+                                                 << "Temperature - 30\n(1E-8 degC)";
+        QTest::newRow("the worked example") << "1.4" << "1" << "plotTemperature"
+                                            << "Temperature\n(degC)";
+    }
+    // clang-format on
+    void axesAtTheNumericEdges() {
+        QFETCH(QString, k);
+        QFETCH(QString, hole);
+        QFETCH(QString, plot);
+        QFETCH(QString, title);
+        TypedInputs in = test::exampleInputs("");
+        in.k = k.toStdString();
+        in.diameter = hole.toStdString();
+        test::setInputs(main(), in);
+        pressCtrlG();
+        ReleaseCurvesWindow* w = curves();
+        QVERIFY2(w, qPrintable(answerer->texts().join(" | ")));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* view = w->findChild<QChartView*>(plot);
+        QVERIFY(view);
+        QCoreApplication::processEvents();
+        // What the chart draws left of its plot area: the value axis's labels and title.
+        const qreal left =
+            view->chart()->mapToScene(view->chart()->plotArea()).boundingRect().left();
+        QStringList labels, titles;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || text->sceneBoundingRect().right() > left + 1)
+                continue;
+            const QString t = text->toPlainText();
+            if (t.isEmpty())
+                continue;
+            (t.contains(QRegularExpression("[A-Za-z]{3}")) ? titles : labels) << t;
+        }
+        QCOMPARE(titles, QStringList{title});
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(" | ")));
+        QStringList distinct = labels;
+        distinct.removeDuplicates();
+        QVERIFY2(distinct.size() == labels.size(), qPrintable(labels.join(" | ")));
     }
 
     void ctrlCCopiesThePicture() {
