@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -45,10 +46,12 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     heading_->setObjectName("heading");
     heading_->setFont(plotFont(12, true));
     heading_->setWordWrap(true);
+    heading_->setTextFormat(Qt::PlainText); // typed text, never markup
     subheading_ = new QLabel(picture_);
     subheading_->setObjectName("subheading");
     subheading_->setFont(plotFont(9));
     subheading_->setWordWrap(true);
+    subheading_->setTextFormat(Qt::PlainText);
 
     auto* plotsColumn = new QVBoxLayout;
     plotsColumn->setSpacing(0);
@@ -111,6 +114,13 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     copy->setShortcutContext(Qt::WindowShortcut);
     addAction(copy);
     connect(copy, &QAction::triggered, this, &ReleaseCurvesWindow::copyPicture);
+    // Esc closes it, as it does other tool windows.
+    auto* escape = new QAction("Close", this);
+    escape->setObjectName("closeAction");
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    addAction(escape);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
     connect(copyButton_, &QPushButton::clicked, this, &ReleaseCurvesWindow::copyPicture);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(exportPngButton_, &QPushButton::clicked, this, [this] {
@@ -187,10 +197,11 @@ void ReleaseCurvesWindow::fillReadout() {
         value->setWordWrap(true);
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Tab reaches every figure; a screen reader reads its caption and value.
+        // Tab reaches every figure. A screen reader reads it once: the value as its name, the
+        // caption as the label tied to it.
         value->setFocusPolicy(Qt::TabFocus);
-        value->setAccessibleName(caption->text());
-        value->setAccessibleDescription(caption->text() + ": " + value->text());
+        value->setAccessibleName(value->text());
+        caption->setTextFormat(Qt::PlainText);
         caption->setBuddy(value);
         readoutLines_->addWidget(caption);
         readoutLines_->addWidget(value);
@@ -279,45 +290,82 @@ QImage ReleaseCurvesWindow::pictureImage() const { return picture_->grab().toIma
 namespace {
 
 // Why a file could not be written, in the system's words.
-Outcome fileFailed(const QFileDevice& file) { return Outcome::failed(toUtf8(file.errorString())); }
+Outcome fileFailed(const QFileDevice& file) {
+    const QString why = file.errorString();
+    return Outcome::failed(why.isEmpty() ? "the file could not be written" : toUtf8(why));
+}
+
+// Writes the bytes to `path` whole or not at all: into a new file beside it, which replaces the
+// old one only once every byte is written and flushed. When anything fails, the old file stays
+// as it was and the reason is the system's.
+Outcome writeWhole(const QString& path, QByteArrayView bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fileFailed(file);
+    const auto abandon = [&file] {
+        const Outcome failed = fileFailed(file);
+        file.cancelWriting();
+        return failed;
+    };
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return abandon();
+        done += n;
+    }
+    // What the file's buffer took may fail only as it goes to the system, and commit() would
+    // still put the file in place: the file's own error tells.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return abandon();
+    return file.commit() ? Outcome::done() : fileFailed(file);
+}
 
 } // namespace
 
+QByteArray ReleaseCurvesWindow::pngBytes() const {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pictureImage().save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+QByteArray ReleaseCurvesWindow::svgBytes() const {
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(picture_->logicalDpiX());
+        generator.setSize(picture_->size());
+        generator.setViewBox(QRect(QPoint(0, 0), picture_->size()));
+        // The generator writes these as they are: escaped here, so that a typed "&" or "<"
+        // stays text.
+        generator.setTitle(windowTitle().toHtmlEscaped());
+        generator.setDescription(heading_->text().toHtmlEscaped());
+        QPainter painter(&generator);
+        picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return svg;
+}
+
 Outcome ReleaseCurvesWindow::exportPng(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileFailed(file);
-    if (!pictureImage().save(&file, "PNG"))
-        return Outcome::failed("the picture could not be written as PNG");
-    return file.commit() ? Outcome::done() : fileFailed(file);
+    const QByteArray png = pngBytes();
+    if (png.isEmpty())
+        return Outcome::failed("the picture could not be encoded as PNG");
+    return writeWhole(path, png);
 }
 
 Outcome ReleaseCurvesWindow::exportSvg(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileFailed(file);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setResolution(picture_->logicalDpiX());
-        svg.setSize(picture_->size());
-        svg.setViewBox(QRect(QPoint(0, 0), picture_->size()));
-        svg.setTitle(windowTitle());
-        svg.setDescription(heading_->text());
-        QPainter painter(&svg);
-        picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-    return file.commit() ? Outcome::done() : fileFailed(file);
+    return writeWhole(path, svgBytes());
 }
 
 Outcome ReleaseCurvesWindow::exportCsv(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileFailed(file);
     const std::string csv = curvesCsv(points_);
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
-        return fileFailed(file);
-    return file.commit() ? Outcome::done() : fileFailed(file);
+    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
 void ReleaseCurvesWindow::copyPicture() const {
@@ -336,14 +384,21 @@ void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString&
                                           Outcome (ReleaseCurvesWindow::*write)(const QString&)
                                               const) {
     const QString suggested = QDir(exportDirectory()).filePath("zephran-release-curves." + suffix);
-    QString path = QFileDialog::getSaveFileName(this, caption, suggested, filter);
-    if (path.isEmpty())
+    QFileDialog dialog(this, caption, suggested, filter);
+    dialog.setObjectName("exportDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix to a name typed without it before it asks whether an existing
+    // file is to be replaced: so the question comes for that file too.
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (!path.endsWith("." + suffix, Qt::CaseInsensitive))
-        path += "." + suffix;
-    if (!(this->*write)(path).ok())
+    const QString path = dialog.selectedFiles().constFirst();
+    const Outcome written = (this->*write)(path);
+    if (!written.ok())
         QMessageBox::warning(this, windowTitle(),
-                             "The file could not be written:\n" + QDir::toNativeSeparators(path));
+                             "The file could not be written:\n" + QDir::toNativeSeparators(path) +
+                                 "\n\n" + fromUtf8(written.reason()));
 }
 
 } // namespace zephran::ui

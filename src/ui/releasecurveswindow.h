@@ -7,6 +7,7 @@
 #include "inputs.h"
 #include "outcome.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -49,8 +50,8 @@ public:
     QWidget* picture() const { return picture_; }
     QImage pictureImage() const;
 
-    // Writes the picture or the curves; failed with the system's reason (and nothing left
-    // behind) when writing failed.
+    // Writes the picture or the curves whole, or fails with the system's reason and leaves
+    // any file that was there as it was. The bytes are made in memory first.
     Outcome exportPng(const QString& path) const;
     Outcome exportSvg(const QString& path) const;
     Outcome exportCsv(const QString& path) const;
@@ -78,6 +79,8 @@ private:
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
                          Outcome (ReleaseCurvesWindow::*write)(const QString&) const);
     QString decimalSeparator() const;
+    QByteArray pngBytes() const; // empty when the picture could not be encoded
+    QByteArray svgBytes() const;
 
     CALCSTATE state_;
     bool withElapsed_ = false;

@@ -15,25 +15,35 @@
 #include "uifonts.h"
 #include "uiinput.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace zephran;
 using namespace zephran::ui;
@@ -51,6 +61,67 @@ double parse(const QByteArray& field) {
     if (r.ec != std::errc() || r.ptr != field.constData() + field.size())
         throw std::runtime_error("not a number: " + field.toStdString());
     return v;
+}
+
+// While it lives, no file of this process may grow beyond `bytes`: a write past it fails as on
+// a full disk ("File too large"), without root and without a file system of its own.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails; the process lives
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// The texts an SVG draws, in order, and its description; `error` says whether it reads as XML.
+struct SvgTexts {
+    QStringList texts;
+    QString description;
+    QString error;
+};
+
+SvgTexts readSvg(const QString& path) {
+    SvgTexts out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = "unreadable";
+        return out;
+    }
+    QXmlStreamReader svg(&f);
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (svg.name() == u"text")
+            out.texts << svg.readElementText();
+        else if (svg.name() == u"desc")
+            out.description = svg.readElementText();
+    }
+    if (svg.hasError())
+        out.error = svg.errorString();
+    return out;
+}
+
+bool putFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -80,6 +151,48 @@ private:
         auto* l = curves()->findChild<QLabel*>(QString::fromLatin1(key));
         return l ? l->text() : QString("(no %1)").arg(key);
     }
+    // Presses an export button and answers as a user would: types `name` into the file dialog
+    // and saves; declines a question whether to replace a file, acknowledges a warning. Returns
+    // the texts of the message boxes shown.
+    QStringList exportAs(ReleaseCurvesWindow* w, const char* button, const QString& name) {
+        answerer.reset(); // this test answers the file dialog itself
+        QStringList shown;
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown << box->text();
+                QAbstractButton* answer = box->button(QMessageBox::No); // to a question
+                if (!answer)
+                    answer = box->button(QMessageBox::Ok); // to a warning
+                if (answer)
+                    answer->click();
+                else
+                    box->close();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (typed) {
+                    dialog->reject(); // back in the dialog after declining
+                    return;
+                }
+                auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!edit)
+                    return;
+                typed = true;
+                edit->setText(name);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        poll.start();
+        w->findChild<QPushButton*>(button)->click();
+        poll.stop();
+        answerer = std::make_unique<ModalAnswerer>();
+        return shown;
+    }
+
     ReleaseCurvesWindow* openExample() {
         typeExample();
         pressCtrlG();
@@ -273,16 +386,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("curves.svg");
         QVERIFY(w->exportSvg(path));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QXmlStreamReader svg(&f);
-        QStringList texts;
-        while (!svg.atEnd())
-            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"text")
-                texts << svg.readElementText();
-        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        const SvgTexts svg = readSvg(path);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(svg.description, heading);
         // The subheading is wrapped into lines of its own.
-        const QString drawn = texts.join(' ');
+        const QString drawn = svg.texts.join(' ');
         QVERIFY2(drawn.contains(heading), qPrintable(drawn));
         QVERIFY2(drawn.contains(gas.trimmed()), qPrintable(drawn));
     }
@@ -338,6 +446,168 @@ private slots:
         QStringList distinct = labels;
         distinct.removeDuplicates();
         QVERIFY2(distinct.size() == labels.size(), qPrintable(labels.join(" | ")));
+    }
+
+    // An export that the file system refuses part-way says so with the system's reason, and
+    // the file that was there stays as it was, with nothing left beside it.
+    // clang-format off
+    void failedExportKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("PNG") << "png";
+        QTest::newRow("SVG") << "svg";
+        QTest::newRow("CSV") << "csv";
+    }
+    // clang-format on
+    void failedExportKeepsTheOldFile() {
+        QFETCH(QString, suffix);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keep." + suffix);
+        const QByteArray old = "the file that was there\n";
+        QVERIFY(putFile(path, old));
+        const auto write = [&] {
+            if (suffix == "png")
+                return w->exportPng(path);
+            return suffix == "svg" ? w->exportSvg(path) : w->exportCsv(path);
+        };
+        Outcome written;
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            written = write();
+        }
+        QVERIFY(!written.ok());
+        QCOMPARE(QString::fromStdString(written.reason()), QString("File too large"));
+        QCOMPARE(contents(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"keep." + suffix});
+        // And with room, the export replaces it.
+        QVERIFY(write());
+        QVERIFY(contents(path).size() > 4096);
+    }
+
+    // Through the dialog: the warning names the file and the reason.
+    void failedExportWarnsWithTheReason() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        w->setExportDirectory(dir.path());
+        QStringList shown;
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            shown = exportAs(w, "exportPng", "curves.png");
+        }
+        QCOMPARE(shown, QStringList{"The file could not be written:\n" +
+                                    QDir::toNativeSeparators(dir.filePath("curves.png")) +
+                                    "\n\nFile too large"});
+        QVERIFY(!QFile::exists(dir.filePath("curves.png")));
+    }
+
+    // A name typed without its suffix is the file with it, and the dialog asks before it
+    // replaces that file; declined, the file stays.
+    // clang-format off
+    void typedNameWithoutSuffixAsksBeforeReplacing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("PNG") << "exportPng" << "png";
+        QTest::newRow("SVG") << "exportSvg" << "svg";
+        QTest::newRow("CSV") << "exportCsv" << "csv";
+    }
+    // clang-format on
+    void typedNameWithoutSuffixAsksBeforeReplacing() {
+        QFETCH(QString, button);
+        QFETCH(QString, suffix);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        w->setExportDirectory(dir.path());
+        const QString existing = dir.filePath("existing." + suffix);
+        const QByteArray old = "the file that was there\n";
+        QVERIFY(putFile(existing, old));
+        const QStringList shown = exportAs(w, qPrintable(button), "existing");
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("existing." + suffix) &&
+                     shown.first().contains("already exists"),
+                 qPrintable(shown.first()));
+        QCOMPARE(contents(existing), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"existing." + suffix});
+
+        // A new name gets its suffix and is written at once.
+        QCOMPARE(exportAs(w, qPrintable(button), "fresh"), QStringList());
+        QVERIFY(contents(dir.filePath("fresh." + suffix)).size() > 1000);
+    }
+
+    // Typed text is shown as typed, never read as markup: the heading stays one line of plain
+    // text, and the SVG still reads as XML and draws the text as it was typed.
+    void typedMarkupStaysText() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        auto* heading = w->findChild<QLabel*>("heading");
+        const int plainHeight = heading->sizeHint().height();
+        type(Box::Text3, "10<h1>HUGE</h1>&");
+        pressCtrlG();
+        QCOMPARE(curves(), w);
+        const QString typed = "Release from a vessel of 10<h1>HUGE</h1>& m3 at";
+        QVERIFY2(heading->text().startsWith(typed), qPrintable(heading->text()));
+        QCOMPARE(heading->sizeHint().height(), plainHeight);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("curves.svg");
+        QVERIFY(w->exportSvg(path));
+        const SvgTexts svg = readSvg(path);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(svg.description, heading->text());
+        QVERIFY2(svg.texts.join(' ').contains(typed), qPrintable(svg.texts.join(' ')));
+    }
+
+    // Each figure of the readout is read once, with its caption: the value is the label's
+    // name, and its caption the label tied to it.
+    void readoutFiguresReadOnceWithTheirCaptions() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        const std::vector<ReadoutLine> lines =
+            curveReadout(summariseCurves(modelState(), true), ".");
+        QVERIFY(lines.size() >= 7);
+        for (const ReadoutLine& line : lines) {
+            const QString key = QString::fromStdString(line.key);
+            auto* value = w->findChild<QLabel*>(key);
+            QVERIFY2(value, qPrintable(key));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(value);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), QString::fromStdString(line.value));
+            QVERIFY2(!read->text(QAccessible::Description).contains(value->text()),
+                     qPrintable(read->text(QAccessible::Description)));
+            const auto labels = read->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first().first->text(QAccessible::Name),
+                     QString::fromStdString(line.caption));
+        }
+    }
+
+    // Esc closes the window, wherever its focus is, and it is unloaded; the main window stays.
+    // clang-format off
+    void escapeClosesIt_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a plot") << "plotPressure";
+        QTest::newRow("a figure of the readout") << "peakRate";
+        QTest::newRow("a button") << "exportCsv";
+    }
+    // clang-format on
+    void escapeClosesIt() {
+        QFETCH(QString, focus);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* target = w->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!curves());
+        QCOMPARE(journal.count("-ReleaseCurvesWindow"), 1);
+        QVERIFY(main()->isVisible());
     }
 
     void ctrlCCopiesThePicture() {
