@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sizing: the default target (the lower of 50 % of the initial gauge pressure and 6.9 bar
+// gauge within 15 minutes), the vessel model's hole found by root-finding reaching the target
+// at the target time, the fixed model's closed-form hole reaching it in the fixed model, and
+// the two agreeing where the vessel model is the fixed one.
+
+#include "release.h"
+#include "state.h"
+#include "vessel.h"
+#include "vesselcases.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace zephran;
+using namespace zephran::vessel;
+
+Q_DECLARE_METATYPE(zephran::vessel::VesselCase)
+
+class TestVesselSizing : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultTarget() {
+        VesselCase c = testcases::nitrogenRun();
+        QCOMPARE(sizingTargetPressure(c, {}), c.backPressure + 6.9e5);
+        c.initialPressure = 10e5;
+        QCOMPARE(sizingTargetPressure(c, {}), c.backPressure + 0.5 * (10e5 - c.backPressure));
+        SizingTarget t;
+        t.pressure = 3e5;
+        QCOMPARE(sizingTargetPressure(c, t), 3e5);
+        QCOMPARE(SizingTarget{}.time, 900.0);
+    }
+
+    void holeReachesTheTarget_data() {
+        QTest::addColumn<VesselCase>("c");
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("pressure"); // Pa abs; 0 = the default
+        QTest::newRow("nitrogen, Peng-Robinson, default target")
+            << testcases::nitrogenRun() << 900.0 << 0.0;
+        QTest::newRow("nitrogen, ideal gas, default target")
+            << testcases::nitrogenRun(GasModel::Ideal) << 900.0 << 0.0;
+        VesselCase big = testcases::nitrogenRun();
+        big.volume = 50;
+        big.insideDiameter = 2.5;
+        big.components = {{"methane", 0.91}, {"ethane", 0.09}};
+        big.initialPressure = 70e5;
+        QTest::newRow("50 m3 of natural gas, 2 bar in 5 minutes") << big << 300.0 << 2e5;
+    }
+    void holeReachesTheTarget() {
+        QFETCH(VesselCase, c);
+        QFETCH(double, time);
+        QFETCH(double, pressure);
+        SizingTarget target;
+        target.time = time;
+        if (pressure > 0)
+            target.pressure = pressure;
+        const SizingResult s = sizeHole(c, target);
+        QVERIFY2(s.vessel.status == VesselStatus::Ok, s.vessel.message.c_str());
+        QVERIFY(s.vessel.runs > 1 && s.vessel.runs < 40);
+        // The vessel model with that hole reaches the target at the target time.
+        VesselCase sized = c;
+        sized.holeDiameter = s.vessel.holeDiameter;
+        sized.targetPressure = s.targetPressure;
+        const VesselResult r = runVessel(sized);
+        QVERIFY(r.events.timeToTarget.has_value());
+        QVERIFY2(std::fabs(*r.events.timeToTarget / time - 1) < 1e-6,
+                 qPrintable(QString::number(*r.events.timeToTarget / time - 1)));
+        // The fixed model, typed with the closed form's hole (its pi of 22/7), reaches the
+        // target pressure at the target time.
+        QVERIFY(s.fixedLaw.status == VesselStatus::Ok);
+        CALCSTATE f;
+        f.KRATIO = c.k;
+        f.MOLWT = c.molecularWeight;
+        f.PRES0 = c.initialPressure / PA_PER_PSF;
+        f.TEMP0 = c.initialTemperature / K_PER_DEGR;
+        f.VOLUME = c.volume / M3_PER_FT3;
+        const double dFt = s.fixedLaw.holeDiameter / 0.3048;
+        f.HOLEAREA = QUARTERPI * dFt * dFt;
+        CALFUN(f);
+        const double p = gasStateAt(f, time).pressure * PA_PER_PSF;
+        QVERIFY2(std::fabs(p / s.targetPressure - 1) < 1e-9, qPrintable(QString::number(p)));
+        // The wall's heat holds the pressure up: the vessel model needs a larger hole than its
+        // adiabatic self would, and so than the fixed model's own discharge coefficient of 0.72
+        // and ideal gas, within a few per cent either way.
+        QVERIFY(std::fabs(s.vessel.holeDiameter / s.fixedLaw.holeDiameter - 1) < 0.15);
+    }
+
+    // Where the vessel model is the fixed one, the root-finding and the closed form give the
+    // same hole (the areas: pi/4 d^2 against 22/28 d^2).
+    void rootFindingMeetsTheClosedForm() {
+        VesselCase c = testcases::nitrogenRun(GasModel::Ideal);
+        c.fixedModelLaw = true;
+        c.molecularWeight = 28;
+        c.dischargeCoefficient = 0.72;
+        c.relativeTolerance = 1e-11;
+        const SizingResult s = sizeHole(c, {});
+        QVERIFY2(s.vessel.status == VesselStatus::Ok, s.vessel.message.c_str());
+        const double dVessel =
+            s.vessel.holeDiameter * std::sqrt(3.14159265358979323846 / 4 / QUARTERPI);
+        QVERIFY2(std::fabs(dVessel / s.fixedLaw.holeDiameter - 1) < 1e-6,
+                 qPrintable(QString::number(dVessel / s.fixedLaw.holeDiameter - 1)));
+    }
+
+    void unreachableAndRefused() {
+        VesselCase c = testcases::nitrogenRun();
+        SizingTarget t;
+        t.time = 1e-3; // no hole smaller than the vessel empties it that fast
+        SizingResult s = sizeHole(c, t);
+        QCOMPARE(s.vessel.status, VesselStatus::Failed);
+        QVERIFY(s.vessel.message.find("inside diameter") != std::string::npos);
+        t.time = 900;
+        t.pressure = 200e5;
+        s = sizeHole(c, t);
+        QCOMPARE(s.vessel.status, VesselStatus::Refused);
+        QVERIFY(s.vessel.message.find("target-pressure") != std::string::npos);
+        QCOMPARE(s.fixedLaw.status, VesselStatus::Refused);
+        t.pressure.reset();
+        t.time = -5;
+        s = sizeHole(c, t);
+        QCOMPARE(s.vessel.status, VesselStatus::Refused);
+        QVERIFY(s.vessel.message.find("target-time") != std::string::npos);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestVesselSizing)
+#include "tst_vessel_sizing.moc"
