@@ -9,7 +9,7 @@
 #include "schedule.h"
 #include "state.h"
 
-#include <cmath>
+#include <limits>
 
 namespace zephran::cli {
 
@@ -80,30 +80,16 @@ Outcome runTable(const TypedInputs& inputs, double step,
     if (!inputsAccepted(s, w, true))
         return Outcome::refused(w.message());
     CALFUN(s);
-    const auto emit = [&](double t, double wprev, const GasState& st, double dt) {
-        row({t, PRESKGF(st.pressure), TEMPDEGC(st.temperature), WTKG(st.weight),
-             releaseRateAt(s, t) * KGPERLB, STEPRATE(wprev, st.weight, dt)});
-    };
-    if (step == 0) {
-        // The report's rows: each step average is taken against the previous row's weight.
-        begin(stepCount(s.TDEPRESS));
-        WALKSTEPS(s, [&](double t, double dt) {
-            emit(t, s.WT0, {s.PRES, s.TEMP, s.WT}, dt);
-            s.WT0 = s.WT;
-        });
-        return Outcome::done();
-    }
-    const double count = s.TDEPRESS >= 0 ? std::floor(s.TDEPRESS / step) + 1 : 0;
-    begin(count < 9e18 ? static_cast<std::int64_t>(count) : -1);
-    double wprev = s.WT0;
-    for (std::int64_t i = 0;; ++i) {
-        const double t = static_cast<double>(i) * step;
-        if (!(t <= s.TDEPRESS))
-            break;
-        const GasState st = gasStateAt(s, t);
-        emit(t, wprev, st, step);
-        wprev = st.weight;
-    }
+    // The report's schedule, or one of the step asked for; each step average is taken
+    // against the previous row's weight.
+    const Schedule schedule = step == 0 ? Schedule(s.TDEPRESS) : Schedule(s.TDEPRESS, step);
+    const std::int64_t rows = schedule.rows();
+    begin(rows < std::numeric_limits<std::int64_t>::max() ? rows : -1);
+    WALKSTEPS(s, schedule, [&](double t, double dt) {
+        row({t, PRESKGF(s.PRES), TEMPDEGC(s.TEMP), WTKG(s.WT), releaseRateAt(s, t) * KGPERLB,
+             STEPRATE(s.WT0, s.WT, dt)});
+        s.WT0 = s.WT;
+    });
     return Outcome::done();
 }
 

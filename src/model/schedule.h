@@ -45,10 +45,10 @@ private:
 // Number of rows of the program's schedule for tdepress: Schedule(tdepress).rows().
 inline std::int64_t stepCount(double tdepress) { return Schedule(tdepress).rows(); }
 
-// The walk along the program's schedule of TDEPRESS: for each row in turn STATEAT(t), then
-// action(t, step). An action that returns a bool ends the walk by returning false.
-template <class Action> void WALKSTEPS(CALCSTATE& s, Action&& action) {
-    const Schedule schedule(s.TDEPRESS);
+// The walk along a schedule: for each row in turn STATEAT(t), then action(t, step). An
+// action that returns a bool ends the walk by returning false. Without a schedule, the
+// program's own of TDEPRESS.
+template <class Action> void WALKSTEPS(CALCSTATE& s, const Schedule& schedule, Action&& action) {
     const std::int64_t rows = schedule.rows();
     for (std::int64_t i = 0; i < rows; ++i) {
         const double t = schedule.timeOf(i);
@@ -60,6 +60,9 @@ template <class Action> void WALKSTEPS(CALCSTATE& s, Action&& action) {
             action(t, schedule.step());
         }
     }
+}
+template <class Action> void WALKSTEPS(CALCSTATE& s, Action&& action) {
+    WALKSTEPS(s, Schedule(s.TDEPRESS), std::forward<Action>(action));
 }
 
 // Interval average leak rate in kg/s over the step ending now.
