@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a bounded time.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 30)
+# ZEPHRAN_WERROR=ON (as the test command sets it) fails the build on a compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -9,7 +10,8 @@ seconds=${1:-30}
 ZEPHRAN_DEV_TOOLS=1 scripts/install-deps.sh
 build=build/fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZEPHRAN_BUILD_FUZZERS=ON -DZEPHRAN_BUILD_GUI=OFF -DZEPHRAN_BUILD_TESTS=OFF >/dev/null
+  -DZEPHRAN_BUILD_FUZZERS=ON -DZEPHRAN_BUILD_GUI=OFF -DZEPHRAN_BUILD_TESTS=OFF \
+  -DZEPHRAN_WERROR="${ZEPHRAN_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: the normal suite, the same suite
-# under AddressSanitizer + UndefinedBehaviorSanitizer, and a bounded fuzzing run.
-# ZEPHRAN_QUICK=1 runs the normal suite only.
+# under AddressSanitizer + UndefinedBehaviorSanitizer, a release build with the validation tool
+# and the benchmarks, and a bounded fuzzing run. Every build is made with ZEPHRAN_WERROR on (the
+# ci presets): a compiler warning fails it. ZEPHRAN_QUICK=1 runs the normal suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,9 +34,9 @@ echo "== format"
 scripts/check-format.sh
 
 echo "== normal build and tests"
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
-run_ctest default
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+run_ctest ci
 
 if [ "${ZEPHRAN_QUICK:-0}" = 1 ]; then
   summary
@@ -43,10 +44,14 @@ if [ "${ZEPHRAN_QUICK:-0}" = 1 ]; then
 fi
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-run_ctest asan
+cmake --preset ci-asan >/dev/null
+cmake --build --preset ci-asan -j "$jobs"
+run_ctest ci-asan
+
+echo "== release build with the validation tool and the benchmarks"
+cmake --preset ci-release >/dev/null
+cmake --build --preset ci-release -j "$jobs"
 
 echo "== fuzzing"
-scripts/fuzz.sh 30
+ZEPHRAN_WERROR=ON scripts/fuzz.sh 30
 summary
