@@ -16,8 +16,6 @@ namespace zephran::vessel {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
 std::string num4(double x) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 4);
