@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curves.h"
 
+#include "evaluation.h"
 #include "rate.h"
 #include "state.h"
 
@@ -66,25 +67,36 @@ std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool wit
 }
 
 CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed) {
+    CaseEvaluation e;
+    evaluateCase(e, s, withElapsed);
+    return summariseCurves(e, withElapsed);
+}
+
+CurveSummary summariseCurves(const CaseEvaluation& e, bool withElapsed) {
+    const CALCSTATE& s = e.s;
     CurveSummary c{};
     c.released = s.TDEPRESS > 0;
-    c.peakRate = releaseRateAt(s, 0) * KGPERLB;
+    c.peakRate = e.peakRate * KGPERLB;
     c.hasElapsed = withElapsed;
     if (withElapsed) {
-        CALCSTATE e = s;
-        ELAPSEDTIMECAL(e);
         c.elapsedMinutes = s.ELAPSED / 60;
-        c.rateAtElapsed = releaseRateAt(s, s.ELAPSED) * KGPERLB;
-        c.averageAtElapsed = static_cast<double>(e.AVGRATE);
+        if (e.elapsedEvaluated) {
+            c.rateAtElapsed = e.rateAtElapsed * KGPERLB;
+            c.averageAtElapsed = e.averageRate;
+        } else { // beyond the release: the law carried on
+            const GasState at = gasStateAt(s, s.ELAPSED);
+            c.rateAtElapsed = releaseRateFrom(s, at) * KGPERLB;
+            c.averageAtElapsed = s.ELAPSED > 0 ? ((s.WT0 - at.weight) / s.ELAPSED) * KGPERLB : 0;
+        }
     }
     c.tdepressMinutes = s.TDEPRESS / 60;
-    const ChokedFlowEnd end = chokedFlowEnd(s);
+    const ChokedFlowEnd& end = e.choke;
     c.chokedAtElapsed = withElapsed && end.chokedAtStart && s.ELAPSED <= end.time;
     c.chokedAtStart = end.chokedAtStart;
     c.chokedEndMinutes = end.time / 60;
     c.chokedEndPressure = PRESKGF(end.pressure);
     c.gasLeftAtEnd = WTKG(s.WTEND);
-    c.initialGas = WTKG(gasStateAt(s, 0).weight);
+    c.initialGas = WTKG(e.atStart.weight);
     c.lawError = closedFormError(s);
     c.lawErrorFromK = 2 * std::fabs(s.EXPP) <= pressureSpan(s);
     return c;

@@ -36,13 +36,15 @@ std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool wit
 // pressure releases nothing (`released` false): its rates and its gas left at the end are
 // then what the law gives, not figures of a release, and are not to be shown as such.
 struct CurveSummary {
-    bool released;            // TDEPRESS > 0: the vessel lies above the end pressure
-    double peakRate;          // kg/s at t = 0
-    bool hasElapsed;          // an elapsed time was given
-    double elapsedMinutes;    // min
-    double rateAtElapsed;     // kg/s, instantaneous, at the elapsed time
-    bool chokedAtElapsed;     // the flow is still choked at the elapsed time
-    double averageAtElapsed;  // kg/s from 0 to the elapsed time, AVGRATE of ELAPSEDTIMECAL
+    bool released;         // TDEPRESS > 0: the vessel lies above the end pressure
+    double peakRate;       // kg/s at t = 0
+    bool hasElapsed;       // an elapsed time was given
+    double elapsedMinutes; // min
+    double rateAtElapsed;  // kg/s, instantaneous, at the elapsed time
+    bool chokedAtElapsed;  // the flow is still choked at the elapsed time
+    // kg/s from 0 to the elapsed time, from the double-precision initial weight WT0 (the
+    // results panel's AVGRATE is from its single-precision copy WT0S)
+    double averageAtElapsed;
     double tdepressMinutes;   // min, the time for complete depressurisation
     bool chokedAtStart;       // false when the initial pressure is already below critical
     double chokedEndMinutes;  // min; 0 when not choked at the start
@@ -68,5 +70,9 @@ struct CurveSummary {
 double closedFormError(const CALCSTATE& s);
 
 CurveSummary summariseCurves(const CALCSTATE& s, bool withElapsed);
+
+// The same from an evaluation of the case that has been made already.
+struct CaseEvaluation;
+CurveSummary summariseCurves(const CaseEvaluation& e, bool withElapsed);
 
 } // namespace zephran

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inputs.h"
 
+#include "evaluation.h"
 #include "factors.h"
 #include "inputfields.h"
 #include "numval.h"
@@ -49,32 +50,11 @@ double& valueOf(CALCSTATE& s, Field f) { return s.*VALUES[static_cast<int>(f)]; 
 
 bool finite(double x) { return std::isfinite(x); }
 
-// Whether the release constants, the states at the two ends of the release and (for the
-// commands that use it) the average leak rate over the elapsed time are all finite numbers.
-bool calculable(CALCSTATE s, bool withElapsed) {
-    CALFUN(s);
-    const double consts[] = {s.WT0,      s.EXPA,    s.EXPT,      s.EXPP,     s.AREARATIO,
-                             s.GASFACT,  s.KFACT,   s.CHOKEFACT, s.PRES0EXP, s.TEMPFACT,
-                             s.TDEPRESS, s.TEMPEND, s.WTEND};
-    for (double c : consts)
-        if (!finite(c))
-            return false;
-    if (!std::isfinite(s.WT0S) || !(RELCOEF(s) > 0) || !finite(RELCOEF(s)))
-        return false;
-    const auto stateFinite = [&s](double t) {
-        STATEAT(s, t);
-        return finite(s.PRES) && finite(s.TEMP) && finite(s.WT) && s.TEMP > 0;
-    };
-    if (!stateFinite(0))
-        return false;
-    if (s.TDEPRESS >= 0 && !stateFinite(s.TDEPRESS))
-        return false;
-    if (withElapsed && s.ELAPSED <= s.TDEPRESS) {
-        ELAPSEDTIMECAL(s);
-        if (!std::isfinite(s.AVGRATE) || !finite(s.PRES) || !finite(s.TEMP) || !finite(s.WT))
-            return false;
-    }
-    return true;
+// Whether the case stays within the arithmetic (evaluation.h), for the commands that use the
+// elapsed time with it.
+bool calculable(const CALCSTATE& s, bool withElapsed, CaseEvaluation& e) {
+    evaluateCase(e, s, withElapsed);
+    return evaluationFinite(e);
 }
 
 // The box whose input takes the calculation out of the number range: the inputs are put
@@ -89,9 +69,10 @@ const Check& culprit(CALCSTATE s, bool withElapsed) {
                              .molwt = "28",
                              .temperature = "30",
                              .elapsed = "0"});
+    CaseEvaluation e;
     for (const Check& c : CHECKS) {
         valueOf(s, c.field) = valueOf(ordinary, c.field);
-        if (calculable(s, withElapsed))
+        if (calculable(s, withElapsed, e))
             return c;
     }
     return CHECKS.back();
@@ -114,13 +95,11 @@ bool accepted(const CALCSTATE& s, Field f, const TypedInputs& typed, bool depres
     }
 }
 
-Outcome reject(CALCSTATE& s, InputWindow& w, const Check& c) {
-    const Box box = inputField(c.field).box;
-    w.messageBox(c.message, APPTITLE, MsgIcon::Exclamation);
-    w.setBoxText(box, "");
-    w.focusBox(box);
-    s.INPUTOK = FALSEFLAG;
-    return Outcome::refused(c.message);
+const Check& checkOf(Field f) {
+    for (const Check& c : CHECKS)
+        if (c.field == f)
+            return c;
+    return CHECKS.back();
 }
 
 } // namespace
@@ -140,19 +119,38 @@ void convertInputs(CALCSTATE& s, const TypedInputs& in) {
     s.ELAPSED = NUMVAL(in.elapsed, sep) * 60;                          // min -> s
 }
 
+Outcome checkInputs(CALCSTATE& s, const TypedInputs& typed, bool depress, Field* refused,
+                    CaseEvaluation* evaluation) {
+    convertInputs(s, typed);
+    const auto refuse = [&](const Check& c) {
+        if (refused)
+            *refused = c.field;
+        return Outcome::refused(c.message);
+    };
+    for (const Check& c : CHECKS)
+        if (!accepted(s, c.field, typed, depress))
+            return refuse(c);
+    CaseEvaluation own;
+    if (!calculable(s, !depress, evaluation ? *evaluation : own))
+        return refuse(culprit(s, !depress));
+    return Outcome::done();
+}
+
 Outcome READINPUTS(CALCSTATE& s, InputWindow& w, bool depress) {
     TypedInputs typed;
     for (const InputField& f : INPUTFIELDS)
         typed.*f.text = w.boxText(f.box);
     typed.decimalSeparator = w.decimalSeparator();
-    convertInputs(s, typed);
-
-    for (const Check& c : CHECKS)
-        if (!accepted(s, c.field, typed, depress))
-            return reject(s, w, c);
-    if (!calculable(s, !depress))
-        return reject(s, w, culprit(s, !depress));
-    return Outcome::done();
+    Field field = Field::K;
+    Outcome checked = checkInputs(s, typed, depress, &field);
+    if (checked)
+        return checked;
+    const Box box = inputField(field).box;
+    w.messageBox(checkOf(field).message, APPTITLE, MsgIcon::Exclamation);
+    w.setBoxText(box, "");
+    w.focusBox(box);
+    s.INPUTOK = FALSEFLAG;
+    return checked;
 }
 
 } // namespace zephran

@@ -31,4 +31,15 @@ struct TypedInputs {
 // The conversions alone, without checks.
 void convertInputs(CALCSTATE& s, const TypedInputs& in);
 
+enum class Field;      // inputfields.h
+struct CaseEvaluation; // evaluation.h
+
+// READINPUTS without a window: converts the typed texts into s and checks them in screen
+// order. Done, or refused with the warning of the first failing check, whose input is then
+// put in *refused. When the checks pass and `evaluation` is given, it holds the evaluation the
+// last check made of the case (with the elapsed time unless depress), for the caller to use
+// instead of evaluating the case again.
+Outcome checkInputs(CALCSTATE& s, const TypedInputs& typed, bool depress, Field* refused = nullptr,
+                    CaseEvaluation* evaluation = nullptr);
+
 } // namespace zephran

@@ -8,8 +8,9 @@
 
 namespace zephran {
 
-double releaseRateAt(const CALCSTATE& s, double t) {
-    const GasState st = gasStateAt(s, t);
+double releaseRateAt(const CALCSTATE& s, double t) { return releaseRateFrom(s, gasStateAt(s, t)); }
+
+double releaseRateFrom(const CALCSTATE& s, const GasState& st) {
     const double k = s.KRATIO;
     return 2 * RELCOEF(s) * st.weight * std::pow(st.pressure, -s.EXPP) / (k - 1);
 }
@@ -23,11 +24,15 @@ double criticalPressure(const CALCSTATE& s) {
 }
 
 ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s) {
+    return chokedFlowEndFrom(s, std::pow(s.PRES0, s.EXPP));
+}
+
+ChokedFlowEnd chokedFlowEndFrom(const CALCSTATE& s, double pres0Power) {
     ChokedFlowEnd end{};
     end.pressure = criticalPressure(s);
     end.chokedAtStart = s.PRES0 > end.pressure;
     if (end.chokedAtStart)
-        end.time = (std::pow(end.pressure, s.EXPP) - std::pow(s.PRES0, s.EXPP)) / RELCOEF(s);
+        end.time = (std::pow(end.pressure, s.EXPP) - pres0Power) / RELCOEF(s);
     return end;
 }
 

@@ -19,6 +19,9 @@ namespace zephran {
 //   DISCHARGECOEF HOLEAREA PRES0 sqrt(k MOLWT gc / (GASCONST TEMP0) (2/(k+1))^((k+1)/(k-1))).
 double releaseRateAt(const CALCSTATE& s, double t);
 
+// The same rate from the state at that time (gasStateAt's): the same bits.
+double releaseRateFrom(const CALCSTATE& s, const GasState& st);
+
 // Pressure (lbf/ft2 absolute) below which the flow through the hole is no longer choked,
 // for the atmosphere the program counts gauge pressures from (ATMOSPHERE, 1 kgf/cm2 =
 // 2048.16 lbf/ft2):
@@ -36,5 +39,8 @@ struct ChokedFlowEnd {
     bool chokedAtStart; // false when PRES0 is already at or below the critical pressure
 };
 ChokedFlowEnd chokedFlowEnd(const CALCSTATE& s);
+
+// The same from PRES0^EXPP computed once: the same bits.
+ChokedFlowEnd chokedFlowEndFrom(const CALCSTATE& s, double pres0Power);
 
 } // namespace zephran

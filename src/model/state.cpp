@@ -9,7 +9,11 @@
 namespace zephran {
 
 GasState gasStateAt(const CALCSTATE& s, double t) {
-    const double sum = std::pow(s.PRES0, s.EXPP) + RELCOEF(s) * t;
+    return gasStateFrom(s, std::pow(s.PRES0, s.EXPP), t);
+}
+
+GasState gasStateFrom(const CALCSTATE& s, double pres0Power, double t) {
+    const double sum = pres0Power + RELCOEF(s) * t;
     GasState st{};
     st.pressure = std::pow(sum, 1 / s.EXPP);
     // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.

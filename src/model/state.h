@@ -17,6 +17,10 @@ struct GasState {
 };
 GasState gasStateAt(const CALCSTATE& s, double t);
 
+// The same from PRES0^EXPP computed once (pres0Power), for a caller that needs the state at
+// several times: the same bits as gasStateAt.
+GasState gasStateFrom(const CALCSTATE& s, double pres0Power, double t);
+
 // The same state stored in the record: PRES, TEMP and WT.
 void STATEAT(CALCSTATE& s, double t);
 

@@ -119,11 +119,23 @@ private slots:
         QVERIFY(c.hasElapsed);
         QCOMPARE(c.elapsedMinutes, 2.0);
         QVERIFY(c.rateAtElapsed < c.averageAtElapsed && c.averageAtElapsed < c.peakRate);
-        // The average is the one RESULTS shows.
+        // The average is the weight released over the time, from the double-precision initial
+        // weight; the panel's single-precision one differs only in its last digits.
         CALCSTATE e = s;
         ELAPSEDTIMECAL(e);
-        QCOMPARE(c.averageAtElapsed, static_cast<double>(e.AVGRATE));
+        QCOMPARE(c.averageAtElapsed, ((s.WT0 - e.WT) / e.ELAPSED) * KGPERLB);
+        QVERIFY(std::fabs(c.averageAtElapsed / static_cast<double>(e.AVGRATE) - 1) < 1e-6);
         QCOMPARE(c.gasLeftAtEnd, WTKG(s.WTEND));
+    }
+
+    // Over a very short elapsed time the average is the peak rate, not the difference of the
+    // single-precision initial weight and the double weight left divided by a tiny time.
+    void averageOverAVeryShortTime() {
+        CALCSTATE s = test::exampleState();
+        s.ELAPSED = 1e-9 * 60;
+        const CurveSummary c = summariseCurves(s, true);
+        QVERIFY2(std::fabs(c.averageAtElapsed / c.peakRate - 1) < 1e-5,
+                 std::to_string(c.averageAtElapsed).c_str());
     }
 
     // The end of choked flow: the law reaches the critical pressure at its time; a vessel
