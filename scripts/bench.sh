@@ -61,6 +61,11 @@ for load in "" --load; do
            load == "" ? "" : ", all cores busy", z / m }' <<<"$startup"
 done
 
+echo "== VESSEL MODEL window: opening and one keystroke's redraw, against RELEASE CURVES' opening"
+vessel=$("$build/bin/bench_vesselwindow" --rounds 15 2>/dev/null)
+echo "$vessel" | grep -v '^ratio' | sed 's/^/   /'
+echo "$vessel" | grep '^ratio'
+
 if [ "$scaling" = 1 ]; then
   echo "== scaling: rows, time, peak memory (medians of 3)"
   for rows in 1e3 1e4 1e5 1e6 1e7; do

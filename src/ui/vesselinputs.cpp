@@ -17,6 +17,14 @@
 
 namespace zephran::ui {
 
+namespace {} // namespace
+
+QColor warningColour(const QPalette& palette) {
+    // Red that reads on the window's own background, light or dark.
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 125, 115)
+                                                             : QColor(190, 30, 30);
+}
+
 namespace {
 
 QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")); }
@@ -211,7 +219,7 @@ void VesselInputs::addMessage(QFormLayout* form, const char* option) {
     message->setObjectName(QString(option) + "Message");
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
-    setColour(message, QPalette::WindowText, QColor(190, 30, 30));
+    setColour(message, QPalette::WindowText, warningColour(palette()));
     QFont f = message->font();
     f.setPointSizeF(f.pointSizeF() * 0.9);
     message->setFont(f);

@@ -3,7 +3,9 @@
 
 #include "vessel.h"
 
+#include <QColor>
 #include <QMap>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace zephran::ui {
+
+// The colour of a refusal's message on a window of this palette.
+QColor warningColour(const QPalette& palette);
 
 // The inputs panel of the VESSEL MODEL window: a form of the vessel model's inputs, each with
 // its label and unit and, under it, the message of a refused text. It holds texts only; the

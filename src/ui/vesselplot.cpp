@@ -111,6 +111,47 @@ void VesselPlot::setContent(const Content& content) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     };
+    // The value range first, with the curves emptied: every change of an axis's range lays out
+    // each curve again, and a curve of hundreds of points is costly to lay out.
+    for (const Curve& c : content.curves)
+        for (const QPointF& p : c.points)
+            take(p.y());
+    for (const Mark& m : content.marks)
+        take(m.at.y());
+    if (content.limit)
+        take(*content.limit);
+    if (!any)
+        hi = 1;
+    if (content.fromZero && lo > 0)
+        lo = 0;
+    if (!(hi > lo))
+        hi = lo + 1;
+    // The nice ranges worked out on axes of no chart, and set only where they differ: a range
+    // set lays the axis's labels and title out again.
+    QValueAxis niceY, niceX;
+    niceY.setRange(lo, hi);
+    niceY.applyNiceNumbers();
+    niceX.setRange(0, content.endMinutes > 0 ? content.endMinutes : 1);
+    niceX.applyNiceNumbers();
+    const auto differs = [](const QValueAxis* a, const QValueAxis& b) {
+        return a->min() != b.min() || a->max() != b.max() || a->tickCount() != b.tickCount();
+    };
+    const bool newY = differs(y_, niceY), newX = differs(x_, niceX);
+    if (newY || newX) {
+        for (QLineSeries* s : lines_)
+            s->clear();
+        for (QScatterSeries* s : marks_)
+            s->clear();
+    }
+    if (newY) {
+        y_->setTickCount(niceY.tickCount());
+        y_->setRange(niceY.min(), niceY.max());
+    }
+    if (newX) {
+        x_->setTickCount(niceX.tickCount());
+        x_->setRange(niceX.min(), niceX.max());
+    }
+
     while (lines_.size() < content.curves.size()) {
         auto* s = new QLineSeries;
         chart_->addSeries(s);
@@ -121,17 +162,17 @@ void VesselPlot::setContent(const Content& content) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         QLineSeries* s = lines_[i];
         if (i >= content.curves.size()) {
-            s->clear();
             s->hide();
             continue;
         }
         const Curve& c = content.curves[i];
-        s->setName(c.name);
-        s->setPen(QPen(c.colour, c.width, c.style));
+        if (s->name() != c.name)
+            s->setName(c.name);
+        const QPen pen(c.colour, c.width, c.style);
+        if (s->pen() != pen)
+            s->setPen(pen);
         s->replace(c.points);
         s->show();
-        for (const QPointF& p : c.points)
-            take(p.y());
     }
     while (marks_.size() < content.marks.size()) {
         auto* s = new QScatterSeries;
@@ -145,29 +186,16 @@ void VesselPlot::setContent(const Content& content) {
     for (std::size_t i = 0; i < marks_.size(); ++i) {
         QScatterSeries* s = marks_[i];
         if (i >= content.marks.size()) {
-            s->clear();
             s->hide();
             continue;
         }
         const Mark& m = content.marks[i];
-        s->setName(m.name);
+        if (s->name() != m.name)
+            s->setName(m.name);
         s->setColor(m.colour);
         s->replace(QList<QPointF>{m.at});
         s->show();
-        take(m.at.y());
     }
-    if (content.limit)
-        take(*content.limit);
-    if (!any)
-        hi = 1;
-    if (content.fromZero && lo > 0)
-        lo = 0;
-    if (!(hi > lo))
-        hi = lo + 1;
-    y_->setRange(lo, hi);
-    y_->applyNiceNumbers();
-    x_->setRange(0, content.endMinutes > 0 ? content.endMinutes : 1);
-    x_->applyNiceNumbers();
 
     if (content.notChoked && content.notChoked->second > content.notChoked->first) {
         const auto [from, to] = *content.notChoked;
@@ -185,9 +213,25 @@ void VesselPlot::setContent(const Content& content) {
         limit_->clear();
         limit_->hide();
     }
-    // Hidden series keep no legend entry.
+    // The legend names the curves and the limit line; the shaded region is named in the
+    // picture's key, and each marked point carries its own label.
     for (QLegendMarker* m : chart_->legend()->markers())
-        m->setVisible(m->series()->isVisible());
+        m->setVisible(m->series()->isVisible() && m->series() != shade_ &&
+                      m->series()->type() != QAbstractSeries::SeriesTypeScatter);
+    while (markLabels_.size() < content.marks.size()) {
+        auto* label = new QGraphicsSimpleTextItem(chart_);
+        label->setFont(plotFont(7.5, true));
+        label->setZValue(12);
+        markLabels_.push_back(label);
+    }
+    for (std::size_t i = 0; i < markLabels_.size(); ++i) {
+        const bool shown = i < content.marks.size();
+        markLabels_[i]->setVisible(shown);
+        if (shown) {
+            markLabels_[i]->setText(content.marks[i].name);
+            markLabels_[i]->setBrush(content.marks[i].colour);
+        }
+    }
     cursorMinutes_.reset();
     placeItems();
 }
@@ -252,6 +296,15 @@ void VesselPlot::keyPressEvent(QKeyEvent* event) {
 void VesselPlot::placeItems() {
     const QRectF area = chart_->plotArea();
     staleLabel_->setPos(area.center() - staleLabel_->boundingRect().center());
+    for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i) {
+        // Beside its dot, kept inside the plot area.
+        const QPointF dot = chart_->mapToPosition(content_.marks[i].at, shade_);
+        const QRectF box = markLabels_[i]->boundingRect();
+        QPointF at = dot + QPointF(6, i % 2 == 0 ? 2 : -box.height() - 2);
+        at.setX(std::min(at.x(), area.right() - box.width() - 2));
+        at.setY(std::clamp(at.y(), area.top(), area.bottom() - box.height()));
+        markLabels_[i]->setPos(at);
+    }
     while (cursorDots_.size() < cursorValues_.size()) {
         auto* dot = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);
         dot->setPen(QPen(Qt::white, 1));

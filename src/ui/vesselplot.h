@@ -81,6 +81,7 @@ private:
     QValueAxis* y_ = nullptr;
     std::vector<QLineSeries*> lines_;
     std::vector<QScatterSeries*> marks_;
+    std::vector<QGraphicsSimpleTextItem*> markLabels_;
     QLineSeries* shadeUpper_ = nullptr;
     QLineSeries* shadeLower_ = nullptr;
     QAreaSeries* shade_ = nullptr;

@@ -92,7 +92,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
 
     heading_ = new QLabel(picture_);
     heading_->setObjectName("heading");
-    heading_->setFont(pictureFont(9.5, true));
+    heading_->setFont(pictureFont(9, true));
     heading_->setWordWrap(true);
     heading_->setTextFormat(Qt::PlainText);
     subheading_ = new QLabel(picture_);
@@ -172,7 +172,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setFocusPolicy(Qt::TabFocus);
-    setColour(message_, QPalette::WindowText, QColor(190, 30, 30));
+    setColour(message_, QPalette::WindowText, warningColour(palette()));
     message_->hide();
 
     const auto button = [this](const char* name, const QString& caption) {
@@ -233,7 +233,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
 
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
     setMinimumSize(900, 640);
-    resize(1260, 900);
+    resize(1260, 960);
 }
 
 VesselWindow::~VesselWindow() {
@@ -251,6 +251,21 @@ void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& type
     typed_ = typed;
     haveMain_ = true;
     formChanged();
+    if (!isVisible() && request_ && !running_) {
+        // The first picture is drawn before the window is first shown, so that it is laid
+        // out and painted once: one run of both models takes about a millisecond.
+        debounce_.stop();
+        runningTexts_ = formTexts_;
+        const Comparison c = compareModels(*request_);
+        if (c.status == vessel::VesselStatus::Ok) {
+            plottedTexts_ = runningTexts_;
+            draw(c);
+        } else {
+            markOutOfDate("The vessel model did not run: " + fromUtf8(c.message));
+        }
+        emit runFinished();
+        return;
+    }
     runNow();
 }
 
@@ -318,9 +333,7 @@ void VesselWindow::markOutOfDate(const QString& message) {
 
 QString VesselWindow::runMessage() const { return message_->isVisible() ? message_->text() : ""; }
 
-bool VesselWindow::isBusy() const {
-    return debounce_.isActive() || running_ || queued_;
-}
+bool VesselWindow::isBusy() const { return debounce_.isActive() || running_ || queued_; }
 
 void VesselWindow::draw(const Comparison& c) {
     plotted_ = c;
@@ -348,9 +361,9 @@ void VesselWindow::draw(const Comparison& c) {
         curveOf(c.vessel, &ModelPoint::gasTemperature, "gas, vessel model", GAS, false),
         curveOf(c.vessel, &ModelPoint::wallTemperature, "wall, vessel model", WALL, false),
         curveOf(c.fixed, &ModelPoint::gasTemperature, "gas, fixed model", FIXED, true)};
-    temperature.marks = {VesselPlot::Mark{"lowest gas " + n(c.lowestGasTemperature) + " degC", GAS,
+    temperature.marks = {VesselPlot::Mark{"lowest gas, " + n(c.lowestGasTemperature) + " degC", GAS,
                                           QPointF(c.lowestGasAt, c.lowestGasTemperature)},
-                         VesselPlot::Mark{"lowest wall " + n(c.lowestWallTemperature) + " degC",
+                         VesselPlot::Mark{"lowest wall, " + n(c.lowestWallTemperature) + " degC",
                                           WALL, QPointF(c.lowestWallAt, c.lowestWallTemperature)}};
     if (c.mdmt) {
         temperature.limit = *c.mdmt;
@@ -390,48 +403,68 @@ void VesselWindow::draw(const Comparison& c) {
 }
 
 void VesselWindow::fillReadout(const Comparison& c) {
-    while (QLayoutItem* item = readoutGrid_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The labels of a line are made the first time its key comes, and kept: a redraw sets
+    // texts only.
+    if (readoutLines_.empty()) {
+        const auto head = [this](const QString& text, int column) {
+            auto* l = new QLabel(text, readout_);
+            l->setFont(pictureFont(8, true));
+            setColour(l, QPalette::WindowText, QColor(80, 80, 80));
+            readoutGrid_->addWidget(l, 0, column);
+        };
+        head("FIXED MODEL", 1);
+        head("VESSEL MODEL", 2);
+        readoutGrid_->setColumnStretch(0, 3);
+        readoutGrid_->setColumnStretch(1, 2);
+        readoutGrid_->setColumnStretch(2, 2);
     }
-    const auto head = [this](const QString& text, int column) {
-        auto* l = new QLabel(text, readout_);
-        l->setFont(pictureFont(8, true));
-        setColour(l, QPalette::WindowText, QColor(80, 80, 80));
-        readoutGrid_->addWidget(l, 0, column);
-    };
-    head("FIXED MODEL", 1);
-    head("VESSEL MODEL", 2);
-    int row = 1;
+    for (ReadoutRow& r : readoutLines_)
+        r.shown = false;
     for (const CompareLine& line : comparisonReadout(c, separator())) {
-        auto* caption = new QLabel(fromUtf8(line.caption), readout_);
-        caption->setFont(pictureFont(8));
-        caption->setWordWrap(true);
-        setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
-        readoutGrid_->addWidget(caption, row, 0);
-        int column = 1;
-        for (const auto& [model, text] :
-             {std::pair{"fixed", line.fixed}, std::pair{"vessel", line.vessel}}) {
-            auto* value =
-                new QLabel(text.empty() ? QString::fromUtf8("\u2014") : fromUtf8(text), readout_);
-            value->setObjectName(QString::fromLatin1(model) + "_" + fromUtf8(line.key));
-            value->setFont(pictureFont(8.5, true));
-            value->setWordWrap(true);
-            value->setTextFormat(Qt::PlainText);
-            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            if (!text.empty()) {
-                // Tab reaches every figure; a screen reader reads caption, model and value once.
-                value->setFocusPolicy(Qt::TabFocus);
-                value->setAccessibleName(fromUtf8(line.caption) + ", " +
-                                         QString::fromLatin1(model) + " model: " + fromUtf8(text));
+        const QString key = fromUtf8(line.key);
+        auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
+                                [&key](const ReadoutRow& r) { return r.key == key; });
+        if (row == readoutLines_.end()) {
+            ReadoutRow r;
+            r.key = key;
+            const int at = static_cast<int>(readoutLines_.size()) + 1;
+            r.caption = new QLabel(readout_);
+            r.caption->setFont(pictureFont(8));
+            r.caption->setWordWrap(true);
+            setColour(r.caption, QPalette::WindowText, QColor(80, 80, 80));
+            readoutGrid_->addWidget(r.caption, at, 0);
+            int column = 1;
+            for (QLabel** value : {&r.fixed, &r.vessel}) {
+                *value = new QLabel(readout_);
+                (*value)->setObjectName((value == &r.fixed ? "fixed_" : "vessel_") + key);
+                (*value)->setFont(pictureFont(8.5, true));
+                (*value)->setWordWrap(true);
+                (*value)->setTextFormat(Qt::PlainText);
+                (*value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                readoutGrid_->addWidget(*value, at, column++);
             }
-            readoutGrid_->addWidget(value, row, column++);
+            readoutLines_.push_back(r);
+            row = readoutLines_.end() - 1;
         }
-        ++row;
+        row->shown = true;
+        const QString caption = fromUtf8(line.caption);
+        if (row->caption->text() != caption)
+            row->caption->setText(caption);
+        for (const auto& [value, model, text] : {std::tuple{row->fixed, "fixed", line.fixed},
+                                                 std::tuple{row->vessel, "vessel", line.vessel}}) {
+            const QString shown = text.empty() ? QString::fromUtf8("\u2014") : fromUtf8(text);
+            if (value->text() != shown)
+                value->setText(shown);
+            // Tab reaches every figure; a screen reader reads caption, model and value once.
+            value->setFocusPolicy(text.empty() ? Qt::NoFocus : Qt::TabFocus);
+            value->setAccessibleName(text.empty() ? QString()
+                                                  : caption + ", " + QString::fromLatin1(model) +
+                                                        " model: " + fromUtf8(text));
+        }
     }
-    readoutGrid_->setColumnStretch(0, 3);
-    readoutGrid_->setColumnStretch(1, 2);
-    readoutGrid_->setColumnStretch(2, 2);
+    for (ReadoutRow& r : readoutLines_)
+        for (QLabel* l : {r.caption, r.fixed, r.vessel})
+            l->setVisible(r.shown);
 }
 
 void VesselWindow::alignPlots() {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -117,6 +118,14 @@ private:
     std::array<VesselPlot*, 4> plots_{};
     QWidget* readout_ = nullptr;
     QGridLayout* readoutGrid_ = nullptr;
+    struct ReadoutRow {
+        QString key;
+        QLabel* caption = nullptr;
+        QLabel* fixed = nullptr;
+        QLabel* vessel = nullptr;
+        bool shown = false;
+    };
+    std::vector<ReadoutRow> readoutLines_;
     QLabel* cursorValues_ = nullptr;
     QLabel* message_ = nullptr;
 };

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The VESSEL MODEL window against RELEASE CURVES in the same run, for the worked example:
+//   opening  from the menu item to the window drawn and painted (the vessel window: its first
+//            run of both models finished, off the GUI thread, and drawn), a fresh window each
+//            time, the two windows in turn;
+//   redraw   from one keystroke in the form to both models run again, drawn and the picture
+//            painted, without the quiet time the window waits for while the user types.
+// Prints the medians and the ratio of the openings. Runs on any Qt platform (offscreen by
+// default).
+//   bench_vesselwindow [--rounds N]
+
+#include "frmsource.h"
+#include "inputfields.h"
+#include "navigator.h"
+#include "records.h"
+#include "releasecurveswindow.h"
+#include "uifonts.h"
+#include "vesselinputs.h"
+#include "vesselwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace zephran;
+using namespace zephran::ui;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int rounds = 15;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    // The form's saved values are not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Navigator nav;
+    nav.start();
+    nav.proceed();
+    FRMSOURCE* main = nav.mainWindow();
+    const TypedInputs in = test::exampleInputs("2");
+    for (Field f : SCREENORDER)
+        main->findChild<QLineEdit*>(QString::fromLatin1(boxName(inputField(f).box)))
+            ->setText(QString::fromStdString(fieldText(in, f)));
+    auto* curvesItem = main->findChild<QAction*>("releaseCurvesAction");
+    auto* vesselItem = main->findChild<QAction*>("vesselModelAction");
+    settle();
+
+    std::vector<double> curves, vessel, redraw;
+    for (int r = 0; r < rounds + 1; ++r) {
+        {
+            const Clock::time_point t0 = Clock::now();
+            curvesItem->trigger();
+            nav.curvesWindow()->repaint();
+            const double ms = msSince(t0);
+            if (r > 0) // the first round warms the caches and loads the fonts
+                curves.push_back(ms);
+            nav.curvesWindow()->close();
+            settle();
+        }
+        {
+            const Clock::time_point t0 = Clock::now();
+            vesselItem->trigger();
+            VesselWindow* w = nav.vesselWindow();
+            while (w->isBusy())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            w->repaint();
+            const double ms = msSince(t0);
+            if (r > 0)
+                vessel.push_back(ms);
+
+            // One keystroke in the wall thickness: "10" becomes "101", then back.
+            auto* thickness = qobject_cast<QLineEdit*>(w->inputs()->field("wall-thickness"));
+            thickness->setFocus();
+            thickness->end(false);
+            for (const Qt::Key key : {Qt::Key_1, Qt::Key_Backspace}) {
+                const Clock::time_point k0 = Clock::now();
+                const QString text = key == Qt::Key_1 ? QStringLiteral("1") : QString();
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                QApplication::sendEvent(thickness, &press);
+                QApplication::sendEvent(thickness, &release);
+                w->runNow();
+                while (w->isBusy())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                // What a redraw changes: the picture (the form stays as it was).
+                w->picture()->repaint();
+                if (r > 0)
+                    redraw.push_back(msSince(k0));
+            }
+            w->close();
+            settle();
+        }
+    }
+    std::printf("RELEASE CURVES opening       %8.2f ms (median of %d)\n", median(curves), rounds);
+    std::printf("VESSEL MODEL opening         %8.2f ms (median of %d)\n", median(vessel), rounds);
+    std::printf("VESSEL MODEL redraw, one key %8.2f ms (median of %zu; goal one frame, 16 ms)\n",
+                median(redraw), redraw.size());
+    std::printf("ratio VESSEL MODEL opening / RELEASE CURVES opening   %.2f (goal <= 1.5)\n",
+                median(vessel) / median(curves));
+    return 0;
+}
