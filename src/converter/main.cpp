@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MEZURIX: the units converter the main window starts. It reads no arguments; the window
-// keeps its last category, unit, value and digits in the user's settings.
+// keeps its last category, unit, value and digits in the user's settings. With
+// ZEPHRAN_PAINT_STAMP naming a file it writes the time of its first paint there, as ZEPHRAN
+// does, for the start-up benchmark.
 #include <QApplication>
 
 #include "converterwindow.h"
 #include "mezurixicon.h"
+#include "paintstamp.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    zephran::app::PaintStamp::installIfWanted(app);
     QApplication::setApplicationName(QStringLiteral("MEZURIX"));
     QApplication::setWindowIcon(mezurix::mezurixIcon());
 
