@@ -365,6 +365,9 @@ std::vector<const Unit*> ConverterWindow::matchingUnits(const QString& filter) {
             else if (k.contains(f, Qt::CaseInsensitive))
                 rank = std::min(rank, 2);
         }
+        for (const Alias& a : aliases()) // ZEPHRAN's spellings, whole
+            if (a.unitId == u.id && qs(a.spelling).compare(f, Qt::CaseInsensitive) == 0)
+                rank = 0;
         if (rank == 4 && qs(u.name).contains(f, Qt::CaseInsensitive))
             rank = 3;
         if (rank < 4)

@@ -37,8 +37,8 @@ public:
     explicit ConverterWindow(const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
 
     // Units whose id, symbol or name holds `filter` (any case; "m2" finds "m²"), best first:
-    // a whole symbol or id, then one that starts with it, then one that holds it, then a
-    // name that holds it; table order within each.
+    // a whole symbol, id or ZEPHRAN spelling of it ("Kg/Sec", "MT3"), then one that starts
+    // with it, then one that holds it, then a name that holds it; table order within each.
     static std::vector<const Unit*> matchingUnits(const QString& filter);
 
 protected:

@@ -186,6 +186,21 @@ constexpr std::array kUnits = {
     Unit{"d", "d", "day", C::Time, kDay, 0},           // 86400 s
 };
 
+// ZEPHRAN's spellings, from its input boxes, results panel and detailed report.
+constexpr std::array kAliases = {
+    Alias{"Kg/Sec", "kg/s"},        // the average leak rate
+    Alias{"Kg/Sec.", "kg/s"},       // ... with the report's point
+    Alias{"MT3", "m3"},             // the vessel's volume
+    Alias{"kgf/cm2 g", "kgf/cm2g"}, // the gauge pressure (the report's "Kgf/Cm2 g")
+    Alias{"degC", "degC"},          // the temperature (the report's "DegC")
+    Alias{"in", "in"},              // the hole's diameter
+    Alias{"Mins", "min"},           // times in minutes
+    Alias{"Mins.", "min"},
+    Alias{"Secs", "s"}, // times in seconds
+    Alias{"Secs.", "s"},
+    Alias{"Sec", "s"},
+};
+
 // What is left of an offset subtraction below this share of the offset is rounding.
 constexpr double kOffsetNoise = 1e-12;
 
@@ -241,6 +256,8 @@ const Unit* findUnit(std::string_view id) {
             return &u;
     return nullptr;
 }
+
+std::span<const Alias> aliases() { return kAliases; }
 
 bool hasAbsoluteZero(Category c) { return c == C::Pressure || c == C::Temperature; }
 

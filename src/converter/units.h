@@ -46,6 +46,15 @@ std::span<const Unit> allUnits();
 std::span<const Unit> unitsOf(Category c);
 const Unit* findUnit(std::string_view id);
 
+// The unit spellings of ZEPHRAN's own windows and report ("Kg/Sec", "MT3", "Kgf/Cm2 g", "DegC",
+// "in", "Mins"), each with the id of the unit it means; the filter finds the unit by them, whole
+// and in any case.
+struct Alias {
+    std::string_view spelling;
+    std::string_view unitId;
+};
+std::span<const Alias> aliases();
+
 // Pressure and temperature have a floor at 0 of the base unit (vacuum, absolute zero).
 bool hasAbsoluteZero(Category c);
 

@@ -145,6 +145,7 @@ class TestMezurixUnits : public QObject {
 
 private slots:
     void tableHoldsExactlyTheDefinedUnits();
+    void aliasesNameUnits();
     void unitMatchesItsDefinition_data();
     void unitMatchesItsDefinition();
     void roundTrip_data();
@@ -189,6 +190,21 @@ void TestMezurixUnits::tableHoldsExactlyTheDefinedUnits() {
         grouped += unitsOf(c).size();
     }
     QCOMPARE(grouped, allUnits().size());
+}
+
+// Every one of ZEPHRAN's spellings means a unit of the table, and no spelling means two.
+void TestMezurixUnits::aliasesNameUnits() {
+    QVERIFY(!aliases().empty());
+    for (const Alias& a : aliases()) {
+        QVERIFY2(findUnit(a.unitId) != nullptr, std::string(a.spelling).c_str());
+        for (const Alias& b : aliases())
+            if (&a != &b)
+                QVERIFY2(QString::fromUtf8(a.spelling.data(), qsizetype(a.spelling.size()))
+                                 .compare(QString::fromUtf8(b.spelling.data(),
+                                                            qsizetype(b.spelling.size())),
+                                          Qt::CaseInsensitive) != 0,
+                         std::string(a.spelling).c_str());
+    }
 }
 
 void TestMezurixUnits::unitMatchesItsDefinition_data() {

@@ -429,6 +429,23 @@ void TestMezurixWindow::filterFindsUnits_data() {
     QTest::newRow("any case") << "mmscfd"
                               << "Gas flow (standard volume and mass)" << QStringList{"MMSCFD"};
     QTest::newRow("by name") << "Fahrenheit" << temperature << QStringList{"°F"};
+    // the spellings of ZEPHRAN's own windows and report
+    QTest::newRow("ZEPHRAN's Kg/Sec") << "Kg/Sec"
+                                      << "Mass flow" << QStringList{"kg/s"};
+    QTest::newRow("ZEPHRAN's Kg/Sec. with its point") << "Kg/Sec."
+                                                      << "Mass flow" << QStringList{"kg/s"};
+    QTest::newRow("ZEPHRAN's MT3") << "MT3"
+                                   << "Volume" << QStringList{"m³"};
+    QTest::newRow("ZEPHRAN's kgf/cm2 g") << "kgf/cm2 g" << pressure << QStringList{"kgf/cm² g"};
+    QTest::newRow("ZEPHRAN's Kgf/Cm2 g") << "Kgf/Cm2 g" << pressure << QStringList{"kgf/cm² g"};
+    QTest::newRow("ZEPHRAN's degC") << "degC" << temperature << QStringList{"°C"};
+    QTest::newRow("ZEPHRAN's DegC") << "DegC" << temperature << QStringList{"°C"};
+    QTest::newRow("ZEPHRAN's in") << "in"
+                                  << "Length" << QStringList{"in"};
+    QTest::newRow("ZEPHRAN's Mins") << "Mins"
+                                    << "Time" << QStringList{"min"};
+    QTest::newRow("ZEPHRAN's Secs") << "Secs"
+                                    << "Time" << QStringList{"s"};
 }
 
 void TestMezurixWindow::filterFindsUnits() {
