@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,8 +40,16 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Where the window keeps what it remembers.
-QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")); }
+// Where the window keeps what it remembers: the user's configuration folder, as QSettings
+// places the file of organisation "ZEPHRAN", application "MEZURIX"
+// (~/.config/ZEPHRAN/MEZURIX.conf).
+QString settingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ZEPHRAN/MEZURIX.conf");
+}
+
+// That one file and no other (no organisation-wide or system-wide files to fall back on).
+QSettings settings() { return QSettings(settingsFile(), QSettings::IniFormat); }
 
 // A symbol as it is typed on a plain keyboard: "°F" -> "F", "m²" -> "m2", "inH₂O" -> "inH2O".
 QString typable(QString symbol) {
@@ -270,10 +281,17 @@ QHBoxLayout* ConverterWindow::buildButtonRow() {
 
 // The form above the strips, the table and the buttons, and the order of the Tab key.
 void ConverterWindow::layOut(QHBoxLayout* buttons) {
+    // Under the table, only when the settings cannot be kept: why.
+    settingsMessage_ = new QLabel;
+    settingsMessage_->setObjectName(QStringLiteral("settingsMessage"));
+    settingsMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settingsMessage_->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form_);
     layout->addWidget(strips_);
     layout->addWidget(table_, 1);
+    layout->addWidget(settingsMessage_);
     layout->addLayout(buttons);
 
     setTabOrder(filterEdit_, categoryBox_);
@@ -589,13 +607,30 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Whether the settings file can be read: absent, or a regular file (or a link to one). Anything
+// else in its place, a FIFO above all (opened to read, it would wait for a writer for ever), is
+// neither read nor written over, and the window says so.
+bool ConverterWindow::settingsFileUsable() {
+    const QFileInfo file(settingsFile());
+    if (!file.exists() || file.isFile())
+        return true;
+    settingsUsable_ = false;
+    showSettingsMessage(tr("Settings not read, and nothing is saved: %1 is not a regular file.")
+                            .arg(QDir::toNativeSeparators(file.filePath())));
+    return false;
+}
+
 // What the last session left: unit (and with it the category), value, molecular weight and
 // digits. Anything unknown or out of range is left at its default.
 void ConverterWindow::restore() {
+    unit_ = &unitsOf(category_).front();
+    if (!settingsFileUsable())
+        return;
     const QSettings s = settings();
     const QByteArray id = s.value(QStringLiteral("unit")).toString().toUtf8();
-    const Unit* u = findUnit(std::string_view(id.constData(), static_cast<std::size_t>(id.size())));
-    unit_ = u ? u : &unitsOf(category_).front();
+    if (const Unit* u =
+            findUnit(std::string_view(id.constData(), static_cast<std::size_t>(id.size()))))
+        unit_ = u;
     category_ = unit_->category;
     if (s.contains(QStringLiteral("value")))
         valueEdit_->setText(s.value(QStringLiteral("value")).toString());
@@ -606,8 +641,10 @@ void ConverterWindow::restore() {
         digits_ = digits;
 }
 
-void ConverterWindow::remember() const {
-    if (!unit_)
+// Saved at each change; when the file cannot be written (its folder cannot be made or written),
+// the window says so, and says nothing again once a save succeeds.
+void ConverterWindow::remember() {
+    if (!unit_ || !settingsUsable_ || !settingsFileUsable())
         return;
     QSettings s = settings();
     s.setValue(QStringLiteral("category"), qs(categoryName(category_)));
@@ -615,6 +652,18 @@ void ConverterWindow::remember() const {
     s.setValue(QStringLiteral("value"), valueEdit_->text());
     s.setValue(QStringLiteral("molecularWeight"), molecularWeightEdit_->text());
     s.setValue(QStringLiteral("digits"), digits_);
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        showSettingsMessage({});
+    else
+        showSettingsMessage(
+            tr("Settings cannot be saved: the folder %1 cannot be written.")
+                .arg(QDir::toNativeSeparators(QFileInfo(settingsFile()).absolutePath())));
+}
+
+void ConverterWindow::showSettingsMessage(const QString& text) {
+    settingsMessage_->setText(text);
+    settingsMessage_->setVisible(!text.isEmpty());
 }
 
 // Wide enough for the longest number text at the digits shown ("-1,234567891E-100" at 10).

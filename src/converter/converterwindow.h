@@ -28,8 +28,10 @@ namespace mezurix {
 // Numbers are read and shown with `locale`'s decimal separator (a point is read too).
 //
 // The last category, unit, value, molecular weight and the number of significant digits are
-// kept in the user's settings (QSettings, organisation "ZEPHRAN", application "MEZURIX")
-// and come back at the next start.
+// kept in the user's settings (the file ZEPHRAN/MEZURIX.conf of the user's configuration
+// folder, as QSettings names it for organisation "ZEPHRAN", application "MEZURIX") and come
+// back at the next start. Settings are read only from a regular file; the window says when
+// they are not read or cannot be saved.
 class ConverterWindow : public QWidget {
     Q_OBJECT
 
@@ -61,8 +63,10 @@ private:
     void showMessage(const QString& text);
     void copyRow(bool withUnit);
     void escape();
+    bool settingsFileUsable();
     void restore();
-    void remember() const;
+    void remember();
+    void showSettingsMessage(const QString& text);
     void fitValueColumn();
     const Unit& typedUnit() const;
     QString text(double v) const;
@@ -87,12 +91,14 @@ private:
     QLabel* noteText_ = nullptr;
     QWidget* messageStrip_ = nullptr;
     QLabel* messageText_ = nullptr;
+    QLabel* settingsMessage_ = nullptr;
     QTableWidget* table_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QAction* copyValue_ = nullptr;
     QAction* copyWithUnit_ = nullptr;
     bool valuesShown_ = false;
+    bool settingsUsable_ = true; // false once the settings file is found not to be a regular file
 };
 
 } // namespace mezurix

@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -18,7 +20,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "converterwindow.h"
 
@@ -43,6 +54,44 @@ int rowOf(const QTableWidget* table, const QString& symbol) {
             return row;
     return -1;
 }
+
+// Opens the FIFO for writing whenever a reader waits on it, after a grace time, until stopped:
+// a program that opened it to read would otherwise hang for ever. Says whether it had to.
+class FifoRelease {
+public:
+    explicit FifoRelease(QByteArray path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (stopped_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_; }))
+                return;
+            while (!stop_) {
+                const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) { // a reader was waiting: it now reads the end of the file
+                    released_ = true;
+                    ::close(fd);
+                }
+                stopped_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+            }
+        });
+    }
+    ~FifoRelease() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
+        thread_.join();
+    }
+    bool released() const { return released_; }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::atomic<bool> released_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -73,6 +122,9 @@ private slots:
     void significantDigits();
     void remembersBetweenStarts();
     void forgetsWhatItCannotUse();
+    void settingsFromARegularFileOnly_data();
+    void settingsFromARegularFileOnly();
+    void saysWhenSettingsCannotBeSaved();
 
 private:
     void open(const QLocale& locale);
@@ -90,14 +142,23 @@ private:
     QLineEdit* weight_ = nullptr;
     QSpinBox* digits_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* settingsMessage_ = nullptr;
     QTemporaryDir settingsDir_;
+    QString settingsFile_;
 };
 
 void TestMezurixWindow::initTestCase() {
     // Nothing of the user's own configuration is read or written.
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(settingsDir_.isValid());
+    // The user's configuration folder is the test's: the window's and the test's own settings
+    // both go to <folder>/ZEPHRAN/MEZURIX.conf.
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir_.path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    settingsFile_ = settingsDir_.filePath(QStringLiteral("ZEPHRAN/MEZURIX.conf"));
+    QCOMPARE(QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("MEZURIX")).fileName(),
+             settingsFile_);
 }
 
 void TestMezurixWindow::init() {
@@ -122,6 +183,7 @@ void TestMezurixWindow::open(const QLocale& locale) {
     weight_ = window_->findChild<QLineEdit*>(QStringLiteral("molecularWeight"));
     digits_ = window_->findChild<QSpinBox*>(QStringLiteral("digits"));
     note_ = window_->findChild<QLabel*>(QStringLiteral("note"));
+    settingsMessage_ = window_->findChild<QLabel*>(QStringLiteral("settingsMessage"));
     QVERIFY(category_ && value_ && unit_ && table_ && message_ && copy_ && filter_ && weight_ &&
             digits_ && note_);
 }
@@ -640,6 +702,76 @@ void TestMezurixWindow::forgetsWhatItCannotUse() {
     QCOMPARE(unit_->currentIndex(), 0);
     QCOMPARE(digits_->value(), 10);
     QCOMPARE(value_->text(), QStringLiteral("1"));
+}
+
+// The settings are read only from a regular file: anything else in its place (a FIFO would
+// hang the start for ever, a folder cannot be read) gives the defaults, is left as it is, and
+// the window says that nothing is saved.
+void TestMezurixWindow::settingsFromARegularFileOnly_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestMezurixWindow::settingsFromARegularFileOnly() {
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile_).path()));
+    QFile::remove(settingsFile_);
+    const QByteArray path = QFile::encodeName(settingsFile_);
+    std::unique_ptr<FifoRelease> release;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        release = std::make_unique<FifoRelease>(path);
+    } else {
+        QVERIFY(QDir().mkdir(settingsFile_));
+    }
+    const auto removeIt = qScopeGuard([&] {
+        release.reset();
+        QDir(settingsFile_).removeRecursively();
+        QFile::remove(settingsFile_);
+    });
+
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(!release || !release->released(), "the start waited on the FIFO");
+    QVERIFY(settingsMessage_);
+    QCOMPARE(category_->currentIndex(), 0);
+    QCOMPARE(value_->text(), QStringLiteral("1"));
+    QVERIFY(settingsMessage_->isVisible());
+    QVERIFY2(settingsMessage_->text().contains(settingsFile_) &&
+                 settingsMessage_->text().contains(QStringLiteral("not a regular file")) &&
+                 settingsMessage_->text().contains(QStringLiteral("nothing is saved")),
+             qPrintable(settingsMessage_->text()));
+
+    typeValue(QStringLiteral("25"));
+    choose(QStringLiteral("Length"), QStringLiteral("ft"));
+    window_->close();
+    window_.reset();
+    QVERIFY2(!release || !release->released(), "the window waited on the FIFO");
+    const QFileInfo after(settingsFile_);
+    QVERIFY(!after.isFile()); // left as it was, not replaced
+    QCOMPARE(after.isDir(), kind == QLatin1String("folder"));
+}
+
+// Where the settings folder cannot be made (a file stands in its place), the window says so
+// instead of silently not saving; the conversions go on.
+void TestMezurixWindow::saysWhenSettingsCannotBeSaved() {
+    const QString folder = QFileInfo(settingsFile_).path();
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto removeIt = qScopeGuard([&] { QFile::remove(folder); });
+
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(settingsMessage_);
+    QVERIFY(!settingsMessage_->isVisible()); // nothing tried yet
+    typeValue(QStringLiteral("2"));
+    QVERIFY(settingsMessage_->isVisible());
+    QVERIFY2(settingsMessage_->text().contains(folder) &&
+                 settingsMessage_->text().contains(QStringLiteral("cannot be saved")),
+             qPrintable(settingsMessage_->text()));
+    QCOMPARE(shownValues(table_).value("kPa"), QStringLiteral("0.002"));
 }
 
 QTEST_MAIN(TestMezurixWindow)
