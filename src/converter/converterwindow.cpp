@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -50,6 +51,38 @@ QString settingsFile() {
 
 // That one file and no other (no organisation-wide or system-wide files to fall back on).
 QSettings settings() { return QSettings(settingsFile(), QSettings::IniFormat); }
+
+// A colour `share` of the way from `from` to `to`.
+QColor mix(const QColor& from, const QColor& to, double share) {
+    const auto channel = [share](double a, double b) { return a + (b - a) * share; };
+    return QColor::fromRgbF(static_cast<float>(channel(from.redF(), to.redF())),
+                            static_cast<float>(channel(from.greenF(), to.greenF())),
+                            static_cast<float>(channel(from.blueF(), to.blueF())));
+}
+
+// A strip under the value: a rounded ground, the palette's base tinted towards an accent
+// colour (the palette's highlight where none is given), drawn from the palette at each paint so
+// that it follows a light or a dark colour scheme. The text on it is in the palette's text
+// colour, which the palette makes readable on its base.
+class Strip : public QWidget {
+public:
+    Strip(QColor accent, double tint) : accent_(accent), tint_(tint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor base = palette().color(QPalette::Base);
+        const QColor accent = accent_.isValid() ? accent_ : palette().color(QPalette::Highlight);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(mix(base, accent, 3 * tint_), 1));
+        p.setBrush(mix(base, accent, tint_));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+
+private:
+    QColor accent_;
+    double tint_;
+};
 
 // A symbol as it is typed on a plain keyboard: "°F" -> "F", "m²" -> "m2", "inH₂O" -> "inH2O".
 QString typable(QString symbol) {
@@ -173,18 +206,16 @@ void ConverterWindow::buildStrips() {
     // Below the value, in one place: a note on the category, or instead of it the reason the
     // typed text shows no values. Both have room for two lines, so the table never moves.
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    auto strip = [&](const char* name, QStyle::StandardPixmap icon, const char* colours,
+    auto strip = [&](const char* name, QStyle::StandardPixmap icon, QColor accent, double tint,
                      QLabel*& text) {
-        auto* w = new QWidget;
+        auto* w = new Strip(accent, tint);
         w->setObjectName(QLatin1String(name));
-        w->setAttribute(Qt::WA_StyledBackground);
-        w->setStyleSheet(QStringLiteral("#%1 { %2 border-radius: 3px; }")
-                             .arg(QLatin1String(name), QLatin1String(colours)));
         auto* pic = new QLabel;
         pic->setPixmap(style()->standardIcon(icon).pixmap(iconSize));
         text = new QLabel;
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        text->setForegroundRole(QPalette::Text);
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(6, 3, 6, 3);
         row->addWidget(pic, 0, Qt::AlignVCenter);
@@ -192,11 +223,9 @@ void ConverterWindow::buildStrips() {
         return w;
     };
     QWidget* noteStrip =
-        strip("noteStrip", QStyle::SP_MessageBoxInformation,
-              "background: #eef3f9; border: 1px solid #c9d6e6; color: #34495e;", noteText_);
-    messageStrip_ =
-        strip("messageStrip", QStyle::SP_MessageBoxWarning,
-              "background: #fbe9e7; border: 1px solid #e6a29a; color: #8c1d12;", messageText_);
+        strip("noteStrip", QStyle::SP_MessageBoxInformation, QColor(), 0.09, noteText_);
+    messageStrip_ = strip("messageStrip", QStyle::SP_MessageBoxWarning, QColor(0xd2, 0x3c, 0x2a),
+                          0.11, messageText_);
     noteText_->setObjectName(QStringLiteral("note"));
     messageText_->setObjectName(QStringLiteral("message"));
     strips_ = new QStackedWidget;

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -20,8 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -53,6 +57,58 @@ int rowOf(const QTableWidget* table, const QString& symbol) {
         if (table->item(row, 1)->text() == symbol)
             return row;
     return -1;
+}
+
+// A dark colour scheme as a desktop gives it: light text on dark ground.
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(0x2d, 0x2d, 0x30), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, window);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+        p.setColor(group, QPalette::Highlight, QColor(0x3d, 0x8e, 0xe0));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::ToolTipBase, window);
+        p.setColor(group, QPalette::ToolTipText, text);
+    }
+    return p;
+}
+
+// The contrast ratio of two colours as readability guidelines define it, 1 to 21.
+double contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In a picture of a strip's text: the ground (its most frequent colour) and the glyph colour
+// that stands out most from it.
+std::pair<QColor, QColor> groundAndInk(const QImage& picture) {
+    QMap<QRgb, int> count;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++count[picture.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(ground))
+            ground = it.key();
+    QColor ink = QColor(ground);
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (contrast(QColor(it.key()), QColor(ground)) > contrast(ink, QColor(ground)))
+            ink = QColor(it.key());
+    return {QColor(ground), ink};
 }
 
 // Opens the FIFO for writing whenever a reader waits on it, after a grace time, until stopped:
@@ -125,6 +181,8 @@ private slots:
     void settingsFromARegularFileOnly_data();
     void settingsFromARegularFileOnly();
     void saysWhenSettingsCannotBeSaved();
+    void stripsReadable_data();
+    void stripsReadable();
 
 private:
     void open(const QLocale& locale);
@@ -772,6 +830,46 @@ void TestMezurixWindow::saysWhenSettingsCannotBeSaved() {
                  settingsMessage_->text().contains(QStringLiteral("cannot be saved")),
              qPrintable(settingsMessage_->text()));
     QCOMPARE(shownValues(table_).value("kPa"), QStringLiteral("0.002"));
+}
+
+// The note and the message strips are readable in a light and in a dark colour scheme: their
+// text stands out from their ground as much as readable text must (a contrast of 4.5).
+void TestMezurixWindow::stripsReadable_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("typed"); // a number shows the note, a word the message
+    QTest::addColumn<QString>("strip");
+    QTest::newRow("note, light scheme") << false << "1"
+                                        << "note";
+    QTest::newRow("note, dark scheme") << true << "1"
+                                       << "note";
+    QTest::newRow("message, light scheme") << false << "abc"
+                                           << "message";
+    QTest::newRow("message, dark scheme") << true << "abc"
+                                          << "message";
+}
+
+void TestMezurixWindow::stripsReadable() {
+    QFETCH(bool, dark);
+    QFETCH(QString, typed);
+    QFETCH(QString, strip);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    typeValue(typed);
+    auto* text = window_->findChild<QLabel*>(strip);
+    QVERIFY(text && text->isVisible() && !text->text().isEmpty());
+
+    const QImage picture =
+        text->parentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto [ground, ink] = groundAndInk(picture.copy(text->geometry()));
+    QVERIFY2(contrast(ground, ink) >= 4.5, qPrintable(QStringLiteral("text %1 on %2: %3")
+                                                          .arg(ink.name(), ground.name())
+                                                          .arg(contrast(ground, ink))));
+    // the strip stands apart from the window around it
+    const QColor window = window_->palette().color(QPalette::Window);
+    QVERIFY2(ground != window, qPrintable(ground.name()));
 }
 
 QTEST_MAIN(TestMezurixWindow)
