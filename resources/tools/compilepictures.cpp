@@ -2,16 +2,17 @@
 // Turns the program's picture files into C++ arrays of their pixels, run by the build, so that
 // the windows show their pictures without decoding a GIF or PNG file at start-up.
 //
-//   compilepictures <output.inc> <name>=<file> ...
+//   compilepictures <output.inc> <name>=<file>[@<size>] ...
 //
+// A drawing (SVG) is rendered at <size> x <size> pixels; a picture file is taken at its own size.
 // Each picture is decoded once, here, and kept in the form a pixmap holds it in memory: 32-bit
 // RGB when every pixel is opaque, premultiplied 32-bit ARGB otherwise (the two forms Qt's
 // raster pixmaps use, so that a pixmap made from the array shares it instead of converting
 // it). The output defines, for pictures.cpp, one array of 32-bit pixel words a picture and a
 // table kCompiledPictures of {name, width, height, opaque, pixels}.
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -33,10 +34,11 @@ bool allOpaque(const QImage& image) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // A drawing is rendered by the SVG image plugin, which needs the GUI side of Qt.
+    QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: compilepictures <output.inc> <name>=<file> ...\n");
+        std::fprintf(stderr, "usage: compilepictures <output.inc> <name>=<file>[@<size>] ...\n");
         return 2;
     }
 
@@ -49,8 +51,20 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "compilepictures: %s is not <name>=<file>\n", qPrintable(args[i]));
             return 2;
         }
-        const QString name = args[i].left(eq), file = args[i].mid(eq + 1);
+        const QString name = args[i].left(eq);
+        QString file = args[i].mid(eq + 1);
+        int size = 0;
+        if (const qsizetype at = file.lastIndexOf(u'@'); at > 0) {
+            size = file.mid(at + 1).toInt();
+            file.truncate(at);
+            if (size <= 0) {
+                std::fprintf(stderr, "compilepictures: %s: no size after @\n", qPrintable(file));
+                return 2;
+            }
+        }
         QImageReader reader(file);
+        if (size > 0)
+            reader.setScaledSize(QSize(size, size));
         QImage image = reader.read();
         if (image.isNull()) {
             std::fprintf(stderr, "compilepictures: %s: %s\n", qPrintable(file),

@@ -21,7 +21,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +29,7 @@
 
 #include "mezurixicon.h"
 #include "numbertext.h"
+#include "shippedicons.h"
 
 namespace mezurix {
 
@@ -83,6 +83,35 @@ private:
     QColor accent_;
     double tint_;
 };
+
+// The text of a strip: wrapped, but laid out only when it is painted. The strip has a fixed
+// height of two lines and takes the window's width, so the layout never needs the text's own
+// size (which a wrapped label works out by laying its text out at several widths).
+class StripText : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        return {20 * metrics.averageCharWidth(), 2 * metrics.lineSpacing()};
+    }
+};
+
+// The clear button of a text box, with the program's own icon: shown while there is text.
+void addClearButton(QLineEdit* edit) {
+    QAction* clear = edit->addAction(shippedIcon(ShippedIcon::Clear), QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("clear"));
+    clear->setText(ConverterWindow::tr("Clear"));
+    clear->setToolTip(ConverterWindow::tr("Clear the text"));
+    clear->setVisible(!edit->text().isEmpty());
+    QObject::connect(edit, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+    QObject::connect(clear, &QAction::triggered, edit, [edit] {
+        edit->clear();
+        edit->setFocus(Qt::OtherFocusReason);
+    });
+}
 
 // A symbol as it is typed on a plain keyboard: "°F" -> "F", "m²" -> "m2", "inH₂O" -> "inH2O".
 QString typable(QString symbol) {
@@ -142,7 +171,7 @@ ConverterWindow::ConverterWindow(const QLocale& locale, QWidget* parent)
 void ConverterWindow::buildForm() {
     filterEdit_ = new QLineEdit;
     filterEdit_->setObjectName(QStringLiteral("filter"));
-    filterEdit_->setClearButtonEnabled(true);
+    addClearButton(filterEdit_);
     filterEdit_->setPlaceholderText(tr("Type part of a unit: psig, kgf, F, Nm3"));
     filterEdit_->setToolTip(tr("Narrows the unit list to the units that match, in every category; "
                                "Up and Down choose among them, Enter goes to the value"));
@@ -158,7 +187,7 @@ void ConverterWindow::buildForm() {
     // The box takes as long a text as a line edit can hold; a paste longer than that would
     // be cut, so a text that fills the box is refused rather than converted (showValues).
     valueEdit_->setMaxLength(32767);
-    valueEdit_->setClearButtonEnabled(true);
+    addClearButton(valueEdit_);
     valueEdit_->setPlaceholderText(tr("Type a number"));
     valueEdit_->setToolTip(
         tr("The value to convert; %1 or . before the decimals, E for a power of ten")
@@ -205,14 +234,14 @@ void ConverterWindow::buildForm() {
 void ConverterWindow::buildStrips() {
     // Below the value, in one place: a note on the category, or instead of it the reason the
     // typed text shows no values. Both have room for two lines, so the table never moves.
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    auto strip = [&](const char* name, QStyle::StandardPixmap icon, QColor accent, double tint,
+    const int iconSize = 16;
+    auto strip = [&](const char* name, ShippedIcon icon, QColor accent, double tint,
                      QLabel*& text) {
         auto* w = new Strip(accent, tint);
         w->setObjectName(QLatin1String(name));
         auto* pic = new QLabel;
-        pic->setPixmap(style()->standardIcon(icon).pixmap(iconSize));
-        text = new QLabel;
+        pic->setPixmap(shippedIcon(icon).pixmap(iconSize));
+        text = new StripText;
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text->setForegroundRole(QPalette::Text);
@@ -222,10 +251,9 @@ void ConverterWindow::buildStrips() {
         row->addWidget(text, 1);
         return w;
     };
-    QWidget* noteStrip =
-        strip("noteStrip", QStyle::SP_MessageBoxInformation, QColor(), 0.09, noteText_);
-    messageStrip_ = strip("messageStrip", QStyle::SP_MessageBoxWarning, QColor(0xd2, 0x3c, 0x2a),
-                          0.11, messageText_);
+    QWidget* noteStrip = strip("noteStrip", ShippedIcon::Information, QColor(), 0.09, noteText_);
+    messageStrip_ =
+        strip("messageStrip", ShippedIcon::Warning, QColor(0xd2, 0x3c, 0x2a), 0.11, messageText_);
     noteText_->setObjectName(QStringLiteral("note"));
     messageText_->setObjectName(QStringLiteral("message"));
     strips_ = new QStackedWidget;

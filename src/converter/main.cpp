@@ -6,16 +6,15 @@
 #include <QApplication>
 
 #include "converterwindow.h"
-#include "mezurixicon.h"
 #include "paintstamp.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zephran::app::PaintStamp::installIfWanted(app);
     QApplication::setApplicationName(QStringLiteral("MEZURIX"));
-    QApplication::setWindowIcon(mezurix::mezurixIcon());
 
     mezurix::ConverterWindow window;
+    QApplication::setWindowIcon(window.windowIcon()); // the window's own, drawn once
     window.show();
     window.raise();
     window.activateWindow();

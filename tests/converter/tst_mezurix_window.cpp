@@ -3,6 +3,7 @@
 // converted values read back from its table, the inline messages and the copy commands, the
 // unit filter, the standard gas volumes, and what the window remembers between starts.
 // The settings live in a temporary folder, never in the user's own.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -168,6 +169,7 @@ private slots:
     void keyboardOnly();
     void copyButtonAndContextCommands();
     void escapeClearsThenCloses();
+    void clearButtons();
     void filterFindsUnits_data();
     void filterFindsUnits();
     void filterFromTheKeyboard();
@@ -529,6 +531,34 @@ void TestMezurixWindow::escapeClearsThenCloses() {
         QVERIFY(v.isEmpty());
     QTest::keyClick(value_, Qt::Key_Escape);
     QVERIFY(!window_->isVisible());
+}
+
+// Each text box has a clear button while it holds text; the button empties it and leaves the
+// focus in it.
+void TestMezurixWindow::clearButtons() {
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto clearOf = [](QLineEdit* edit) {
+        return edit->findChild<QAction*>(QStringLiteral("clear"));
+    };
+    QAction* clearValue = clearOf(value_);
+    QAction* clearFilter = clearOf(filter_);
+    QVERIFY(clearValue && clearFilter);
+    QVERIFY(!clearValue->icon().isNull());
+    QVERIFY(clearValue->isVisible()); // "1" from the start
+    QVERIFY(!clearFilter->isVisible());
+
+    QTest::keyClicks(filter_, QStringLiteral("psi"));
+    QVERIFY(clearFilter->isVisible());
+    table_->setFocus();
+    clearValue->trigger();
+    QCOMPARE(value_->text(), QString());
+    QVERIFY(!clearValue->isVisible());
+    QCOMPARE(QApplication::focusWidget(), value_);
+    for (const QString& v : shownValues(table_))
+        QVERIFY(v.isEmpty());
+    clearFilter->trigger();
+    QCOMPARE(filter_->text(), QString());
+    QVERIFY(!clearFilter->isVisible());
 }
 
 // Typed into the filter, the unit list holds the matching units of every category, the best
