@@ -107,12 +107,12 @@ int reportChild(const std::string& dir, const std::string& hole, int fd, int thr
     ReportRun r;
     const std::uint64_t a0 = bench::heapAllocations();
     const double t0 = now();
-    DETAILEDREPORT(s, w, env);
+    const Outcome outcome = DETAILEDREPORT(s, w, env);
     r.seconds = now() - t0;
     r.tableSeconds = table.at - t0;
     r.allocations = bench::heapAllocations() - a0;
     r.rows = stepCount(s.TDEPRESS);
-    r.written = w.messages.size() == 1 && w.messages[0].text.rfind("PLEASE SEE", 0) == 0;
+    r.written = outcome.ok();
     r.peakMiB = peakOfThisProcessMiB();
     return write(fd, &r, sizeof r) == sizeof r ? 0 : 2;
 }

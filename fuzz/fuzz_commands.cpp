@@ -188,10 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const ReportEnv env = zephran::test::fixedClockEnv(reportDir().string());
     CALCSTATE rs = sentinel();
-    DETAILEDREPORT(rs, r, env);
+    const bool written = DETAILEDREPORT(rs, r, env).ok();
     const auto path = reportDir() / REPORTNAME;
-    const bool written = !r.messages.empty() && r.messages.back().text.rfind("PLEASE SEE", 0) == 0;
-    failIf(written != std::filesystem::exists(path), "report announced but not there, or back");
+    failIf(written != std::filesystem::exists(path),
+           "report done but not there, or there though not done");
     if (!written)
         return 0;
     std::ifstream f(path, std::ios::binary);

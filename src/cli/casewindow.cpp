@@ -16,8 +16,6 @@ void CaseWindow::setBoxText(Box box, const std::string& text) {
     boxes_[static_cast<std::size_t>(box)] = text;
 }
 
-void CaseWindow::focusBox(Box box) { refusedBox_ = box; }
-
 void CaseWindow::messageBox(const std::string& text, const std::string&, MsgIcon) {
     message_ = text;
 }

@@ -8,7 +8,6 @@
 #include "inputs.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace zephran::cli {
@@ -20,7 +19,7 @@ public:
 
     std::string boxText(Box box) const override;
     void setBoxText(Box box, const std::string& text) override;
-    void focusBox(Box box) override;
+    void focusBox(Box) override {}
     void messageBox(const std::string& text, const std::string& title, MsgIcon icon) override;
     void setWindowCaption(const std::string&) override {}
     void setLabel10Caption(const std::string&) override {}
@@ -36,16 +35,11 @@ public:
     // The text of the last message box, empty when none was shown. A command shows one at
     // most: the warning of a check, or what became of the report.
     const std::string& message() const { return message_; }
-    // The box whose input a check turned down, if one did: every check that refuses an
-    // input shows its warning, empties the input's box and gives it the focus, and the
-    // commands focus a box for nothing else.
-    std::optional<Box> refusedBox() const { return refusedBox_; }
 
 private:
     std::array<std::string, BOXCOUNT + 1> boxes_; // by Box; slot 0 unused
     std::string separator_;
     std::string message_;
-    std::optional<Box> refusedBox_;
     float barMax_ = 100, barMin_ = 0;
 };
 

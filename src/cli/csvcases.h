@@ -13,12 +13,9 @@
 
 namespace zephran::cli {
 
-// The seven inputs in the order of the CSV columns and of the options, each column named
-// by INPUTFIELDS. Temperature stands before molecular weight (the boxes have them the
-// other way round): the column order of the files users keep.
-inline constexpr std::array<Field, FIELDCOUNT> CSVFIELDS{
-    Field::K,           Field::Diameter, Field::Volume, Field::Pressure,
-    Field::Temperature, Field::MolWt,    Field::Elapsed};
+// The seven inputs in the order of the CSV columns and of the options: the screen's order
+// (temperature above molecular weight), each column named by INPUTFIELDS.
+inline constexpr const std::array<Field, FIELDCOUNT>& CSVFIELDS = SCREENORDER;
 
 // One record: fields as CSV quoting has them ("" inside quotes is one quote), ended by LF
 // or CR LF outside quotes. A UTF-8 byte-order mark at the start is dropped, empty lines

@@ -8,6 +8,7 @@
 #include "inputfields.h"
 #include "localtext.h"
 #include "numberrule.h"
+#include "outcome.h"
 #include "progress.h"
 #include "runcase.h"
 
@@ -258,7 +259,8 @@ int table(CaseSource& cases, DecimalMark mark, double step) {
     return failed ? EXIT_REFUSED : 0;
 }
 
-bool readAll(const QString& name, std::string& text, std::string& error) {
+// The whole of the file name (- for standard input) into text; failed with what stopped it.
+Outcome readAll(const QString& name, std::string& text) {
     QFile f;
     bool open;
     if (name == "-") {
@@ -267,17 +269,13 @@ bool readAll(const QString& name, std::string& text, std::string& error) {
         f.setFileName(name);
         open = f.open(QIODevice::ReadOnly);
     }
-    if (!open) {
-        error = "cannot read " + utf8(name) + ": " + utf8(f.errorString());
-        return false;
-    }
+    if (!open)
+        return Outcome::failed("cannot read " + utf8(name) + ": " + utf8(f.errorString()));
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = "cannot read " + utf8(name) + ": " + utf8(f.errorString());
-        return false;
-    }
+    if (f.error() != QFileDevice::NoError)
+        return Outcome::failed("cannot read " + utf8(name) + ": " + utf8(f.errorString()));
     text.assign(bytes.constData(), std::size_t(bytes.size()));
-    return true;
+    return Outcome::done();
 }
 
 } // namespace
@@ -344,9 +342,9 @@ int main(int argc, char* argv[]) {
     if (pos.size() == 2) {
         if (anyInput)
             return usage("give a case either by its options or in a CSV file, not both");
-        std::string text, error;
-        if (!readAll(pos[1], text, error))
-            return usage(error);
+        std::string text;
+        if (Outcome read = readAll(pos[1], text); !read)
+            return usage(read.reason());
         cases = std::make_unique<CaseSource>(std::move(text));
         if (!cases->headerError().empty())
             return usage(cases->headerError());

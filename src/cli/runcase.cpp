@@ -39,11 +39,9 @@ Outcome asShown(const Outcome& outcome, const CaseWindow& w) {
 CaseResult runResults(const TypedInputs& inputs) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    RESULTS(s, w);
     CaseResult r;
-    const bool refused = w.refusedBox().has_value();
-    if (refused)
-        r.outcome = Outcome::refused(w.message());
+    r.outcome = RESULTS(s, w);
+    const bool refused = !r.outcome.ok();
     for (const TextColumn& c : TEXTCOLUMNS)
         r.texts.*c.text = w.boxText(c.box);
     // The release constants exist once the time box has its text.
@@ -77,8 +75,8 @@ Outcome runTable(const TypedInputs& inputs, double step,
                  const std::function<void(const TableRow&)>& row) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    if (!inputsAccepted(s, w, true))
-        return Outcome::refused(w.message());
+    if (Outcome read = inputsAccepted(s, w, true); !read)
+        return read;
     CALFUN(s);
     // The report's schedule, or one of the step asked for; each step average is taken
     // against the previous row's weight.
