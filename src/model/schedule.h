@@ -47,12 +47,17 @@ inline std::int64_t stepCount(double tdepress) { return Schedule(tdepress).rows(
 
 // The walk along a schedule: for each row in turn STATEAT(t), then action(t, step). An
 // action that returns a bool ends the walk by returning false. Without a schedule, the
-// program's own of TDEPRESS.
+// program's own of TDEPRESS. The action may change the record's state (PRES, TEMP, WT, WT0),
+// not what the state formula is made of.
 template <class Action> void WALKSTEPS(CALCSTATE& s, const Schedule& schedule, Action&& action) {
+    const StateFormula formula(s);
     const std::int64_t rows = schedule.rows();
     for (std::int64_t i = 0; i < rows; ++i) {
         const double t = schedule.timeOf(i);
-        STATEAT(s, t);
+        const GasState st = formula.at(t); // STATEAT(s, t)
+        s.PRES = st.pressure;
+        s.TEMP = st.temperature;
+        s.WT = st.weight;
         if constexpr (std::is_same_v<std::invoke_result_t<Action&, double, double>, bool>) {
             if (!action(t, schedule.step()))
                 return;

@@ -8,18 +8,26 @@
 
 namespace zephran {
 
-GasState gasStateAt(const CALCSTATE& s, double t) {
-    return gasStateFrom(s, std::pow(s.PRES0, s.EXPP), t);
+StateFormula::StateFormula(const CALCSTATE& s) : StateFormula(s, std::pow(s.PRES0, s.EXPP)) {}
+
+StateFormula::StateFormula(const CALCSTATE& s, double pres0Power)
+    : startTerm_(pres0Power), relcoef_(RELCOEF(s)), inverseExpp_(1 / s.EXPP), pres0_(s.PRES0),
+      temp0_(s.TEMP0), expt_(s.EXPT), volume_(s.VOLUME), molwt_(s.MOLWT) {}
+
+GasState StateFormula::at(double t) const {
+    const double sum = startTerm_ + relcoef_ * t;
+    GasState st{};
+    st.pressure = std::pow(sum, inverseExpp_);
+    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
+    st.temperature = temp0_ * std::pow(st.pressure / pres0_, expt_);
+    st.weight = ((st.pressure * volume_) * molwt_) / (GASCONST * st.temperature);
+    return st;
 }
 
+GasState gasStateAt(const CALCSTATE& s, double t) { return StateFormula(s).at(t); }
+
 GasState gasStateFrom(const CALCSTATE& s, double pres0Power, double t) {
-    const double sum = pres0Power + RELCOEF(s) * t;
-    GasState st{};
-    st.pressure = std::pow(sum, 1 / s.EXPP);
-    // Isentropic expansion: TEMP / TEMP0 = (PRES / PRES0)^EXPT.
-    st.temperature = s.TEMP0 * std::pow(st.pressure / s.PRES0, s.EXPT);
-    st.weight = ((st.pressure * s.VOLUME) * s.MOLWT) / (GASCONST * st.temperature);
-    return st;
+    return StateFormula(s, pres0Power).at(t);
 }
 
 void STATEAT(CALCSTATE& s, double t) {

@@ -21,6 +21,19 @@ GasState gasStateAt(const CALCSTATE& s, double t);
 // several times: the same bits as gasStateAt.
 GasState gasStateFrom(const CALCSTATE& s, double pres0Power, double t);
 
+// gasStateAt with all that does not change with t worked out once, for a walk over many
+// times: the same values to the last bit.
+class StateFormula {
+public:
+    explicit StateFormula(const CALCSTATE& s);
+    StateFormula(const CALCSTATE& s, double pres0Power); // PRES0^EXPP given
+    GasState at(double t) const;
+
+private:
+    double startTerm_, relcoef_, inverseExpp_; // PRES0^EXPP, RELCOEF, 1 / EXPP
+    double pres0_, temp0_, expt_, volume_, molwt_;
+};
+
 // The same state stored in the record: PRES, TEMP and WT.
 void STATEAT(CALCSTATE& s, double t);
 

@@ -245,28 +245,33 @@ inline char* putDigits(char* p, std::uint64_t d) {
 
 } // namespace
 
-int digits15Text(char* p, std::uint64_t digits) {
+Digits15Words digits15Words(std::uint64_t digits) {
     const auto head = static_cast<std::uint32_t>(digits / 100000000); // 7 digits
     const auto tail = static_cast<std::uint32_t>(digits % 100000000); // 8 digits
+    // "0abcdefg" moved down a byte is "abcdefg" and a zero byte; the tail's eight digits
+    // follow. A byte of a word xor '0' is zero where the digit is 0: the trailing zeros are
+    // the zero bytes at the top of the words.
+    const std::uint64_t first = eightDigits(head) >> 8;
+    const std::uint64_t second = eightDigits(tail);
+    Digits15Words w;
+    w.low = first | second << 56;
+    w.high = second >> 8;
+    const int tailZeros = std::countl_zero(second ^ 0x3030303030303030) / 8;
+    // The head's top byte is the zero byte, counted as well; its first digit is no 0.
+    w.count =
+        tailZeros < 8 ? 15 - tailZeros : 7 - (std::countl_zero(first ^ 0x0030303030303030) / 8 - 1);
+    return w;
+}
+
+int digits15Text(char* p, std::uint64_t digits) {
     if constexpr (std::endian::native == std::endian::little) {
-        // "0abcdefg" moved down a byte is "abcdefg" and a zero byte, which the tail's eight
-        // digits overwrite. A byte of a word xor '0' is zero where the digit is 0: the
-        // trailing zeros are the zero bytes at the top of the words.
-        const std::uint64_t first = eightDigits(head) >> 8;
-        const std::uint64_t second = eightDigits(tail);
-        std::memcpy(p, &first, 8);
-        std::memcpy(p + 7, &second, 8);
-        const int tailZeros = std::countl_zero(second ^ 0x3030303030303030) / 8;
-        if (tailZeros < 8)
-            return 15 - tailZeros;
-        // The head's top byte is the zero byte, counted here as well; its first digit is no 0.
-        return 7 - (std::countl_zero(first ^ 0x0030303030303030) / 8 - 1);
+        const Digits15Words w = digits15Words(digits);
+        std::memcpy(p, &w.low, 8);
+        std::memcpy(p + 8, &w.high, 7);
+        return w.count;
     } else {
-        std::uint32_t n = tail;
-        for (int i = 14; i >= 7; --i, n /= 10)
-            p[i] = static_cast<char>('0' + n % 10);
-        n = head;
-        for (int i = 6; i >= 0; --i, n /= 10)
+        std::uint64_t n = digits;
+        for (int i = 14; i >= 0; --i, n /= 10)
             p[i] = static_cast<char>('0' + n % 10);
         int count = 15;
         while (count > 1 && p[count - 1] == '0')

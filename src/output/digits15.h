@@ -33,4 +33,13 @@ bool decimal15Fast(double x, Decimal15& out);
 // written), and how many of them are left without the trailing zeros (1 to 15).
 int digits15Text(char* p, std::uint64_t digits);
 
+// The same text in two words, for a little-endian machine: `low` then `high` in memory are the
+// 15 digits and a zero byte. Kept in registers, the text can be copied from any digit on
+// without reading back what was just written.
+struct Digits15Words {
+    std::uint64_t low = 0, high = 0;
+    int count = 0; // as digits15Text's
+};
+Digits15Words digits15Words(std::uint64_t digits);
+
 } // namespace zephran

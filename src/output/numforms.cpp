@@ -4,6 +4,7 @@
 #include "digits15.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -202,6 +203,43 @@ std::string NUMSTR(float x) {
 std::string NUMPLAIN(double x, std::string_view sep) { return plain(x, 15, sep); }
 std::string NUMPLAIN(float x, std::string_view sep) { return plain(x, 7, sep); }
 
+namespace {
+
+// The 15 digits of a Decimal15 as text, copied 16 bytes at a time from any digit on (the
+// digits after the 15th are zero bytes, or anything on a big-endian machine). On a
+// little-endian one the text stays in registers: a copy out of a buffer just written in two
+// words would wait for both writes to land.
+class DigitText {
+public:
+    explicit DigitText(std::uint64_t digits) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const Digits15Words w = digits15Words(digits);
+            text_ = w.low | static_cast<Wide>(w.high) << 64;
+            count_ = static_cast<std::size_t>(w.count);
+        } else {
+            count_ = static_cast<std::size_t>(digits15Text(buf_, digits));
+        }
+    }
+    std::size_t count() const { return count_; } // without the trailing zeros
+    // Digits `from` (< 15) onwards: 16 bytes at p.
+    void copy(char* p, std::size_t from) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const Wide t = text_ >> (8 * from);
+            std::memcpy(p, &t, 16);
+        } else {
+            std::memcpy(p, buf_ + from, 16);
+        }
+    }
+
+private:
+    __extension__ typedef unsigned __int128 Wide;
+    Wide text_ = 0;
+    char buf_[32] = {};
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
 char* putNumstrCut(char* p, double x, int n) {
     Decimal15 d;
     if (!decimal15Fast(x, d)) { // zero, inf, nan and the exact ties: the two steps
@@ -211,25 +249,23 @@ char* putNumstrCut(char* p, double x, int n) {
         std::memcpy(p, t.data(), t.size());
         return p + t.size();
     }
-    // Room for the fixed-size copies of 16 bytes from any digit on.
-    char digits[32];
-    const auto count = static_cast<std::size_t>(digits15Text(digits, d.digits));
+    const DigitText digits(d.digits);
+    const std::size_t count = digits.count();
     const int exponent = d.exponent;
     const std::size_t wanted = n < 0 ? 0 : static_cast<std::size_t>(n);
     char* const start = p;
     *p++ = x < 0 ? '-' : ' ';
     if (exponent >= 0 && exponent < 15) {
         // The digits before the point always stay, and the point after them too when there is
-        // one and the cut falls on it: only fraction digits go.
+        // one and the cut falls on it: only fraction digits go. Where the digits end before
+        // the point, the zeros up to it are the digits' own trailing zeros.
         const auto intLen = static_cast<std::size_t>(exponent) + 1;
-        std::memcpy(p, digits, 16);
-        if (count <= intLen) {
-            std::memset(p + count, '0', 16);
+        digits.copy(p, 0);
+        if (count <= intLen)
             return p + intLen;
-        }
         p += intLen;
         *p++ = '.';
-        std::memcpy(p, digits + intLen, 16);
+        digits.copy(p, intLen);
         p += count - intLen;
         const auto size = static_cast<std::size_t>(p - start);
         return start + std::min(size, std::max(wanted, 1 + intLen));
@@ -238,16 +274,16 @@ char* putNumstrCut(char* p, double x, int n) {
         *p++ = '.';
         std::memset(p, '0', 4);
         p += -exponent - 1;
-        std::memcpy(p, digits, 16);
+        digits.copy(p, 0);
         p += count;
         const auto size = static_cast<std::size_t>(p - start);
         return start + std::min(size, std::max<std::size_t>(wanted, 1));
     }
     // d.dddE+dd: the exponent always stays whole, the first digit too, the point only with a
     // fraction digit after it.
-    p[0] = digits[0];
+    digits.copy(p, 0);
     p[1] = '.';
-    std::memcpy(p + 2, digits + 1, 16);
+    digits.copy(p + 2, 1);
     const std::size_t mantissa = count > 1 ? count + 2 : 2; // with the sign position
     const auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
     const std::size_t tail = magnitude >= 100 ? 5 : 4; // "E+dd" or "E+ddd"

@@ -110,12 +110,13 @@ Outcome ReportJob::Impl::walkInBlocks(ReportFile& file, int threads) {
     table.rows = rows;
     table.blockRows = env.blockRows;
     table.rowRoom = reportRowRoom();
+    const StateFormula formula(st);
     table.format = [&](std::int64_t first, std::int64_t end, char* p) {
         double previous =
-            first == 0 ? firstPrevious : gasStateAt(st, schedule.timeOf(first - 1)).weight;
+            first == 0 ? firstPrevious : formula.at(schedule.timeOf(first - 1)).weight;
         for (std::int64_t i = first; i < end; ++i) {
             const double t = schedule.timeOf(i);
-            const GasState now = gasStateAt(st, t);
+            const GasState now = formula.at(t);
             p = writeReportRow(p, now, previous, t, step);
             previous = now.weight;
         }

@@ -316,6 +316,14 @@ private slots:
         std::vector<char> text(15);
         QCOMPARE(digits15Text(text.data(), digits), count);
         QCOMPARE(std::string(text.data(), 15), std::to_string(digits));
+        if constexpr (std::endian::native == std::endian::little) {
+            const Digits15Words w = digits15Words(digits);
+            char words[16];
+            std::memcpy(words, &w.low, 8);
+            std::memcpy(words + 8, &w.high, 8);
+            QCOMPARE(std::string(words, 16), std::to_string(digits) + '\0');
+            QCOMPARE(w.count, count);
+        }
     }
 
     // Every value of each sample comes out as to_chars writes it, and where the quick way
