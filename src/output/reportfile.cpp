@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include <process.h>
 #else
 #include <csignal>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -43,7 +47,6 @@ int closeFile(int fd) { return ::_close(fd); }
 int openNew(const fs::path& p) {
     return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
-ssize_t writeSome(int fd, const char* data, std::size_t n) { return ::write(fd, data, n); }
 int syncToDisk(int fd) { return ::fsync(fd); }
 int closeFile(int fd) { return ::close(fd); }
 
@@ -204,27 +207,78 @@ Outcome ReportFile::open() {
     return Outcome::done();
 }
 
-Outcome ReportFile::write(const char* data, std::size_t size) {
-    if (fd_ < 0)
-        return fail("cannot write the file", EBADF);
-    const char* p = data;
-    std::size_t left = size;
-    while (left > 0) {
+Outcome ReportFile::writeOut(const char* a, std::size_t aSize, const char* b, std::size_t bSize) {
+#ifdef _WIN32
+    const std::pair<const char*, std::size_t> parts[] = {{a, aSize}, {b, bSize}};
+    for (auto [p, left] : parts)
+        while (left > 0) {
+            errno = 0;
+            const auto n = writeSome(fd_, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return fail("cannot write the file", errno ? errno : EIO);
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+#else
+    iovec parts[2] = {{const_cast<char*>(a), aSize}, {const_cast<char*>(b), bSize}};
+    iovec* part = parts;
+    iovec* const end = parts + 2;
+    for (;;) {
+        while (part != end && part->iov_len == 0)
+            ++part;
+        if (part == end)
+            break;
         errno = 0;
-        const auto n = writeSome(fd_, p, left);
+        const ssize_t n = ::writev(fd_, part, static_cast<int>(end - part));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return fail("cannot write the file", errno ? errno : EIO);
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        for (auto done = static_cast<std::size_t>(n); done > 0;) { // a short write: go on
+            const std::size_t here = std::min(done, part->iov_len);
+            part->iov_base = static_cast<char*>(part->iov_base) + here;
+            part->iov_len -= here;
+            done -= here;
+            if (part->iov_len == 0)
+                ++part;
+        }
     }
+#endif
+    return Outcome::done();
+}
+
+Outcome ReportFile::write(const char* data, std::size_t size) {
+    if (fd_ < 0)
+        return fail("cannot write the file", EBADF);
+    if (waiting_.size() < PIECE)
+        waiting_.resize(PIECE);
+    if (size < PIECE - waits_) {
+        std::memcpy(waiting_.data() + waits_, data, size);
+        waits_ += size;
+        return Outcome::done();
+    }
+    // What waits, and of data as much as ends on a whole piece; the rest waits.
+    const std::size_t through = (waits_ + size) / PIECE * PIECE - waits_;
+    const std::size_t waited = waits_;
+    waits_ = 0;
+    if (Outcome out = writeOut(waiting_.data(), waited, data, through); !out)
+        return out;
+    waits_ = size - through;
+    std::memcpy(waiting_.data(), data + through, waits_);
     return Outcome::done();
 }
 
 Outcome ReportFile::commit() {
     if (fd_ < 0)
         return fail("cannot put the file in place", EBADF);
+    if (waits_ > 0) {
+        const std::size_t waited = waits_;
+        waits_ = 0;
+        if (Outcome out = writeOut(waiting_.data(), waited, nullptr, 0); !out)
+            return out;
+    }
     errno = 0;
     if (syncToDisk(fd_) != 0)
         return fail("cannot write the file", errno ? errno : EIO);
@@ -272,6 +326,7 @@ Outcome ReportFile::commit() {
 }
 
 void ReportFile::discard() {
+    waits_ = 0;
     if (fd_ >= 0) {
         closeFile(fd_);
         fd_ = -1;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace zephran {
 
@@ -30,10 +31,15 @@ public:
 
     // Each step is done, or failed with what could not be done and the system's reason
     // ("cannot write the file: File too large").
+    // The bytes go to the file in whole pieces of PIECE bytes at multiples of PIECE from its
+    // start, the writes the system takes fastest (it keeps such ranges in large pages); what
+    // is left over from a write waits in the file's buffer for the next write or the commit,
+    // whose step then fails should the system refuse it.
+    static constexpr std::size_t PIECE = std::size_t{1} << 16;
     Outcome open();
     Outcome write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
     Outcome write(const char* data, std::size_t size);
-    Outcome commit(); // flush to disk (fsync), close, put in place under the target's name
+    Outcome commit(); // what waits, flush to disk (fsync), close, put in place under the name
     void discard();   // close and remove what was written so far; idempotent
 
     // The largest file any system here can hold (the range of a file offset).
@@ -46,11 +52,15 @@ public:
 
 private:
     static Outcome fail(const std::string& what, int err);
+    // a's bytes then b's to the file, in one system call where the system gathers.
+    Outcome writeOut(const char* a, std::size_t aSize, const char* b, std::size_t bSize);
 
     std::filesystem::path path_, tempPath_; // tempPath_ empty: an unnamed file
     Temporary kind_;
     int fd_ = -1;
     bool committed_ = false;
+    std::vector<char> waiting_; // PIECE bytes of room, of which `waits_` are the file's next
+    std::size_t waits_ = 0;
 };
 
 // A temporary name for path that no other writer uses: "NAME.zephran-PID-RANDOM.tmp" beside
