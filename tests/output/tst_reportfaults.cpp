@@ -425,6 +425,67 @@ private slots:
                  (QStringList{"ZEPHRANRESULTS.TXT", "ZEPHRANRESULTS.TXT.tmp", running}));
     }
 
+    // The file gathers its bytes into whole pieces: whatever the sizes of the writes, the
+    // file holds them in order, the last part piece too.
+    // clang-format off
+    void piecesGathered_data() {
+        const qint64 P = ReportFile::PIECE;
+        QTest::addColumn<QList<qint64>>("writes");
+        QTest::newRow("less than a piece") << QList<qint64>{100, 0, 200};
+        QTest::newRow("exactly a piece") << QList<qint64>{P};
+        QTest::newRow("filled to a piece, then one byte") << QList<qint64>{P - 1, 1, 1};
+        QTest::newRow("blocks across pieces") << QList<qint64>{3000, 98880, 98880, 98881, 55};
+        QTest::newRow("several pieces in one") << QList<qint64>{7, 5 * P + 3, P - 10, 1};
+    }
+    // clang-format on
+    void piecesGathered() {
+        QFETCH(QList<qint64>, writes);
+        QTemporaryDir tmp;
+        const std::filesystem::path path = tmp.filePath("ZEPHRANRESULTS.TXT").toStdString();
+        QByteArray all;
+        {
+            ReportFile file(path);
+            QVERIFY(file.open());
+            for (const qint64 n : writes) {
+                QByteArray part(n, Qt::Uninitialized);
+                for (qint64 i = 0; i < n; ++i)
+                    part[i] = static_cast<char>('a' + (all.size() + i) % 23);
+                QVERIFY(file.write(part.constData(), static_cast<std::size_t>(n)));
+                all += part;
+            }
+            QVERIFY(file.commit());
+        }
+        QFile f(tmp.filePath("ZEPHRANRESULTS.TXT"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), all);
+    }
+
+    // Bytes that waited for a whole piece and that the system then refuses fail the commit,
+    // which leaves no file.
+    void waitingBytesRefusedAtCommit() {
+        QTemporaryDir tmp;
+        const std::filesystem::path path = tmp.filePath("ZEPHRANRESULTS.TXT").toStdString();
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        ReportFile file(path);
+        const bool opened = file.open().ok();
+        const bool written = file.write(std::string(1500, 'x')).ok();
+        const Outcome committed = file.commit();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(opened);
+        QVERIFY(written);
+        QVERIFY(!committed);
+        QVERIFY2(committed.reason().rfind("cannot write the file", 0) == 0,
+                 committed.reason().c_str());
+        file.discard();
+        QCOMPARE(filesIn(tmp.path()), QStringList());
+    }
+
     // The report itself, with unnamed files, touches no file but its own.
     void userFilesBesideTheReportStay() {
         QTemporaryDir tmp;
