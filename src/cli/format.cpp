@@ -5,45 +5,65 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace zephran::cli {
 
-std::string numberText(double x) {
+void appendNumber(std::string& out, double x) {
     if (!std::isfinite(x))
-        return {};
-    char buf[40];
+        return;
+    char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
-    return std::string(buf, r.ptr);
+    out.append(buf, r.ptr);
+}
+
+void appendNumber(std::string& out, const Number& n) {
+    if (!n.single) {
+        appendNumber(out, n.value);
+        return;
+    }
+    const auto f = static_cast<float>(n.value);
+    if (!std::isfinite(f))
+        return;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    out.append(buf, r.ptr);
+}
+
+std::string numberText(double x) {
+    std::string s;
+    appendNumber(s, x);
+    return s;
 }
 
 std::string numberText(const Number& n) {
-    if (!n.single)
-        return numberText(n.value);
-    const auto f = static_cast<float>(n.value);
-    if (!std::isfinite(f))
-        return {};
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
-
-std::string statusText(const Outcome& outcome) {
-    return outcome.ok() ? std::string("ok") : outcome.reason();
+    std::string s;
+    appendNumber(s, n);
+    return s;
 }
 
 namespace {
 
-std::string optionalText(const std::optional<Number>& n) {
-    return n ? numberText(*n) : std::string();
+const char* boolText(const std::optional<bool>& b) { return !b ? "" : *b ? "true" : "false"; }
+
+// A field of the input as it is passed through: an input's text as its box would hold it
+// (valid UTF-8), any other column's bytes unchanged, or as valid UTF-8 for JSON.
+void appendInputField(std::string& out, const CaseSource& cases, std::size_t column,
+                      std::string_view text, bool json) {
+    const bool asText = json || cases.columnField(column).has_value();
+    if (asText && !isAscii(text)) {
+        const std::string valid = validUtf8(text);
+        json ? appendJsonString(out, valid) : appendCsvField(out, valid);
+    } else {
+        json ? appendJsonString(out, text) : appendCsvField(out, text);
+    }
 }
 
 } // namespace
 
-std::string resultsCsvHeader(bool texts) {
+std::string resultsCsvHeader(const CaseSource& cases, bool texts) {
     std::string h;
-    for (Field f : CSVFIELDS) {
-        h += inputField(f).column;
+    for (std::size_t i = 0; i < cases.width(); ++i) {
+        appendCsvField(h, cases.columnName(i));
         h += ',';
     }
     h += "status";
@@ -57,105 +77,109 @@ std::string resultsCsvHeader(bool texts) {
             h += ',';
             h += c.name;
         }
+        h += ",choked_at_start";
     }
-    h += '\n';
+    h += ",message\n";
     return h;
 }
 
-std::string resultsCsvRow(const TypedInputs& inputs, const CaseResult& r, bool texts) {
-    std::string row;
-    for (Field f : CSVFIELDS) {
-        row += csvField(fieldText(inputs, f));
-        row += ',';
+void appendResultsCsvRow(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                         const RowBatch::Row& row, const CaseResult& r, bool texts) {
+    for (std::size_t i = 0; i < cases.width(); ++i) {
+        appendInputField(out, cases, i, batch.field(row, i), false);
+        out += ',';
     }
-    row += csvField(statusText(r.outcome));
+    out += statusName(r.status);
     if (texts) {
         for (const TextColumn& c : TEXTCOLUMNS) {
-            row += ',';
-            row += csvField(r.texts.*c.text);
+            out += ',';
+            appendCsvField(out, r.texts.*c.text);
         }
     } else {
         for (const ResultColumn& c : RESULTCOLUMNS) {
-            row += ',';
-            row += optionalText(r.*c.number);
+            out += ',';
+            if (const auto& n = r.*c.number)
+                appendNumber(out, *n);
         }
+        out += ',';
+        out += boolText(r.chokedAtStart);
     }
-    row += '\n';
-    return row;
+    out += ',';
+    appendCsvField(out, r.message);
+    out += '\n';
 }
 
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
+void appendJsonString(std::string& out, std::string_view s) {
+    out += '"';
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
         } else {
             out += c;
         }
     }
     out += '"';
+}
+
+std::string jsonString(std::string_view s) {
+    std::string out;
+    appendJsonString(out, s);
     return out;
 }
 
 namespace {
 
-// ,"name":value
-void appendMember(std::string& o, std::string_view name, std::string_view value) {
+// ,"name":
+void appendName(std::string& o, std::string_view name) {
     o += ',';
-    o += jsonString(name);
+    appendJsonString(o, name);
     o += ':';
-    o += value;
 }
 
 } // namespace
 
-std::string resultsJsonObject(const TypedInputs& inputs, const CaseResult& r, bool texts) {
-    std::string o = "{";
-    for (Field f : CSVFIELDS) {
-        o += jsonString(inputField(f).column);
-        o += ':';
-        o += jsonString(fieldText(inputs, f));
-        o += ',';
+void appendResultsJsonObject(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                             const RowBatch::Row& row, const CaseResult& r, bool texts) {
+    out += '{';
+    for (std::size_t i = 0; i < cases.width(); ++i) {
+        appendInputField(out, cases, i, cases.columnName(i), true);
+        out += ':';
+        appendInputField(out, cases, i, batch.field(row, i), true);
+        out += ',';
     }
-    o += "\"status\":";
-    o += jsonString(statusText(r.outcome));
+    out += "\"status\":";
+    appendJsonString(out, statusName(r.status));
     if (texts) {
-        for (const TextColumn& c : TEXTCOLUMNS)
-            appendMember(o, boxName(c.box), jsonString(r.texts.*c.text));
+        for (const TextColumn& c : TEXTCOLUMNS) {
+            appendName(out, boxName(c.box));
+            appendJsonString(out, r.texts.*c.text);
+        }
     } else {
         for (const ResultColumn& c : RESULTCOLUMNS) {
-            const std::string v = optionalText(r.*c.number);
-            appendMember(o, c.name, v.empty() ? "null" : v);
+            appendName(out, c.name);
+            const auto& n = r.*c.number;
+            const std::size_t at = out.size();
+            if (n)
+                appendNumber(out, *n);
+            if (out.size() == at)
+                out += "null";
         }
+        appendName(out, "choked_at_start");
+        out += r.chokedAtStart ? boolText(r.chokedAtStart) : "null";
     }
-    o += '}';
-    return o;
-}
-
-std::string tableCsvHeader(bool caseColumn) {
-    return std::string(caseColumn ? "case," : "") +
-           "time_s,time_min,pressure_kgf_cm2_g,temperature_c,weight_left_kg,rate_kg_s,"
-           "step_average_rate_kg_s\n";
-}
-
-void appendTableCsvRow(std::string& out, const TableRow& row, std::int64_t caseNumber) {
-    if (caseNumber > 0) {
-        out += std::to_string(caseNumber);
-        out += ',';
-    }
-    for (double x :
-         {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft, row.rate}) {
-        out += numberText(x);
-        out += ',';
-    }
-    out += numberText(row.stepAverage);
-    out += '\n';
+    appendName(out, "message");
+    if (r.message.empty())
+        out += "null";
+    else
+        appendJsonString(out, r.message);
+    out += '}';
 }
 
 } // namespace zephran::cli

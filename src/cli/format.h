@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The output rows of zephran-cli: CSV (LF line ends, UTF-8) and JSON.
+// The output rows of zephran-cli's results: CSV (LF line ends, UTF-8) and JSON, written
+// straight into a caller's buffer.
 
-#include "inputs.h"
-#include "outcome.h"
+#include "batchrunner.h"
 #include "runcase.h"
 
 #include <cstdint>
@@ -14,22 +14,22 @@
 namespace zephran::cli {
 
 // Shortest text that reads back to the same number (of its own precision), '.' as the
-// decimal mark; empty for an infinity or NaN.
+// decimal mark; nothing for an infinity or NaN.
+void appendNumber(std::string& out, double x);
+void appendNumber(std::string& out, const Number& n);
 std::string numberText(double x);
 std::string numberText(const Number& n);
 
-// The status column: "ok", or the message that refused the case.
-std::string statusText(const Outcome& outcome);
-
-std::string resultsCsvHeader(bool texts);
-std::string resultsCsvRow(const TypedInputs& inputs, const CaseResult& r, bool texts);
-std::string resultsJsonObject(const TypedInputs& inputs, const CaseResult& r, bool texts);
-
-// The time table; `caseColumn` puts the case number in front of every row.
-std::string tableCsvHeader(bool caseColumn);
-void appendTableCsvRow(std::string& out, const TableRow& row, std::int64_t caseNumber);
+// The columns of results: the input's own, in their order, then status, the numbers (or the
+// panel's texts), choked_at_start (not with the texts) and message.
+std::string resultsCsvHeader(const CaseSource& cases, bool texts);
+void appendResultsCsvRow(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                         const RowBatch::Row& row, const CaseResult& r, bool texts);
+void appendResultsJsonObject(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                             const RowBatch::Row& row, const CaseResult& r, bool texts);
 
 // A JSON string literal.
 std::string jsonString(std::string_view s);
+void appendJsonString(std::string& out, std::string_view s);
 
 } // namespace zephran::cli

@@ -3,8 +3,7 @@
 
 #include "casewindow.h"
 #include "commandprotocol.h"
-#include "curves.h"
-#include "rate.h"
+#include "evaluation.h"
 #include "release.h"
 #include "schedule.h"
 #include "state.h"
@@ -36,32 +35,57 @@ Outcome asShown(const Outcome& outcome, const CaseWindow& w) {
 
 } // namespace
 
-CaseResult runResults(const TypedInputs& inputs) {
+const char* statusName(CaseStatus status) {
+    switch (status) {
+    case CaseStatus::Ok: return "ok";
+    case CaseStatus::Refused: return "refused";
+    case CaseStatus::Malformed: return "malformed";
+    }
+    return "";
+}
+
+void caseFigures(const TypedInputs& inputs, CaseResult& r) {
+    for (const ResultColumn& c : RESULTCOLUMNS)
+        (r.*c.number).reset();
+    r.chokedAtStart.reset();
+    r.status = CaseStatus::Ok;
+    r.message.clear();
+    CALCSTATE s = freshRecord();
+    CaseEvaluation e;
+    if (const Outcome read = checkInputs(s, inputs, false, nullptr, &e); !read) {
+        r.status = CaseStatus::Refused;
+        r.message = read.reason();
+        return;
+    }
+    const CALCSTATE& c = e.s;
+    // The time box has its text even when the elapsed time is refused.
+    r.tdepressMinutes = dbl(c.TDEPRESS / 60);
+    if (c.ELAPSED > c.TDEPRESS) {
+        r.status = CaseStatus::Refused;
+        r.message = elapsedRefusalText(c);
+        return;
+    }
+    r.initialWeightKg = dbl(WTKG(static_cast<double>(c.WT0S)));
+    r.pressureKgfCm2g = dbl(PRESKGF(c.PRES));
+    r.temperatureC = dbl(TEMPDEGC(c.TEMP));
+    r.weightLeftKg = dbl(WTKG(c.WT));
+    if (c.ELAPSED > 0)
+        r.averageRateKgS = dbl(e.averageRate);
+    r.peakRateKgS = dbl(e.peakRate * KGPERLB);
+    r.rateAtElapsedKgS = dbl(e.rateAtElapsed * KGPERLB);
+    r.chokedAtStart = e.choke.chokedAtStart;
+    if (e.choke.chokedAtStart)
+        r.chokedUntilMinutes = dbl(e.choke.time / 60);
+}
+
+void panelTexts(const TypedInputs& inputs, CaseResult& r) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    CaseResult r;
-    r.outcome = RESULTS(s, w);
-    const bool refused = !r.outcome.ok();
+    const Outcome o = RESULTS(s, w);
+    r.status = o ? CaseStatus::Ok : CaseStatus::Refused;
+    r.message = o ? std::string() : w.message();
     for (const TextColumn& c : TEXTCOLUMNS)
         r.texts.*c.text = w.boxText(c.box);
-    // The release constants exist once the time box has its text.
-    if (refused && r.texts.tdepress.empty())
-        return r;
-    // The figures of the release-curves readout, from the same summary.
-    const CurveSummary c = summariseCurves(s, !refused);
-    r.tdepressMinutes = dbl(c.tdepressMinutes);
-    r.initialWeightKg = dbl(WTKG(static_cast<double>(s.WT0S)));
-    r.peakRateKgS = dbl(c.peakRate);
-    r.chokedUntilMinutes = dbl(c.chokedEndMinutes);
-    if (refused)
-        return r;
-    r.pressureKgfCm2g = dbl(PRESKGF(s.PRES));
-    r.temperatureC = dbl(TEMPDEGC(s.TEMP));
-    r.weightLeftKg = dbl(WTKG(s.WT));
-    if (s.ELAPSED > 0)
-        r.averageRateKgS = Number{static_cast<double>(s.AVGRATE), true};
-    r.rateAtElapsedKgS = dbl(c.rateAtElapsed);
-    return r;
 }
 
 Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::string& fileName) {
@@ -71,24 +95,38 @@ Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::st
 }
 
 Outcome runTable(const TypedInputs& inputs, double step,
-                 const std::function<void(std::int64_t)>& begin,
-                 const std::function<void(const TableRow&)>& row) {
+                 const std::function<std::string(std::int64_t)>& begin,
+                 const std::function<bool(const ReleaseTableRow&)>& row) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    if (Outcome read = inputsAccepted(s, w, true); !read)
-        return read;
+    if (!inputsAccepted(s, w, true))
+        return Outcome::refused(w.message());
     CALFUN(s);
+    const ChokedFlowEnd end = chokedFlowEnd(s);
     // The report's schedule, or one of the step asked for; each step average is taken
     // against the previous row's weight.
     const Schedule schedule = step == 0 ? Schedule(s.TDEPRESS) : Schedule(s.TDEPRESS, step);
     const std::int64_t rows = schedule.rows();
-    begin(rows < std::numeric_limits<std::int64_t>::max() ? rows : -1);
+    if (std::string refused = begin(rows < std::numeric_limits<std::int64_t>::max() ? rows : -1);
+        !refused.empty())
+        return Outcome::refused(refused);
+    bool first = true, going = true;
     WALKSTEPS(s, schedule, [&](double t, double dt) {
-        row({t, PRESKGF(s.PRES), TEMPDEGC(s.TEMP), WTKG(s.WT), releaseRateAt(s, t) * KGPERLB,
-             STEPRATE(s.WT0, s.WT, dt)});
+        ReleaseTableRow r{t,
+                          PRESKGF(s.PRES),
+                          TEMPDEGC(s.TEMP),
+                          WTKG(s.WT),
+                          releaseRateFrom(s, {s.PRES, s.TEMP, s.WT}) * KGPERLB,
+                          {},
+                          end.chokedAtStart && t < end.time};
+        if (!first) // no step before the first row
+            r.stepAverage = STEPRATE(s.WT0, s.WT, dt);
+        first = false;
         s.WT0 = s.WT;
+        going = row(r);
+        return going;
     });
-    return Outcome::done();
+    return going ? Outcome::done() : Outcome::cancelled();
 }
 
 } // namespace zephran::cli

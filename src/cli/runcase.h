@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// One case through the program's own commands, on a fresh calculation record and a
-// window without a screen.
+// One case through the program's own checks and commands, on a fresh calculation record.
 
 #include "commands.h"
 #include "inputs.h"
 #include "outcome.h"
+#include "releasetable.h"
 
 #include <array>
 #include <cstdint>
@@ -32,16 +32,28 @@ struct PanelTexts {
     std::string averageRate;   // Text10, kg/s over the elapsed time
 };
 
-// What RESULTS makes of a case, in numbers and in the panel's texts. A number is empty where
-// the case did not get so far (the average also at an elapsed time of 0).
+// What became of a case: done, refused by a check (the window's message says why), or a row
+// of the input that is malformed.
+enum class CaseStatus { Ok, Refused, Malformed };
+
+// The status column's word for it: ok, refused or malformed.
+const char* statusName(CaseStatus status);
+
+// What RESULTS makes of a case, in numbers or in the panel's texts. A number is empty where
+// the window leaves it empty: everything for a refused case but the time for complete
+// depressurisation, which the window shows when it refuses the elapsed time (and the average
+// also at an elapsed time of 0, the end of choked flow where the flow is not choked at the
+// start).
 struct CaseResult {
-    Outcome outcome; // done, or refused with the warning the window shows
+    CaseStatus status = CaseStatus::Ok;
+    std::string message; // the window's message for a refused case; empty when done
     std::optional<Number> tdepressMinutes, initialWeightKg;
     // After the elapsed time.
     std::optional<Number> pressureKgfCm2g, temperatureC, weightLeftKg, averageRateKgS;
     // The figures of the release curves: the peak rate, the rate at the elapsed time, the
-    // end of choked flow.
+    // end of choked flow, and whether the flow is choked at the start.
     std::optional<Number> peakRateKgS, rateAtElapsedKgS, chokedUntilMinutes;
+    std::optional<bool> chokedAtStart;
     PanelTexts texts;
 };
 
@@ -77,24 +89,26 @@ inline constexpr std::array<TextColumn, 6> TEXTCOLUMNS{{
     {Box::Text10, &PanelTexts::averageRate},
 }};
 
-// RESULTS for one case, read with the inputs' decimal separator (the rate box uses it too).
-CaseResult runResults(const TypedInputs& inputs);
+// The figures of RESULTS and of the release curves for one case, from the one evaluation the
+// checks make, read with the inputs' decimal separator; r's texts are left alone.
+void caseFigures(const TypedInputs& inputs, CaseResult& r);
+
+// RESULTS on a window without a screen: the texts of the panel and what became of the case;
+// r's numbers are left alone.
+void panelTexts(const TypedInputs& inputs, CaseResult& r);
 
 // DETAILED REPORT for one case into env.directory / fileName: what the command came to, with
 // the message the window shows as the reason of a refusal or a failure.
 Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::string& fileName);
 
-// One row of the time table.
-struct TableRow {
-    double timeS, pressure, temperature, weightLeft, rate, stepAverage;
-};
-
 // Rows of the time table, checked as the depressurisation display checks (the elapsed
 // time is not needed): the report's schedule when step is 0, otherwise t = 0, step,
 // 2 step ... up to the time for complete depressurisation. `begin` is told the number of
-// rows before the first. Done, or refused with the warning of the check.
+// rows before the first (-1 beyond any count) and may stop the table by returning false;
+// `row` stops it the same way. Done, refused with the warning of the check, or refused with
+// what begin returned.
 Outcome runTable(const TypedInputs& inputs, double step,
-                 const std::function<void(std::int64_t rows)>& begin,
-                 const std::function<void(const TableRow&)>& row);
+                 const std::function<std::string(std::int64_t rows)>& begin,
+                 const std::function<bool(const ReleaseTableRow&)>& row);
 
 } // namespace zephran::cli

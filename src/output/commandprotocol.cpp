@@ -20,9 +20,7 @@ std::string depressurisationMinutesText(const CALCSTATE& s) {
     return cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 5);
 }
 
-Outcome elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
-    if (!(s.ELAPSED > s.TDEPRESS))
-        return Outcome::done();
+std::string elapsedRefusalText(const CALCSTATE& s) {
     // NUMSTR's sign position makes the two blanks after "IS:".
     std::string text = "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ";
     if (s.TDEPRESS < 60)
@@ -30,6 +28,13 @@ Outcome elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
     else
         text += cutKeepingMagnitude(NUMSTR(s.TDEPRESS / 60), 4) +
                 " Mins. ONLY. TIME ELAPSED SHOULD BE LESS THAN THIS";
+    return text;
+}
+
+Outcome elapsedCheck(const CALCSTATE& s, CommandWindow& w) {
+    if (!(s.ELAPSED > s.TDEPRESS))
+        return Outcome::done();
+    const std::string text = elapsedRefusalText(s);
     w.messageBox(text, APPTITLE, MsgIcon::None);
     w.setBoxText(Box::Text8, "");
     w.focusBox(Box::Text8);

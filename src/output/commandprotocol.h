@@ -20,6 +20,9 @@ Outcome inputsAccepted(CALCSTATE& s, CommandWindow& w, bool depress);
 // with the message as its reason.
 Outcome elapsedCheck(const CALCSTATE& s, CommandWindow& w);
 
+// The message of that refusal: "THE TIME FOR COMPLETE DEPRESSURISATION OF THE VESSEL IS: ...".
+std::string elapsedRefusalText(const CALCSTATE& s);
+
 // NUMSTR(TDEPRESS / 60) cut to five characters with the magnitude kept: the time box's text.
 std::string depressurisationMinutesText(const CALCSTATE& s);
 

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "batchrunner.h"
 #include "csvcases.h"
+#include "csvstream.h"
 
 #include <QtTest>
+
+#include <thread>
+
+#include <unistd.h>
 
 using namespace zephran;
 using namespace zephran::cli;
@@ -10,11 +16,12 @@ namespace {
 
 // Each case as "k|hole|volume|pressure|temperature|molwt|elapsed @line", or the row's error.
 QStringList read(const QByteArray& csv, QString& headerError) {
-    CaseReader reader(std::string_view(csv.constData(), std::size_t(csv.size())));
-    headerError = QString::fromStdString(reader.headerError());
+    CaseSource cases(
+        std::make_unique<CsvStream>(std::string_view(csv.constData(), std::size_t(csv.size()))));
+    headerError = QString::fromStdString(cases.headerError());
     QStringList rows;
     CaseRow row;
-    while (reader.next(row)) {
+    while (cases.next(row)) {
         if (!row.error.empty()) {
             rows << QString::fromStdString(row.error);
             continue;
@@ -82,8 +89,20 @@ private slots:
             << QStringList{"line 2: 3 fields where the header has 7", "1.4|1|10|10|30|28|2 @3",
                            "line 4: 8 fields where the header has 7",
                            "line 5: text after the closing quote of field 1",
-                           "1.4|1|10|10|30|28|4 @6", "line 7: a quoted field is not closed"}
+                           "1.4|1|10|10|30|28|4 @6",
+                           "line 7: the quote opened on this line is not closed"}
             << "";
+        QTest::newRow("a quote left open spoils its own line only")
+            << HEADER + "1.4,\"1,10,10,30,28,2\n1.4,1,10,10,30,28,3\n1.4,1,10,10,30,28,4\n"
+            << QStringList{"line 2: the quote opened on this line is not closed",
+                           "1.4|1|10|10|30|28|3 @3", "1.4|1|10|10|30|28|4 @4"}
+            << "";
+        QTest::newRow("CR alone as the line end")
+            << QByteArray(HEADER).replace("\n", "\r") + "1.4,1,10,10,30,28,2\r"
+            << QStringList{}
+            << "line 1: the lines end in CR alone, which are not understood; end them in LF or "
+               "CR LF";
+        QTest::newRow("header only") << HEADER << QStringList{} << "";
         QTest::newRow("non-ASCII text passes as UTF-8")
             << HEADER + "1.4 \xC2\xB0,1\xE2\x80\xB3,10,10,30,28,2\n"
             << QStringList{QString::fromUtf8("1.4 °|1″|10|10|30|28|2 @2")} << "";
@@ -99,6 +118,64 @@ private slots:
         QString error;
         QCOMPARE(read(csv, error), rows);
         QCOMPARE(error, headerError);
+    }
+
+    // A line longer than the reader's limit is a malformed row of its own; the rows after it
+    // are read as ever, and so is a row just within the limit.
+    void lineLongerThanTheLimit() {
+        const QByteArray within =
+            "1.4,1,10,10,30,28," + QByteArray(int(CsvStream::MAXRECORD) - 40, '0') + "2\n";
+        const QByteArray csv = HEADER + "1.4,1,10,10,30,28,2" +
+                               QByteArray(int(CsvStream::MAXRECORD), ' ') + "\n" + within +
+                               "1.4,1,10,10,30,28,3\n";
+        QString error;
+        const QStringList rows = read(csv, error);
+        QCOMPARE(error, QString());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QString("line 2: the line is longer than 1048576 bytes"));
+        QVERIFY2(rows[1].endsWith("2 @3"), qPrintable(rows[1].right(20)));
+        QCOMPARE(rows[2], QString("1.4|1|10|10|30|28|3 @4"));
+    }
+
+    // Read from a file descriptor in pieces, a long input gives the records it gives as one
+    // text, however the pieces fall.
+    void streamedAsWhole() {
+        QByteArray csv = HEADER;
+        for (int i = 0; i < 60000; ++i)
+            csv += "1.4,\"1\n" + QByteArray::number(i) + "\",10,10,30,28," +
+                   QByteArray::number(i % 7) + "\r\n" + (i % 1000 == 0 ? "\n1.4,1\n" : "");
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        std::thread writer([&csv, fd = fds[1]] {
+            // Pieces of odd sizes, so that records and quotes fall across them.
+            for (qsizetype at = 0, n = 1; at < csv.size(); at += n, n = n * 7 % 65521 + 1)
+                if (::write(fd, csv.constData() + at, std::size_t(std::min(n, csv.size() - at))) <
+                    0)
+                    break;
+            ::close(fd);
+        });
+        CsvStream piecewise(fds[0]);
+        CsvStream whole(std::string_view(csv.constData(), std::size_t(csv.size())));
+        RecordSpans a, b;
+        std::string storeA, storeB;
+        std::vector<Span> spansA, spansB;
+        std::int64_t records = 0;
+        while (true) {
+            storeA.clear(), storeB.clear(), spansA.clear(), spansB.clear();
+            const bool more = piecewise.next(a, storeA, spansA);
+            QCOMPARE(whole.next(b, storeB, spansB), more);
+            if (!more)
+                break;
+            ++records;
+            QCOMPARE(a.line, b.line);
+            QCOMPARE(a.error, b.error);
+            QCOMPARE(storeA, storeB);
+            QCOMPARE(spansA.size(), spansB.size());
+        }
+        writer.join();
+        ::close(fds[0]);
+        QCOMPARE(piecewise.readError(), std::string());
+        QCOMPARE(records, std::int64_t(1 + 60000 + 60));
     }
 
     // What the reader takes back is what the writer wrote.

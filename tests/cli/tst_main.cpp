@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "csvcases.h"
+#include "csvstream.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
 #include "inputfields.h"
@@ -231,7 +232,8 @@ private slots:
         w.separator = comma ? "," : ".";
         w.type(inputs);
         test::runCommand(w, RESULTS);
-        const std::string status = w.messages.empty() ? "ok" : w.messages.front().text;
+        const std::string status = w.messages.empty() ? "ok" : "refused";
+        const std::string message = w.messages.empty() ? "" : w.messages.front().text;
 
         QStringList args = caseArgs(inputs);
         if (comma)
@@ -253,6 +255,8 @@ private slots:
             QCOMPARE(recs[0][8 + i], std::string(boxName(boxes[i])));
             QCOMPARE(recs[1][8 + i], w.boxText(boxes[i]));
         }
+        QCOMPARE(recs[0].back(), std::string("message"));
+        QCOMPARE(recs[1].back(), message);
 
         // The same case in numbers: each is the full value behind the panel's text.
         const Run numbers = runCli(QStringList{"results"} + args, {}, locale);
@@ -261,6 +265,7 @@ private slots:
         QCOMPARE(n.size(), std::size_t(2));
         const auto value = [&n](const char* name) { return column(n, name).at(0); };
         QCOMPARE(value("status"), status);
+        QCOMPARE(value("message"), message);
         const std::string tdepress = value("time_to_depressurise_min");
         if (w.boxText(Box::Text13).empty())
             QCOMPARE(tdepress, std::string());
@@ -271,26 +276,28 @@ private slots:
         for (std::size_t i = 0; i < std::size(names); ++i) {
             const std::string v = value(names[i]);
             const std::string text = w.boxText(boxes[i + 1]);
-            // The panel empties the initial weight when it refuses the elapsed time; the
-            // number stays, as the time to depressurise does.
-            if (i == 0 && text.empty())
-                QCOMPARE(v.empty(), tdepress.empty());
-            else
-                QCOMPARE(v.empty() ? std::string() : NUMSTR(number(v)), text);
+            // Empty where the panel leaves the box empty.
+            QCOMPARE(v.empty() ? std::string() : NUMSTR(number(v)), text);
         }
+        // The average from the double-precision initial weight: the panel's single-precision
+        // figure to within its own precision.
         const std::string avg = value("average_rate_kg_s");
         const std::string rateText = w.boxText(Box::Text10);
         if (rateText.empty() || rateText == "LEAK TO START") {
             QCOMPARE(avg, std::string());
         } else {
-            float f = 0;
-            std::from_chars(avg.data(), avg.data() + avg.size(), f);
-            QCOMPARE(NUMPLAIN(f, w.separator), rateText);
+            QString panel = QString::fromStdString(rateText);
+            const double shown = panel.replace(',', '.').toDouble();
+            QVERIFY2(std::fabs(number(avg) / shown - 1) < 1e-6, avg.c_str());
         }
-        // The rates and the end of choked flow exist wherever the release constants do.
-        QCOMPARE(value("peak_rate_kg_s").empty(), tdepress.empty());
-        QCOMPARE(value("choked_until_min").empty(), tdepress.empty());
+        // The rates and the state of the flow exist where the case was done; the end of choked
+        // flow where it is choked at the start.
+        QCOMPARE(value("peak_rate_kg_s").empty(), status != "ok");
         QCOMPARE(value("rate_at_elapsed_kg_s").empty(), status != "ok");
+        QCOMPARE(value("choked_at_start"),
+                 std::string(status != "ok"                      ? ""
+                             : value("choked_until_min").empty() ? "false"
+                                                                 : "true"));
     }
 
     // The numbers are read by the command line's own rule in every command, whatever the
@@ -332,7 +339,8 @@ private slots:
         QCOMPARE(got.size(), std::size_t(2));
         QCOMPARE(r.code, refused ? 1 : 0);
         if (refused) {
-            QCOMPARE(column(got, "status").at(0), refusal.toStdString());
+            QCOMPARE(column(got, "status").at(0), std::string("refused"));
+            QCOMPARE(column(got, "message").at(0), refusal.toStdString());
             QCOMPARE(column(got, "time_to_depressurise_min").at(0), std::string());
         } else {
             QCOMPARE(std::vector<std::string>(got[1].begin() + 7, got[1].end()),
@@ -389,7 +397,7 @@ private slots:
                 fieldText(in, SCREENORDER[i + 1]) += ",5";
             const Run r = runCli(QStringList{"results"} + caseArgs(in));
             QCOMPARE(r.code, 1);
-            QCOMPARE(column(records(r.out), "status").at(0), std::string(messages[i]));
+            QCOMPARE(column(records(r.out), "message").at(0), std::string(messages[i]));
         }
     }
 
@@ -593,7 +601,7 @@ private slots:
         QCOMPARE(recs.size(), std::size_t(12)); // 0, 25 ... 250 s
         QCOMPARE(recs[0], (std::vector<std::string>{"time_s", "time_min", "pressure_kgf_cm2_g",
                                                     "temperature_c", "weight_left_kg", "rate_kg_s",
-                                                    "step_average_rate_kg_s"}));
+                                                    "step_average_rate_kg_s", "choked"}));
         for (std::size_t i = 1; i < recs.size(); ++i) {
             const auto& row = recs[i];
             QCOMPARE(number(row[0]), 25.0 * double(i - 1));
@@ -607,7 +615,11 @@ private slots:
             QCOMPARE(cells[1], cut(row[2], 5));
             QCOMPARE(cells[2], cut(row[3], 5));
             QCOMPARE(cells[3], cut(row[4], 6));
-            QCOMPARE(cells[4], cut(row[6], 5));
+            if (i == 1) // no step before the first row
+                QCOMPARE(row[6], std::string());
+            else
+                QCOMPARE(cells[4], cut(row[6], 5));
+            QCOMPARE(row[7], std::string(number(row[0]) < 190.5 ? "1" : "0")); // choked to 3.18 min
         }
     }
 
@@ -647,8 +659,9 @@ private slots:
         std::vector<std::string> expected;
         const int n = 40000;
         for (int i = 0; i < n; ++i) {
-            if (i == 20000) {
+            if (i == 20000) { // malformed: in its place, with its error
                 csv += "1.4,1\n";
+                expected.push_back("");
                 continue;
             }
             const std::string e = std::to_string(i % 4000) + "e-3";
@@ -662,6 +675,164 @@ private slots:
         QCOMPARE(column(recs, "elapsed_min"), expected);
         const auto status = column(recs, "status");
         QCOMPARE(std::count(status.begin(), status.end(), "ok"), qsizetype(n - 1));
+        QCOMPARE(status.at(20000), std::string("malformed"));
+        QCOMPARE(column(recs, "message").at(20000), std::string("2 fields where the header has 7"));
+    }
+
+    // Every input row gives one output row in its place, a malformed one with its error; the
+    // columns the program does not read are passed through unchanged, in their places.
+    void rowsLineUpWithTheInput() {
+        const QByteArray csv = "case,k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,"
+                               "molecular_weight,elapsed_min,note\n"
+                               "V-101,1.4,1,10,10,30,28,2,\"first, \"\"quoted\"\"\"\n"
+                               "V-102,1.4,1,10\n"
+                               "V-103,1,1,10,10,30,28,2,\n"
+                               "V-104,1.4,1,10,10,30,28,2,x,y\n"
+                               "\"V-105\"x,1.4,1,10,10,30,28,2,z\n"
+                               "V-106,1.4,1,10,10,30,28,2,\xb0\n";
+        const Run r = runCli({"results", "-"}, csv);
+        QCOMPARE(r.code, 1);
+        const auto recs = records(r.out);
+        QCOMPARE(recs.size(), std::size_t(7));
+        QCOMPARE(std::vector<std::string>(recs[0].begin(), recs[0].begin() + 10),
+                 (std::vector<std::string>{"case", "k", "hole_in", "volume_m3",
+                                           "pressure_kgf_cm2_g", "temperature_c",
+                                           "molecular_weight", "elapsed_min", "note", "status"}));
+        QCOMPARE(recs[0].back(), std::string("message"));
+        for (const auto& row : recs)
+            QCOMPARE(row.size(), recs[0].size());
+        QCOMPARE(column(recs, "case"),
+                 (std::vector<std::string>{"V-101", "V-102", "V-103", "V-104", "V-105", "V-106"}));
+        QCOMPARE(column(recs, "note").at(0), std::string("first, \"quoted\""));
+        QCOMPARE(column(recs, "note").at(5), std::string("\xb0")); // the user's bytes, unchanged
+        QCOMPARE(column(recs, "status"),
+                 (std::vector<std::string>{"ok", "malformed", "refused", "malformed", "malformed",
+                                           "ok"}));
+        QCOMPARE(column(recs, "message"),
+                 (std::vector<std::string>{"", "4 fields where the header has 9",
+                                           "ENTER CORRECT VALUE FOR K OF THE GAS",
+                                           "10 fields where the header has 9",
+                                           "text after the closing quote of field 1", ""}));
+        QCOMPARE(column(recs, "time_to_depressurise_min").at(1), std::string());
+        QCOMPARE(r.err,
+                 QByteArray("zephran-cli: line 3: 4 fields where the header has 9\n"
+                            "zephran-cli: line 5: 10 fields where the header has 9\n"
+                            "zephran-cli: line 6: text after the closing quote of field 1\n"));
+        // The same rows as JSON, one object a row.
+        const Run j = runCli({"results", "--format=json", "-"}, csv);
+        const QJsonArray rows = QJsonDocument::fromJson(j.out).array();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(rows[1]["case"].toString(), QString("V-102"));
+        QCOMPARE(rows[1]["status"].toString(), QString("malformed"));
+        QCOMPARE(rows[0]["note"].toString(), QString("first, \"quoted\""));
+    }
+
+    // The elapsed time refused: only the time for complete depressurisation, which the panel
+    // shows; a flow not choked at the start has no end of choked flow.
+    void emptyWhereTheWindowIsEmpty() {
+        const QByteArray csv = HEADER + "1.4,1,10,10,30,28,9\n1.4,1,10,0.5,30,28,0.1\n";
+        const auto recs = records(runCli({"results", "-"}, csv).out);
+        QCOMPARE(recs.size(), std::size_t(3));
+        for (const char* name :
+             {"initial_weight_kg", "pressure_after_elapsed_kgf_cm2_g", "average_rate_kg_s",
+              "peak_rate_kg_s", "rate_at_elapsed_kg_s", "choked_until_min", "choked_at_start"})
+            QVERIFY2(column(recs, name).at(0).empty(), name);
+        QCOMPARE(column(recs, "time_to_depressurise_min").at(0).substr(0, 5), std::string("4.256"));
+        QCOMPARE(column(recs, "choked_at_start").at(1), std::string("false"));
+        QCOMPARE(column(recs, "choked_until_min").at(1), std::string());
+        QCOMPARE(column(recs, "status").at(1), std::string("ok"));
+        const Run j = runCli({"results", "--format=json", "-"}, csv);
+        const QJsonArray rows = QJsonDocument::fromJson(j.out).array();
+        QVERIFY(rows[1]["choked_until_min"].isNull());
+        QCOMPARE(rows[1]["choked_at_start"].toBool(true), false);
+        QVERIFY(rows[0]["choked_at_start"].isNull());
+    }
+
+    // The input is read as a stream: an endless input without a line end is refused at its
+    // first line's limit instead of being read whole; a long study needs no more memory than
+    // its batches.
+    void inputStreamed() {
+        const Run r = runCli({"results", "/dev/zero"});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, QByteArray("zephran-cli: line 1: the line is longer than 1048576 bytes\n"
+                                   "Try 'zephran-cli --help' for more information.\n"));
+        QCOMPARE(r.out, QByteArray());
+    }
+
+    // A failed write stops the work at once with its reason: a full disk, a reader gone with
+    // SIGPIPE ignored, standard output closed.
+    // clang-format off
+    void outputErrorsStopTheWork_data() {
+        QTest::addColumn<QString>("script"); // run by bash; $0 is the program
+        QTest::addColumn<QByteArray>("err");
+        const QString example = exampleArgs().join(' ');
+        QTest::newRow("results to a full disk")
+            << "\"$0\" results " + example + " >/dev/full"
+            << QByteArray("zephran-cli: cannot write the output: No space left on device\n");
+        QTest::newRow("a long table to a full disk")
+            << "\"$0\" table --step=1e-6 --max-rows=1000000000 " + example + " >/dev/full"
+            << QByteArray("zephran-cli: cannot write the output: No space left on device\n");
+        QTest::newRow("a long table to a reader that has gone")
+            << "trap '' PIPE; { \"$0\" table --step=1e-6 --max-rows=1000000000 " + example +
+                   "; echo \"exit $?\" >&2; } | head -c 10 >/dev/null"
+            << QByteArray("zephran-cli: cannot write the output: Broken pipe\nexit 1\n");
+        QTest::newRow("standard output closed")
+            << "\"$0\" results " + example + " >&-"
+            << QByteArray("zephran-cli: cannot write the output: Bad file descriptor\n");
+    }
+    // clang-format on
+    void outputErrorsStopTheWork() {
+        QFETCH(QString, script);
+        QFETCH(QByteArray, err);
+        QProcess p;
+        p.start("bash", {"-c", script, ZEPHRAN_BIN_DIR "/zephran-cli"});
+        QVERIFY(p.waitForFinished(60000)); // the whole table would take hours
+        QCOMPARE(p.readAllStandardError(), err);
+        if (!script.contains("head"))
+            QCOMPARE(p.exitCode(), 1);
+    }
+
+    // A table longer than the limit is refused before any row is written.
+    void tableLongerThanTheLimit() {
+        TypedInputs in = test::exampleInputs("");
+        in.diameter = "1e-5";
+        const Run r = runCli(QStringList{"table"} + caseArgs(in));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("zephran-cli: its table has ") &&
+                     r.err.endsWith(" rows, more than 10000000 (--max-rows raises the limit)\n"),
+                 r.err.constData());
+        QCOMPARE(r.out.count('\n'), 1); // the header alone
+        // The worked example has 11 rows.
+        const Run small = runCli(QStringList{"table", "--max-rows=10"} + exampleArgs());
+        QCOMPARE(small.code, 1);
+        QCOMPARE(small.out.count('\n'), 1);
+        QCOMPARE(runCli(QStringList{"table", "--max-rows=11"} + exampleArgs()).code, 0);
+    }
+
+    // File names are the bytes given, UTF-8 or not.
+    void fileNamesAsTheBytesGiven() {
+        QTemporaryDir dir;
+        const QByteArray d = QFile::encodeName(dir.path());
+        {
+            QFile f(QFile::decodeName(d + "/caf\xc3\xa9.csv")); // only to hold the bytes below
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(HEADER + "1.4,1,10,10,30,28,2\n");
+        }
+        QVERIFY(::rename((d + "/caf\xc3\xa9.csv").constData(), (d + "/caf\xe9.csv").constData()) ==
+                0);
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start("bash", {"-c",
+                         "\"$0\" results \"$(printf 'caf\\351.csv')\" >out.csv && "
+                         "\"$0\" report " +
+                             exampleArgs().join(' ') + " -o \"$(printf 'r\\351.txt')\"",
+                         ZEPHRAN_BIN_DIR "/zephran-cli"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(column(records(readAll(dir.filePath("out.csv"))), "status"),
+                 std::vector<std::string>{"ok"});
+        struct stat st {};
+        QVERIFY(::stat((d + "/r\xe9.txt").constData(), &st) == 0 && S_ISREG(st.st_mode));
     }
 
     void json() {
@@ -680,7 +851,9 @@ private slots:
         const auto csvPeak =
             column(records(runCli(QStringList{"results"} + exampleArgs()).out), "peak_rate_kg_s");
         QCOMPARE(rows[0]["peak_rate_kg_s"].toDouble(), number(csvPeak.at(0)));
-        QCOMPARE(rows[1]["status"].toString(), QString("ENTER CORRECT VALUE FOR K OF THE GAS"));
+        QCOMPARE(rows[1]["status"].toString(), QString("refused"));
+        QCOMPARE(rows[1]["message"].toString(), QString("ENTER CORRECT VALUE FOR K OF THE GAS"));
+        QVERIFY(rows[0]["message"].isNull());
         QVERIFY(rows[1]["time_to_depressurise_min"].isNull());
         QVERIFY(rows[2]["average_rate_kg_s"].isNull());
         QVERIFY(rows[2]["peak_rate_kg_s"].isDouble());
@@ -700,7 +873,7 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"graph"} << QByteArray() << 2
                                          << QByteArray("zephran-cli: unknown command graph");
         QTest::newRow("unknown option") << QStringList{"results", "--kk=1"} << QByteArray() << 2
-                                        << QByteArray("zephran-cli: Unknown option 'kk'");
+                                        << QByteArray("zephran-cli: unknown option --kk\n");
         QTest::newRow("no case") << QStringList{"results"} << QByteArray() << 2
                                  << QByteArray("zephran-cli: give a case");
         QTest::newRow("options and a file") << QStringList{"results", "-", "--k=1.4"}
@@ -721,6 +894,15 @@ private slots:
         QTest::newRow("file not there")
             << QStringList{"results", "/nonexistent/c.csv"} << QByteArray() << 2
             << QByteArray("zephran-cli: cannot read /nonexistent/c.csv");
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << QByteArray() << 0
+                                                << QByteArray();
+        QTest::newRow("report to -") << QStringList{"report", "--k=1.4", "-o", "-"} << QByteArray()
+                                     << 2 << QByteArray("zephran-cli: -o -: the report goes");
+        QTest::newRow("unknown short option") << QStringList{"results", "-x"} << QByteArray() << 2
+                                              << QByteArray("zephran-cli: unknown option -x\n");
+        QTest::newRow("line ends in CR alone")
+            << QStringList{"results", "-"} << QByteArray(HEADER).replace('\n', '\r') << 2
+            << QByteArray("zephran-cli: line 1: the lines end in CR alone");
         QTest::newRow("a refused case") << QStringList{"results", "--k=1"} << QByteArray() << 1
                                         << QByteArray();
         QTest::newRow("every case ran") << QStringList{"results", "-"}
@@ -739,6 +921,15 @@ private slots:
             QCOMPARE(r.err, QByteArray()); // no progress line when standard error is no terminal
         if (code == 2)
             QVERIFY(r.err.endsWith("Try 'zephran-cli --help' for more information.\n"));
+    }
+
+    // A study of no cases still has its header.
+    void headerOnly() {
+        const Run r = runCli({"results", "-"}, HEADER);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(HEADER.chopped(1) + ",status,time_to_depressurise_min,"));
+        QCOMPARE(r.out.count('\n'), 1);
+        QCOMPARE(runCli({"table", "-"}, HEADER.chopped(1)).out.count('\n'), 1);
     }
 
     void helpNamesTheProgram() {
