@@ -9,6 +9,7 @@
 #include "inputsmetatype.h"
 #include "rate.h"
 #include "release.h"
+#include "releasetable.h"
 #include "state.h"
 
 #include <QtTest>
@@ -323,6 +324,41 @@ private slots:
         QCOMPARE(QString::fromStdString(value["precision"]), precision);
         const std::string critical = criticalPressure.toStdString() + " kgf/cm2 g";
         QVERIFY2(value["chokedEnd"].ends_with(critical), value["chokedEnd"].c_str());
+    }
+
+    // The curves as the release table zephran-cli's table writes: its columns and units,
+    // LF line ends, no step average in the first row, and choked while the flow is.
+    void releaseTableOfTheCurves() {
+        CALCSTATE s = test::exampleState();
+        const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
+        const std::string csv = releaseTableCsv(s, pts);
+        QVERIFY(csv.find('\r') == std::string::npos);
+        std::istringstream in(csv);
+        std::string line;
+        std::getline(in, line);
+        QCOMPARE(line, std::string("time_s,time_min,pressure_kgf_cm2_g,temperature_c,"
+                                   "weight_left_kg,rate_kg_s,step_average_rate_kg_s,choked"));
+        const ChokedFlowEnd end = chokedFlowEnd(s);
+        std::size_t row = 0;
+        while (std::getline(in, line)) {
+            QVERIFY(row < pts.size());
+            const CurvePoint& p = pts[row];
+            QStringList cells = QString::fromStdString(line).split(',');
+            QCOMPARE(cells.size(), 8);
+            QCOMPARE(cells[0].toDouble(), p.seconds);
+            QCOMPARE(cells[2].toDouble(), p.pressure);
+            QCOMPARE(cells[5].toDouble(), p.rate);
+            if (row == 0) {
+                QCOMPARE(cells[6], QString());
+            } else {
+                const CurvePoint& q = pts[row - 1];
+                QCOMPARE(cells[6].toDouble(), (q.gasLeft - p.gasLeft) / (p.seconds - q.seconds));
+                QVERIFY(q.rate >= cells[6].toDouble() && cells[6].toDouble() >= p.rate);
+            }
+            QCOMPARE(cells[7], QString(p.seconds < end.time ? "1" : "0"));
+            ++row;
+        }
+        QCOMPARE(row, pts.size());
     }
 
     // The CSV reads back, value for value, to the doubles it was written from.
