@@ -7,6 +7,7 @@
 #include "palettes.h"
 #include "pictures.h"
 #include "qttext.h"
+#include "releasetable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -364,7 +365,7 @@ Outcome ReleaseCurvesWindow::exportSvg(const QString& path) const {
 }
 
 Outcome ReleaseCurvesWindow::exportCsv(const QString& path) const {
-    const std::string csv = curvesCsv(points_);
+    const std::string csv = releaseTableCsv(state_, points_);
     return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 

@@ -12,6 +12,7 @@
 #include "records.h"
 #include "release.h"
 #include "releasecurveswindow.h"
+#include "releasetable.h"
 #include "uifonts.h"
 #include "uiinput.h"
 
@@ -305,10 +306,12 @@ private slots:
         QVERIFY(w->exportCsv(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        QCOMPARE(lines.front().trimmed(),
-                 QByteArray("Time (s),Time (min),Pressure (kgf/cm2 g),Temperature (degC),"
-                            "Gas left (kg),Release rate (kg/s)"));
+        const QByteArray all = f.readAll();
+        QVERIFY(!all.contains('\r')); // LF line ends, as zephran-cli's table
+        const QList<QByteArray> lines = all.split('\n');
+        QCOMPARE(lines.front(), QByteArray("time_s,time_min,pressure_kgf_cm2_g,temperature_c,"
+                                           "weight_left_kg,rate_kg_s,step_average_rate_kg_s,"
+                                           "choked"));
         const std::vector<CurvePoint> model =
             sampleCurves(modelState(), ReleaseCurvesWindow::INTERVALS, true);
         QVERIFY(model.size() > 1000);
@@ -319,7 +322,7 @@ private slots:
                 continue;
             QVERIFY(row < model.size());
             const QList<QByteArray> fields = line.split(',');
-            QCOMPARE(fields.size(), 6);
+            QCOMPARE(fields.size(), 8);
             const CurvePoint& p = model[row++];
             QCOMPARE(parse(fields[0]), p.seconds);
             QCOMPARE(parse(fields[1]), p.minutes);
@@ -327,6 +330,8 @@ private slots:
             QCOMPARE(parse(fields[3]), p.temperature);
             QCOMPARE(parse(fields[4]), p.gasLeft);
             QCOMPARE(parse(fields[5]), p.rate);
+            QCOMPARE(fields[6].isEmpty(), row == 1);
+            QCOMPARE(fields[7], QByteArray(chokedAt(modelState(), p.seconds) ? "1" : "0"));
         }
         QCOMPARE(row, model.size());
         QCOMPARE(parse(lines[1].trimmed().split(',')[5]), releaseRateAt(modelState(), 0) * 0.454);

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(lines.size() > 100);
         QVERIFY2(lines[1].startsWith("0,0,"), lines[1].constData());
         for (qsizetype i = 1; i < 20; ++i)
-            QCOMPARE(lines[i].count(','), 5); // six fields: no comma as a decimal mark
+            QCOMPARE(lines[i].count(','), 7); // eight fields: no comma as a decimal mark
         QVERIFY(lines[5].contains('.'));
     }
 };
