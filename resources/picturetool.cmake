@@ -6,7 +6,7 @@
 #   zephran_compile_pictures(<output.inc> <name>=<file>[@<size>] ...)
 #
 # makes <output.inc> (one array a picture and a table kCompiledPictures of {name, width, height,
-# opaque, pixels}) from the files, relative to resources/; a drawing (SVG) is rendered at
+# opaque, pixels}) from the files, relative to resources/ or absolute; a drawing (SVG) is rendered at
 # <size> x <size> pixels. The target whose source lists <output.inc> must be in the folder that
 # calls the function.
 include_guard(GLOBAL)
@@ -23,7 +23,11 @@ function(zephran_compile_pictures output)
   foreach(entry IN LISTS ARGN)
     string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
     string(REGEX REPLACE "@[0-9]+$" "" file "${file}")
-    list(APPEND inputs ${resources}/${file})
+    if(IS_ABSOLUTE "${file}")
+      list(APPEND inputs ${file}) # made by the build
+    else()
+      list(APPEND inputs ${resources}/${file})
+    endif()
   endforeach()
   get_filename_component(folder ${output} DIRECTORY)
   # Leak checking off: in a sanitizer build the tool is built with the sanitizers too, and what

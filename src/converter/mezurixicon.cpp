@@ -4,7 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <algorithm>
 
@@ -31,8 +30,10 @@ void drawArrow(QPainter& p, qreal s, qreal y, qreal x0, qreal x1, const QColor& 
     p.fillPath(path, colour);
 }
 
-QPixmap paintTile(int size) {
-    QPixmap pm(size, size);
+} // namespace
+
+QImage drawMezurixTile(int size) {
+    QImage pm(size, size, QImage::Format_ARGB32_Premultiplied);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -63,16 +64,8 @@ QPixmap paintTile(int size) {
     const qreal bottom = size >= 32 ? 0.56 : 0.67;
     drawArrow(p, s, top, 0.18, 0.84, QColor(0xff, 0xff, 0xff));
     drawArrow(p, s, bottom, 0.82, 0.16, QColor(0xf6, 0xb3, 0x3c));
+    p.end();
     return pm;
-}
-
-} // namespace
-
-QIcon mezurixIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(paintTile(size));
-    return icon;
 }
 
 } // namespace mezurix

@@ -2,11 +2,21 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+
+#include <array>
 
 namespace mezurix {
 
-// The converter's icon, painted at each size it is shown in: two opposed arrows, one value
-// going into another unit and back, on a blue tile with scale ticks.
+// The sizes the converter's icon is drawn in, in pixels.
+inline constexpr std::array kMezurixIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// The converter's icon at one size: two opposed arrows, one value going into another unit and
+// back, on a blue tile with scale ticks (only where there is room for them). Run at build time
+// (drawmezurixicon.cpp): the program keeps the tiles as pixel arrays.
+QImage drawMezurixTile(int size);
+
+// The converter's icon at every size of kMezurixIconSizes, from the tiles drawn at build time.
 QIcon mezurixIcon();
 
 } // namespace mezurix

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shippedicons.h"
 
+#include "mezurixicon.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QtGlobal>
@@ -42,6 +44,13 @@ QIcon shippedIcon(ShippedIcon which) {
     QIcon icon;
     for (const char* size : {"-16", "-32"})
         icon.addPixmap(compiledPixmap(QLatin1StringView(QByteArray(name) + size)));
+    return icon;
+}
+
+QIcon mezurixIcon() {
+    QIcon icon;
+    for (int size : kMezurixIconSizes)
+        icon.addPixmap(compiledPixmap(QLatin1StringView("mezurix-" + QByteArray::number(size))));
     return icon;
 }
 

@@ -4,6 +4,7 @@
 // The small icons MEZURIX ships with itself instead of asking the desktop's icon theme (a theme
 // lookup reads the theme's index and folders before the window can first be painted). They are
 // drawn in resources/mezurix/ and rendered at build time into pixel arrays, 16 and 32 pixels.
+// The window icon (mezurixicon.h) comes from there too, drawn at build time.
 
 #include <QIcon>
 

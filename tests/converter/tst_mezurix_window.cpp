@@ -37,6 +37,7 @@
 #include <unistd.h>
 
 #include "converterwindow.h"
+#include "mezurixicon.h"
 
 using mezurix::ConverterWindow;
 
@@ -170,6 +171,7 @@ private slots:
     void copyButtonAndContextCommands();
     void escapeClearsThenCloses();
     void clearButtons();
+    void windowIconIsTheDrawing();
     void filterFindsUnits_data();
     void filterFindsUnits();
     void filterFromTheKeyboard();
@@ -559,6 +561,21 @@ void TestMezurixWindow::clearButtons() {
     clearFilter->trigger();
     QCOMPARE(filter_->text(), QString());
     QVERIFY(!clearFilter->isVisible());
+}
+
+// The window icon the program keeps, drawn at build time, is the icon's drawing at every size.
+void TestMezurixWindow::windowIconIsTheDrawing() {
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QIcon icon = window_->windowIcon();
+    QCOMPARE(icon.availableSizes().size(), qsizetype(mezurix::kMezurixIconSizes.size()));
+    for (int size : mezurix::kMezurixIconSizes) {
+        const QImage shown = icon.pixmap(QSize(size, size))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = mezurix::drawMezurixTile(size);
+        QCOMPARE(shown.size(), QSize(size, size));
+        QVERIFY2(shown == drawn, qPrintable(QString::number(size)));
+    }
 }
 
 // Typed into the filter, the unit list holds the matching units of every category, the best
