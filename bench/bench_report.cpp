@@ -2,10 +2,11 @@
 // The detailed report against its floor: the same bytes written in 64 KiB pieces to a new
 // file in the same folder. Each report runs in a child process, so that its peak memory is
 // its own and the counting allocator counts the report alone.
-// Usage: bench_report [--rows N] [--runs R] [--threads T] [--block B] [--no-floor] [directory]
+// Usage: bench_report [--rows N] [--runs R] [--threads T,...] [--block B] [--no-floor] [directory]
 //   N   about how many table rows (default 1000000); R runs of each, the medians are shown
-//   (default 5); T formatting threads (default one per core, 1 the sequential walk), B rows
-//   a block; the directory defaults to zephran-bench in the system's temporary one.
+//   (default 5); T formatting threads, a comma-separated list of counts each run writes the
+//   report with (default 0, one per core; 1 the sequential walk), B rows a block; the
+//   directory defaults to zephran-bench in the system's temporary one.
 
 #include "allocount.h"
 #include "commands.h"
@@ -165,6 +166,30 @@ double plainWrite(const fs::path& file, const std::string& bytes, bool sync) {
     return now() - t0;
 }
 
+// "1,2,0": the thread counts to run, 0 the program's choice.
+std::vector<int> threadCounts(const std::string& list) {
+    std::vector<int> counts;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        counts.push_back(std::max(0, std::atoi(list.substr(at, comma - at).c_str())));
+        at = comma + 1;
+    }
+    return counts;
+}
+
+std::string threadsName(int threads) {
+    if (threads == 0)
+        return "on all cores";
+    return threads == 1 ? "on 1 thread" : "on " + std::to_string(threads) + " threads";
+}
+
+// The figures of the reports of one thread count.
+struct Series {
+    int threads = 0;
+    std::vector<double> seconds, tableSeconds, peaks;
+    ReportRun last;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,8 +199,8 @@ int main(int argc, char** argv) {
     double rowsWanted = 1e6;
     int runs = 5;
     bool floor = true;
-    int threads = 0;         // the program's choice: one per core
-    long long blockRows = 0; // the program's choice
+    std::string threadList = "0"; // the program's choice: one per core
+    long long blockRows = 0;      // the program's choice
     fs::path dir = fs::temp_directory_path() / "zephran-bench";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -184,7 +209,7 @@ int main(int argc, char** argv) {
         else if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--threads" && i + 1 < argc)
-            threads = std::atoi(argv[++i]);
+            threadList = argv[++i];
         else if (a == "--block" && i + 1 < argc)
             blockRows = std::atoll(argv[++i]);
         else if (a == "--no-floor")
@@ -197,53 +222,67 @@ int main(int argc, char** argv) {
     const fs::path plain = dir / "plain-write.bin";
     const std::string hole = holeFor(rowsWanted);
 
-    std::vector<double> reportTimes, tableTimes, plainTimes, unsyncedTimes, peaks;
-    ReportRun last;
+    // Each run writes the report once for every thread count, then the floor, side by side:
+    // a slow moment of the machine falls on all of them.
+    std::vector<Series> series;
+    for (const int t : threadCounts(threadList)) {
+        series.emplace_back();
+        series.back().threads = t;
+    }
+    std::vector<double> plainTimes, unsyncedTimes;
     std::string bytes;
     for (int i = 0; i < runs; ++i) {
-        last = runReport(dir, hole, threads, blockRows);
-        if (!last.written) {
-            std::fprintf(stderr, "the report was not written\n");
-            return 1;
-        }
-        reportTimes.push_back(last.seconds);
-        tableTimes.push_back(last.tableSeconds);
-        peaks.push_back(last.peakMiB);
-        if (floor) {
-            if (bytes.empty()) {
+        for (Series& r : series) {
+            r.last = runReport(dir, hole, r.threads, blockRows);
+            if (!r.last.written) {
+                std::fprintf(stderr, "the report was not written\n");
+                return 1;
+            }
+            r.seconds.push_back(r.last.seconds);
+            r.tableSeconds.push_back(r.last.tableSeconds);
+            r.peaks.push_back(r.last.peakMiB);
+            if (floor && bytes.empty()) {
                 std::ifstream in(report, std::ios::binary);
                 bytes.assign(std::istreambuf_iterator<char>(in), {});
             }
+            fs::remove(report);
+        }
+        if (floor) {
             plainTimes.push_back(plainWrite(plain, bytes, true));
             fs::remove(plain);
             unsyncedTimes.push_back(plainWrite(plain, bytes, false));
             fs::remove(plain);
         }
-        if (!bytes.empty() || !floor)
-            fs::remove(report);
     }
     const std::uintmax_t size = bytes.empty() ? 0 : bytes.size();
 
-    std::printf("report rows        %lld (hole %s in)\n", static_cast<long long>(last.rows),
-                hole.c_str());
+    std::printf("report rows        %lld (hole %s in)\n",
+                static_cast<long long>(series.front().last.rows), hole.c_str());
     if (size)
         std::printf("report bytes       %ju\n", size);
-    std::printf("report write       %.3f s (median of %d; %.3f s of it until the last row was "
-                "written, before the tail and the sync to disk)\n",
-                median(reportTimes), runs, median(tableTimes));
+    for (const Series& r : series) {
+        std::printf("report write       %.3f s %s (median of %d; %.3f s of it until the last row "
+                    "was written, before the tail and the sync to disk)\n",
+                    median(r.seconds), threadsName(r.threads).c_str(), runs,
+                    median(r.tableSeconds));
+        std::printf("peak memory        %.1f MiB %s (median of %d)\n", median(r.peaks),
+                    threadsName(r.threads).c_str(), runs);
+        std::printf("heap allocations   %llu in the whole report %s (%.6f a row)\n",
+                    static_cast<unsigned long long>(r.last.allocations),
+                    threadsName(r.threads).c_str(),
+                    static_cast<double>(r.last.allocations) / static_cast<double>(r.last.rows));
+    }
     if (floor)
         std::printf("plain write        %.3f s (median of %d, 64 KiB pieces, same folder, "
                     "synced to disk as the report is; %.3f s without the sync)\n",
                     median(plainTimes), runs, median(unsyncedTimes));
-    std::printf("peak memory        %.1f MiB (median of %d)\n", median(peaks), runs);
-    std::printf("heap allocations   %llu in the whole report (%.6f a row)\n",
-                static_cast<unsigned long long>(last.allocations),
-                static_cast<double>(last.allocations) / static_cast<double>(last.rows));
-    if (floor) {
-        std::printf("ratio report / plain write, both synced to disk %.2f\n",
-                    median(reportTimes) / median(plainTimes));
-        std::printf("ratio report's rows before the sync / plain write without it %.2f\n",
-                    median(tableTimes) / median(unsyncedTimes));
-    }
+    if (floor)
+        for (const Series& r : series) {
+            const std::string on = threadsName(r.threads);
+            std::printf("ratio report %s / plain write, both synced to disk %.2f\n", on.c_str(),
+                        median(r.seconds) / median(plainTimes));
+            std::printf("ratio report's rows %s before the sync / plain write without it %.2f\n",
+                        on.c_str(), median(r.tableSeconds) / median(unsyncedTimes));
+        }
     return 0;
 }

@@ -26,8 +26,13 @@ core=$("$build/bin/bench_core" --benchmark_min_time=0.5 --benchmark_repetitions=
 echo "$core" | grep '^   '
 echo "$core" | grep '^ratio'
 
-echo "== detailed report of about a million rows against a plain write of its bytes"
-report=$("$build/bin/bench_report" --rows 1e6 --runs 5 "$folder")
+echo "== the report's 15-digit form against to_chars(scientific, 14), 2 x 10^8 doubles, every text compared"
+digits=$("$build/bin/bench_digits15" --count 1e8)
+echo "$digits" | grep -v '^ratio'
+echo "$digits" | grep '^ratio'
+
+echo "== detailed report of about a million rows against a plain write of its bytes, on 1 and 2 threads and all cores"
+report=$("$build/bin/bench_report" --rows 1e6 --runs 7 --threads 1,2,0 "$folder")
 echo "$report" | grep -v '^ratio' | sed 's/^/   /'
 echo "$report" | grep '^ratio'
 
