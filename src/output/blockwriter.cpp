@@ -48,6 +48,17 @@ Outcome writeInBlocks(const RowBlocks& table, int threads) {
     std::int64_t written = 0; // blocks the writer is done with
     bool stop = false;
 
+    // Forms block b, which the caller claimed, into its slot.
+    const auto form = [&](std::int64_t b) {
+        Slot& sl = slot[static_cast<std::size_t>(b % slots)];
+        const std::int64_t first = b * blockRows;
+        const std::int64_t end = std::min(rows, first + blockRows);
+        const char* last = table.format(first, end, sl.bytes.data());
+        std::lock_guard lock(m);
+        sl.size = static_cast<std::size_t>(last - sl.bytes.data());
+        sl.block = b;
+        formed.notify_one();
+    };
     const auto work = [&] {
         for (;;) {
             std::int64_t b;
@@ -58,14 +69,7 @@ Outcome writeInBlocks(const RowBlocks& table, int threads) {
                     return;
                 b = next++;
             }
-            Slot& sl = slot[static_cast<std::size_t>(b % slots)];
-            const std::int64_t first = b * blockRows;
-            const std::int64_t end = std::min(rows, first + blockRows);
-            const char* last = table.format(first, end, sl.bytes.data());
-            std::lock_guard lock(m);
-            sl.size = static_cast<std::size_t>(last - sl.bytes.data());
-            sl.block = b;
-            formed.notify_one();
+            form(b);
         }
     };
 
@@ -88,8 +92,20 @@ Outcome writeInBlocks(const RowBlocks& table, int threads) {
     for (std::int64_t b = 0; b < blocks; ++b) {
         Slot& sl = slot[static_cast<std::size_t>(b % slots)];
         {
+            // While the block is not ready, the writer forms one no former has claimed yet
+            // (this very block, should the formers be behind): it does not sit idle when
+            // the formers lack a core, as on a machine busy with other work.
             std::unique_lock lock(m);
-            formed.wait(lock, [&] { return sl.block == b; });
+            while (sl.block != b) {
+                if (next < blocks && next < written + slots) {
+                    const std::int64_t c = next++;
+                    lock.unlock();
+                    form(c);
+                    lock.lock();
+                } else {
+                    formed.wait(lock);
+                }
+            }
         }
         const std::int64_t first = b * blockRows;
         outcome = table.take(sl.bytes.data(), sl.size, first, std::min(rows, first + blockRows));

@@ -30,7 +30,8 @@ struct RowBlocks {
 
 // Forms the blocks on `threads` threads (at least 1) and hands them to take in order; the
 // formers run at most two blocks a thread ahead of it, so the memory stays fixed whatever
-// the table's length. Done when every block was taken, otherwise what take said. Where no
+// the table's length. The calling thread forms blocks too while the next one to take is not
+// ready. Done when every block was taken, otherwise what take said. Where no
 // thread can be started, the blocks are formed on the calling thread, one after the other.
 Outcome writeInBlocks(const RowBlocks& table, int threads);
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zephran;
@@ -187,6 +188,26 @@ private slots:
                                     .arg(threads)
                                     .arg(farthestAhead.load())));
         }
+    }
+
+    // Formers slowed down (as on a machine busy with other work): the writer forms the
+    // blocks it waits for itself, and the bytes stay those of one row after another.
+    void writerFormsWhileFormersLag() {
+        const std::int64_t blockRows = 16, rows = 40 * blockRows;
+        const std::thread::id writer = std::this_thread::get_id();
+        std::atomic<int> formedByWriter{0};
+        Taken taken;
+        RowBlocks table = tableOf(rows, blockRows, taken);
+        table.format = [&](std::int64_t first, std::int64_t end, char* out) {
+            if (std::this_thread::get_id() == writer)
+                ++formedByWriter;
+            else
+                QThread::msleep(20);
+            return formRows(first, end, out);
+        };
+        QVERIFY(writeInBlocks(table, 2).ok());
+        QCOMPARE(taken.bytes, oneAfterAnother(rows));
+        QVERIFY2(formedByWriter.load() > 20, qPrintable(QString::number(formedByWriter.load())));
     }
 };
 
