@@ -36,24 +36,8 @@ report=$("$build/bin/bench_report" --rows 1e6 --runs 7 --threads 1,2,0 "$folder"
 echo "$report" | grep -v '^ratio' | sed 's/^/   /'
 echo "$report" | grep '^ratio'
 
-echo "== zephran-cli results: a million cases of a CSV file on all $(nproc) cores"
-cases=$(mktemp -d)
-awk 'BEGIN {
-  srand(1)
-  print "k,hole_in,volume_m3,pressure_kgf_cm2_g,temperature_c,molecular_weight,elapsed_min"
-  for (i = 0; i < 1000000; i++)
-    printf "%.3g,%.3g,%.4g,%.3g,%.3g,%.3g,%.3g\n", 1.1 + 0.57 * rand(), 0.1 + 3.9 * rand(),
-           1 + 499 * rand(), 1 + 99 * rand(), -20 + 220 * rand(), 2 + 58 * rand(), 3 * rand()
-}' >"$cases/cases.csv"
-t0=$(date +%s%N)
-# Exit status 1: some of the random cases are refused by the elapsed-time check.
-"$build/bin/zephran-cli" results "$cases/cases.csv" >"$cases/results.csv" || [ $? -eq 1 ]
-t1=$(date +%s%N)
-rows=$(($(wc -l <"$cases/results.csv") - 1))
-rm -rf "$cases"
-echo "   $rows cases in $(( (t1 - t0) / 1000000 )) ms"
-awk -v n="$rows" -v ns="$((t1 - t0))" \
-  'BEGIN { printf "ratio zephran-cli results cases per second / 100000 goal   %.2f\n", n / (ns / 1e9) / 1e5 }'
+echo "== zephran-cli results: a million cases against its floor, on all $(nproc) cores and on one"
+bench/results.sh "$build/bin/zephran-cli" "$build/bin/results_floor" 1000000 5 100000
 
 echo "== start-up under Xvfb: launch to the first window painted, the machine idle and loaded"
 # bench/startup.sh runs the two programs in turn and prints each one's median and its ratio to

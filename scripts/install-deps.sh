@@ -19,10 +19,10 @@ packages=(
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then
   packages+=(clang-format parallel)
 fi
-# Extra tools for the sanitizer and fuzzing builds, the benchmarks and the plots of
-# docs/validation.md (gnuplot).
+# Extra tools for the sanitizer and fuzzing builds, the benchmarks (GNU time for their peak
+# memory) and the plots of docs/validation.md (gnuplot).
 if [ "${ZEPHRAN_DEV_TOOLS:-0}" = 1 ]; then
-  packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind gnuplot-nox)
+  packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev valgrind gnuplot-nox time)
 fi
 
 SUDO=
