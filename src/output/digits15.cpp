@@ -263,6 +263,15 @@ Digits15Words digits15Words(std::uint64_t digits) {
     return w;
 }
 
+Digits15Words digits15First8(std::uint64_t digits) {
+    const auto first = static_cast<std::uint32_t>(digits / 10000000); // 8 digits
+    const bool restZero = digits - std::uint64_t{first} * 10000000 == 0;
+    Digits15Words w;
+    w.low = eightDigits(first);
+    w.count = restZero ? 8 - std::countl_zero(w.low ^ 0x3030303030303030) / 8 : 15;
+    return w;
+}
+
 int digits15Text(char* p, std::uint64_t digits) {
     if constexpr (std::endian::native == std::endian::little) {
         const Digits15Words w = digits15Words(digits);

@@ -42,4 +42,9 @@ struct Digits15Words {
 };
 Digits15Words digits15Words(std::uint64_t digits);
 
+// Only the first eight of the digits, for a text that shows no more of them, in half the
+// time: `low` holds them and `high` is zero. `count` is digits15Words' where the last seven
+// digits are zeros, and 15 otherwise (more than eight digits are left then).
+Digits15Words digits15First8(std::uint64_t digits);
+
 } // namespace zephran

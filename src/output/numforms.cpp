@@ -211,12 +211,15 @@ namespace {
 // words would wait for both writes to land.
 class DigitText {
 public:
-    explicit DigitText(std::uint64_t digits) {
+    // With firstEight, only the first eight digits are good for copying (see
+    // digits15First8); count() is right all the same where it is 8 or less.
+    DigitText(std::uint64_t digits, bool firstEight) {
         if constexpr (std::endian::native == std::endian::little) {
-            const Digits15Words w = digits15Words(digits);
+            const Digits15Words w = firstEight ? digits15First8(digits) : digits15Words(digits);
             text_ = w.low | static_cast<Wide>(w.high) << 64;
             count_ = static_cast<std::size_t>(w.count);
         } else {
+            std::memset(buf_, 0, sizeof buf_);
             count_ = static_cast<std::size_t>(digits15Text(buf_, digits));
         }
     }
@@ -234,7 +237,7 @@ public:
 private:
     __extension__ typedef unsigned __int128 Wide;
     Wide text_ = 0;
-    char buf_[32] = {};
+    char buf_[32];
     std::size_t count_ = 0;
 };
 
@@ -249,10 +252,14 @@ char* putNumstrCut(char* p, double x, int n) {
         std::memcpy(p, t.data(), t.size());
         return p + t.size();
     }
-    const DigitText digits(d.digits);
-    const std::size_t count = digits.count();
     const int exponent = d.exponent;
     const std::size_t wanted = n < 0 ? 0 : static_cast<std::size_t>(n);
+    // A cut to 9 characters or less shows at most 8 digits, and so does the whole part of a
+    // value below 10^8: beyond the 8th digit only whether there are more counts, and where
+    // there are, the text is longer than what is kept of it in every form.
+    const bool firstEight = wanted <= 9 && exponent < 8;
+    const DigitText digits(d.digits, firstEight);
+    const std::size_t count = digits.count();
     char* const start = p;
     *p++ = x < 0 ? '-' : ' ';
     if (exponent >= 0 && exponent < 15) {

@@ -323,6 +323,10 @@ private slots:
             std::memcpy(words + 8, &w.high, 8);
             QCOMPARE(std::string(words, 16), std::to_string(digits) + '\0');
             QCOMPARE(w.count, count);
+            const Digits15Words first = digits15First8(digits);
+            std::memcpy(words, &first.low, 8);
+            QCOMPARE(std::string(words, 8), std::to_string(digits).substr(0, 8));
+            QCOMPARE(first.count, count <= 8 ? count : 15);
         }
     }
 

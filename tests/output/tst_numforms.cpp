@@ -314,6 +314,9 @@ private slots:
                     if (text == ds) // the report's one step, in a buffer of just its room
                         QCOMPARE(std::string(room.data(), putNumstrCut(room.data(), x, n)), cut);
                 }
+            for (int n : {2, 3, 7, 9, 10}) // the rest of the cuts up to the first eight digits
+                QCOMPARE(std::string(room.data(), putNumstrCut(room.data(), x, n)),
+                         reference::numcut(ds, n));
             QCOMPARE(std::string(room.data(), putNumstrCut(room.data(), x, NumText::CAPACITY)), ds);
             ++checked;
         }
