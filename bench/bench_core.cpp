@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "fakewindow.h"
 #include "inputs.h"
+#include "leftn.h"
 #include "numforms.h"
 #include "release.h"
 #include "state.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace zephran;
+using zephran::test::LEFTN;
 
 namespace {
 

@@ -26,9 +26,13 @@ public:
     virtual bool stopRequested() = 0;
 };
 
-// Where and how the report file is written; the Qt side supplies it.
+// Where and how the report file is written; the main window (src/ui/reportplace.cpp) or
+// zephran-cli supplies it.
 struct ReportEnv {
-    std::filesystem::path directory;      // the program's own directory
+    // The folder the report goes into: for the window the program's own, or the user's
+    // documents where that cannot be written (refusedDirectory); for zephran-cli the folder
+    // that -o names or holds.
+    std::filesystem::path directory;
     std::function<std::string()> nowText; // current local date and time, as text
     // UTF-8 text -> the bytes of the platform's local 8-bit encoding.
     std::function<std::string(const std::string&)> toLocal8Bit;

@@ -311,14 +311,6 @@ char* putNumstrCut(char* p, double x, int n) {
     return p;
 }
 
-void LEFTN(NumText& s, int n) { s.shrink(n <= 0 ? 0 : static_cast<std::size_t>(n)); }
-
-std::string LEFTN(std::string_view s, int n) {
-    if (n <= 0)
-        return {};
-    return std::string(s.substr(0, static_cast<std::size_t>(n)));
-}
-
 void cutKeepingMagnitude(NumText& s, int n) {
     const Cut c = cutOf(s.view(), n);
     if (c.from == s.size()) {

@@ -63,13 +63,10 @@ void NUMPLAIN(float x, NumText& out, std::string_view decimalSeparator = ".");
 std::string NUMPLAIN(double x, std::string_view decimalSeparator = ".");
 std::string NUMPLAIN(float x, std::string_view decimalSeparator = ".");
 
-// The first n characters of s (all of s when it is shorter).
-void LEFTN(NumText& s, int n); // in place
-std::string LEFTN(std::string_view s, int n);
-
-// A number text cut to about n characters without changing its magnitude: like LEFTN, but
-// no digit before the decimal point and no part of an exponent is ever removed; only
-// fraction digits go (" 12300" stays whole, " 8.33E-06" cut to 5 is " 8E-06").
+// A number text cut to about n characters without changing its magnitude: like the plain cut
+// to the first n characters, but no digit before the decimal point and no part of an exponent
+// is ever removed; only fraction digits go (" 12300" stays whole, " 8.33E-06" cut to 5 is
+// " 8E-06").
 void cutKeepingMagnitude(NumText& s, int n); // in place
 std::string cutKeepingMagnitude(std::string_view s, int n);
 

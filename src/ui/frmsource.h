@@ -124,6 +124,7 @@ private:
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QPushButton* CMDRESULTS = nullptr;
+    // DEPRESS. RATE: plays the release on the display buttons (the GRAPH menu is MNUGRAPH).
     QPushButton* CMDGRAPH = nullptr;
     QPushButton* CMDCLEAR = nullptr;
     QPushButton* CMDDETAIL = nullptr;

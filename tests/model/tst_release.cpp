@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "leftn.h"
 #include "numforms.h"
 #include "records.h"
 #include "state.h"
@@ -9,6 +10,7 @@
 
 using namespace zephran;
 using zephran::test::exampleState;
+using zephran::test::LEFTN;
 
 namespace {
 bool near(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::fabs(b); }

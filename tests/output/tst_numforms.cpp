@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "leftn.h"
 #include "numforms.h"
 
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace zephran;
+using zephran::test::LEFTN;
 
 namespace {
 
