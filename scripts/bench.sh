@@ -55,6 +55,11 @@ vessel=$("$build/bin/bench_vesselwindow" --rounds 15 2>/dev/null)
 echo "$vessel" | grep -v '^ratio' | sed 's/^/   /'
 echo "$vessel" | grep '^ratio'
 
+echo "== RELEASE CURVES: Ctrl+G to painted and one cursor move, against 4 chart views of 2001 points"
+curves=$(QT_QPA_PLATFORM=offscreen "$build/bin/bench_curves" --rounds 11 --moves 200 2>/dev/null)
+echo "$curves" | grep -v '^ratio'
+echo "$curves" | grep '^ratio'
+
 if [ "$scaling" = 1 ]; then
   echo "== scaling: rows, time, peak memory (medians of 3)"
   for rows in 1e3 1e4 1e5 1e6 1e7; do

@@ -8,13 +8,13 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QFrame>
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QValueAxis>
@@ -159,22 +159,20 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
         s->attachAxis(y_);
     }
 
-    cursorLine_ = new QGraphicsLineItem(chart_);
-    cursorLine_->setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));
-    cursorLine_->setZValue(20);
-    cursorLine_->hide();
-    cursorDot_ = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);
-    cursorDot_->setBrush(look.colour);
-    cursorDot_->setPen(QPen(Qt::white, 1));
-    cursorDot_->setZValue(21);
-    cursorDot_->hide();
+    cursorPen_ = QPen(QColor(60, 60, 60), 1, Qt::DotLine);
+    dotBrush_ = look.colour;
     if (labelShade) {
         shadeLabel_ = new QGraphicsSimpleTextItem(chart_);
         shadeLabel_->setFont(plotFont(8, true));
         shadeLabel_->setBrush(QColor(70, 90, 120));
         shadeLabel_->setZValue(10);
     }
-    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeItems(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        placeShadeLabel();
+        placeCursor();
+    });
+    // Whatever changes in the chart (data, axes, layout, size) redraws it once into the cache.
+    connect(scene(), &QGraphicsScene::changed, this, [this] { cacheValid_ = false; });
     setAccessibleName(QString::fromLatin1(look.title) + " against time");
 }
 
@@ -238,7 +236,8 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
         QString::fromLatin1(lookOf(quantity_).unit) + " over " +
         fromUtf8(significantDigits(c.tdepressMinutes, 4, sep())) + " min");
     cursor_.reset();
-    placeItems();
+    placeShadeLabel();
+    placeCursor();
 }
 
 QPointF CurvePlot::at(double minutes, double value) const {
@@ -266,11 +265,16 @@ void CurvePlot::setLeftMargin(int left) {
 }
 
 void CurvePlot::setCursorPoint(const CurvePoint* p) {
+    // The first move after a change of the chart draws the chart once into the cache; the
+    // moves after it repaint from there.
+    if (!cacheFresh() && isVisible())
+        refreshCache();
     if (p)
         cursor_ = *p;
     else
         cursor_.reset();
-    placeItems();
+    placeShadeLabel();
+    placeCursor();
 }
 
 void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
@@ -294,25 +298,86 @@ void CurvePlot::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CurvePlot::placeItems() {
-    if (shadeLabel_) {
-        // In the top right-hand corner of the shaded region, where the falling curve is not.
-        const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
-        shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
-    }
-    if (!cursor_) {
-        cursorLine_->hide();
-        cursorDot_->hide();
+void CurvePlot::placeShadeLabel() {
+    if (!shadeLabel_)
         return;
+    // In the top right-hand corner of the shaded region, where the falling curve is not.
+    const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
+    shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
+}
+
+void CurvePlot::placeCursor() {
+    const QRect before = cursorBounds();
+    cursorShown_ = cursor_.has_value();
+    if (cursorShown_) {
+        const double x = xScale_.plotted(cursor_->minutes);
+        cursorLine_ = QLineF(chart_->mapToPosition(QPointF(x, y_->max()), curve_),
+                             chart_->mapToPosition(QPointF(x, y_->min()), curve_));
+        cursorDot_ =
+            chart_->mapToPosition(at(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_);
     }
-    const double x = xScale_.plotted(cursor_->minutes);
-    const QPointF top = chart_->mapToPosition(QPointF(x, y_->max()), curve_);
-    const QPointF foot = chart_->mapToPosition(QPointF(x, y_->min()), curve_);
-    cursorLine_->setLine(QLineF(top, foot));
-    cursorDot_->setPos(
-        chart_->mapToPosition(at(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_));
-    cursorLine_->show();
-    cursorDot_->show();
+    const QRect after = cursorBounds();
+    if (after != before)
+        viewport()->update(QRegion(before).united(after));
+}
+
+QTransform CurvePlot::chartToViewport() const {
+    return chart_->sceneTransform() * viewportTransform();
+}
+
+QRect CurvePlot::cursorBounds() const {
+    if (!cursorShown_)
+        return {};
+    const QTransform t = chartToViewport();
+    // The pen's width and a pixel of antialiasing round the line and the dot.
+    const QRectF line = t.mapRect(QRectF(cursorLine_.p1(), cursorLine_.p2()).normalized());
+    const QRectF dot = t.mapRect(QRectF(cursorDot_ - QPointF(DOT / 2, DOT / 2), QSizeF(DOT, DOT)));
+    return line.united(dot).toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+bool CurvePlot::cacheFresh() const {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return cacheValid_ && cache_.size() == (QSizeF(viewport()->size()) * ratio).toSize();
+}
+
+void CurvePlot::refreshCache() {
+    // The chart as the view draws it, without the cursor.
+    QWidget* port = viewport();
+    const qreal ratio = port->devicePixelRatioF();
+    cache_ = QPixmap((QSizeF(port->size()) * ratio).toSize());
+    cache_.setDevicePixelRatio(ratio);
+    // Opaque, as the window's own surface: edges blend into it as they do there.
+    cache_.fill(port->palette().color(port->backgroundRole()));
+    paintingCache_ = true;
+    port->render(&cache_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    paintingCache_ = false;
+    cacheValid_ = true;
+}
+
+void CurvePlot::paintEvent(QPaintEvent* event) {
+    if (paintingCache_ || drawn_ || !cacheFresh()) {
+        // The chart itself: while the cache is made, for a drawing, or when the cache is out
+        // of date.
+        QChartView::paintEvent(event);
+        if (paintingCache_)
+            return;
+    } else {
+        QPainter p(viewport());
+        p.drawPixmap(QPoint(0, 0), cache_);
+    }
+    QPainter p(viewport());
+    if (!cursorShown_)
+        return;
+    // As the view draws an item of the chart: its hints, in the chart's coordinates.
+    p.setRenderHints(renderHints());
+    p.setTransform(chartToViewport());
+    p.setPen(cursorPen_);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(cursorLine_);
+    p.translate(cursorDot_);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(dotBrush_);
+    p.drawEllipse(QRectF(-DOT / 2, -DOT / 2, DOT, DOT));
 }
 
 } // namespace zephran::ui

@@ -4,18 +4,21 @@
 #include "axisscale.h"
 #include "curves.h"
 
+#include <QBrush>
 #include <QChartView>
 #include <QColor>
 #include <QFont>
+#include <QLineF>
+#include <QPen>
+#include <QPixmap>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QAreaSeries;
-class QGraphicsEllipseItem;
-class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
@@ -45,6 +48,11 @@ double valueOf(Quantity q, const CurvePoint& p);
 
 // One of the four plots: a value against the time in minutes, the region after the end of
 // choked flow shaded, the elapsed-time marker and the cursor.
+//
+// The chart is drawn once into a picture of its own and shown from there; the cursor (a
+// dotted line and a dot) is drawn over that picture. A cursor move repaints only the strips
+// where the cursor was and is, from the picture, and never redraws the chart; any change of
+// the chart itself redraws the picture.
 class CurvePlot : public QChartView {
 public:
     // Called with the time in minutes under the mouse; returns the text of the tooltip shown
@@ -63,15 +71,26 @@ public:
     // labels are narrower than the widest start their plot areas at the same x.
     void setLeftMargin(int left);
 
+    // While set, the plot paints its chart afresh instead of from its cache: for a drawing
+    // (SVG), which takes the chart's own lines and text, not a picture of them, and for a
+    // picture of the window, which comes out as the chart draws itself there.
+    void setDrawn(bool drawn) { drawn_ = drawn; }
+
     // The cursor's line and dot at the point; none for nullptr.
     void setCursorPoint(const CurvePoint* p);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void placeItems();
+    void placeShadeLabel();
+    void placeCursor();
+    QTransform chartToViewport() const;
+    bool cacheFresh() const;
+    void refreshCache();
+    QRect cursorBounds() const; // where the cursor is drawn, in the viewport; empty when none
     // The point of the chart for a time and a value, under the axes' scales.
     QPointF at(double minutes, double value) const;
 
@@ -86,8 +105,16 @@ private:
     QLineSeries* shadeLower_ = nullptr;
     QAreaSeries* shade_ = nullptr;
     QLineSeries* elapsed_ = nullptr;
-    QGraphicsLineItem* cursorLine_ = nullptr;
-    QGraphicsEllipseItem* cursorDot_ = nullptr;
+    static constexpr double DOT = 7; // the cursor dot's diameter
+    QPen cursorPen_;
+    QBrush dotBrush_;
+    bool cursorShown_ = false;
+    QLineF cursorLine_; // in the chart's coordinates
+    QPointF cursorDot_;
+    QPixmap cache_;
+    bool cacheValid_ = false;
+    bool paintingCache_ = false;
+    bool drawn_ = false;
     QGraphicsSimpleTextItem* shadeLabel_ = nullptr;
     AxisScale xScale_;
     AxisScale yScale_;

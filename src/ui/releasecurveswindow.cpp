@@ -144,7 +144,7 @@ ReleaseCurvesWindow::~ReleaseCurvesWindow() = default;
 void ReleaseCurvesWindow::buildReadout() {
     readout_ = new QFrame(picture_);
     readout_->setObjectName("readout");
-    readout_->setFixedWidth(270);
+    readout_->setFixedWidth(READOUTWIDTH);
     auto* layout = new QVBoxLayout(readout_);
     layout->setContentsMargins(0, 6, 0, 0);
     layout->setSpacing(2);
@@ -165,6 +165,10 @@ void ReleaseCurvesWindow::buildReadout() {
     cursorValues_->setTextFormat(Qt::PlainText);
     cursorValues_->setFocusPolicy(Qt::TabFocus);
     cursorValues_->setAccessibleName("Values at the cursor");
+    // A fixed size, room for the longest text at the readout's width: a cursor move changes
+    // only the label's text, never the layout of the readout.
+    cursorValues_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cursorValues_->setFixedSize(READOUTWIDTH, cursorValues_->fontMetrics().lineSpacing() * 5);
     layout->addWidget(cursorValues_);
     layout->addStretch(1);
     modelNote_ = new QLabel(readout_);
@@ -286,7 +290,33 @@ void ReleaseCurvesWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-QImage ReleaseCurvesWindow::pictureImage() const { return picture_->grab().toImage(); }
+namespace {
+
+// While it lives, the plots paint their charts afresh rather than from their caches: the
+// picture and the drawing come out as the charts draw themselves, wherever they stand.
+class DrawnPlots {
+public:
+    explicit DrawnPlots(const std::array<CurvePlot*, 4>& plots) : plots_(plots) {
+        for (CurvePlot* p : plots_)
+            p->setDrawn(true);
+    }
+    ~DrawnPlots() {
+        for (CurvePlot* p : plots_)
+            p->setDrawn(false);
+    }
+    DrawnPlots(const DrawnPlots&) = delete;
+    DrawnPlots& operator=(const DrawnPlots&) = delete;
+
+private:
+    const std::array<CurvePlot*, 4>& plots_;
+};
+
+} // namespace
+
+QImage ReleaseCurvesWindow::pictureImage() const {
+    const DrawnPlots drawn(plots_);
+    return picture_->grab().toImage();
+}
 
 namespace {
 
@@ -347,6 +377,7 @@ QByteArray ReleaseCurvesWindow::svgBytes() const {
         // stays text.
         generator.setTitle(windowTitle().toHtmlEscaped());
         generator.setDescription(heading_->text().toHtmlEscaped());
+        const DrawnPlots drawn(plots_);
         QPainter painter(&generator);
         picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }

@@ -36,6 +36,8 @@ public:
     // Points of the sampled curves: even steps from 0 to the time for complete
     // depressurisation, far more than any screen has pixels across a plot.
     static constexpr int INTERVALS = 2000;
+    // The width of the figures beside the plots, in pixels.
+    static constexpr int READOUTWIDTH = 270;
 
     explicit ReleaseCurvesWindow(QWidget* parent = nullptr);
     ~ReleaseCurvesWindow() override;

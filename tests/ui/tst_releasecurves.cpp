@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
@@ -32,8 +33,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -124,6 +127,24 @@ bool putFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+// Records the regions a widget is painted in and the layout requests it gets.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    QList<QRect> painted;
+    int layoutRequests = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                painted << r;
+        else if (e->type() == QEvent::LayoutRequest)
+            ++layoutRequests;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -658,6 +679,53 @@ private slots:
         QTest::keyClick(plot, Qt::Key_Right);
         const CurvePoint& next = w->points()[ReleaseCurvesWindow::INTERVALS / 100];
         QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(next, ".")));
+    }
+
+    // A cursor move repaints the strips where the cursor was and is, and the readout's text,
+    // nothing else: the plots are not redrawn and the readout is not laid out again. What the
+    // screen shows then is the picture as the window draws it whole, for the first curves and
+    // for new ones.
+    void cursorMoveRepaintsOnlyTheCursor() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        auto* plot = w->findChild<QChartView*>("plotGas");
+        QVERIFY(plot);
+        const auto settle = [] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        for (int round = 0; round < 2; ++round) {
+            // The first move after a change draws the chart once into the plot's cache.
+            for (double m : {0.5, 0.7}) {
+                w->showCursorAt(m);
+                settle();
+            }
+            PaintWatch onPlot(plot->viewport());
+            PaintWatch onReadout(w->findChild<QWidget*>("readout"));
+            QSignalSpy chartChanged(plot->scene(), &QGraphicsScene::changed);
+            for (double m : {1.0, 1.5, 3.5, 2.2}) {
+                w->showCursorAt(m);
+                settle();
+            }
+            QVERIFY(!onPlot.painted.isEmpty());
+            for (const QRect& r : onPlot.painted)
+                QVERIFY2(r.width() <= 16 && r.width() < plot->viewport()->width() / 10,
+                         qPrintable(QString("%1 px of %2").arg(r.width()).arg(plot->width())));
+            QCOMPARE(chartChanged.count(), 0);
+            QCOMPARE(onReadout.layoutRequests, 0);
+            if (QGuiApplication::platformName() == "offscreen") {
+                const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+                const QImage whole = w->pictureImage();
+                QCOMPARE(screen.copy(QRect(QPoint(0, 0), whole.size()))
+                             .convertToFormat(QImage::Format_RGB32),
+                         whole.convertToFormat(QImage::Format_RGB32));
+            }
+            // New curves for the second round.
+            type(Box::Text4, "20");
+            pressCtrlG();
+            QCOMPARE(curves(), w);
+            settle();
+        }
     }
 
     // Below the end pressure there is nothing to release: the window still opens, says so,
