@@ -94,7 +94,8 @@ Figures figures(const double in[7]) {
     char buf[40];
     const double a = ((r.wt0s - r.weight) / elapsed) * KGPERLB;
     float single = 0;
-    std::from_chars(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14).ptr,
+    std::from_chars(buf,
+                    std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14).ptr,
                     single);
     r.average = single > -1e30f ? ((r.wt0 - r.weight) / elapsed) * KGPERLB : 0;
     const double dk = k - 1;
@@ -141,10 +142,16 @@ int generate(long n, unsigned seed) {
                       "elapsed_min\n";
     char text[7][32];
     for (long i = 0; i < n; ++i) {
-        double v[7] = {1.1 + 0.57 * u(random), 0.1 + 3.9 * u(random), 1 + 499 * u(random),
-                       1 + 99 * u(random),     -20 + 220 * u(random), 2 + 58 * u(random), 0};
+        double v[7] = {1.1 + 0.57 * u(random),
+                       0.1 + 3.9 * u(random),
+                       1 + 499 * u(random),
+                       1 + 99 * u(random),
+                       -20 + 220 * u(random),
+                       2 + 58 * u(random),
+                       0};
         for (int j = 0; j < 6; ++j) { // 4 significant digits, as a user types them
-            const auto r = std::to_chars(text[j], text[j] + 31, v[j], std::chars_format::general, 4);
+            const auto r =
+                std::to_chars(text[j], text[j] + 31, v[j], std::chars_format::general, 4);
             *r.ptr = 0;
             v[j] = read(text[j], std::strlen(text[j]));
         }
