@@ -263,17 +263,18 @@ int table(CaseSource& cases, Output& out, DecimalMark mark, double step, std::in
             [&](std::int64_t n) {
                 total = n;
                 if (n < 0 || n > maxRows)
-                    return "its table has " + (n < 0 ? std::string("more") : std::to_string(n)) +
-                           " rows, more than " + std::to_string(maxRows) +
-                           " (--max-rows raises the limit)";
-                return std::string();
+                    return Outcome::refused("its table has " +
+                                            (n < 0 ? std::string("more") : std::to_string(n)) +
+                                            " rows, more than " + std::to_string(maxRows) +
+                                            " (--max-rows raises the limit)");
+                return Outcome::done();
             },
             [&](const ReleaseTableRow& r) {
                 appendReleaseTableRow(chunk, r, number);
                 ++rows;
                 if (chunk.size() < (1u << 16))
                     return true;
-                const bool written = out.write(chunk);
+                const bool written = out.write(chunk).ok();
                 chunk.clear();
                 if (!caseColumn)
                     progress.update(rows, total);
@@ -339,12 +340,13 @@ int main(int argc, char* argv[]) {
         if (text.startsWith("Usage: ") && options > 0)
             text.replace(0, options, "Usage: zephran-cli");
         Output out = Output::standard(stdoutClosed);
-        return out.write(utf8(text)) ? 0 : (say(out.error()), EXIT_REFUSED);
+        return out.write(utf8(text)) ? 0 : (say(out.outcome().reason()), EXIT_REFUSED);
     }
     if (parser.isSet(version)) {
         Output out = Output::standard(stdoutClosed);
-        return out.write("zephran-cli " ZEPHRAN_VERSION "\n") ? 0
-                                                              : (say(out.error()), EXIT_REFUSED);
+        return out.write("zephran-cli " ZEPHRAN_VERSION "\n")
+                   ? 0
+                   : (say(out.outcome().reason()), EXIT_REFUSED);
     }
 
     const QStringList pos = parser.positionalArguments();
@@ -411,9 +413,9 @@ int main(int argc, char* argv[]) {
         const QString format = parser.value(o.format);
         if (format != "csv" && format != "json")
             return usage("--format is csv or json");
-        const RunEnd end =
+        const Outcome run =
             runResultsCommand(*cases, out, {mark, format == "json", parser.isSet(o.texts)}, say);
-        status = end == RunEnd::AllDone ? 0 : EXIT_REFUSED;
+        status = run ? 0 : EXIT_REFUSED;
     } else if (command == "report") {
         status = report(*cases, mark, bytesOf(parser.value(o.output)));
     } else {
@@ -433,8 +435,8 @@ int main(int argc, char* argv[]) {
         }
         status = table(*cases, out, mark, step, maxRows);
     }
-    if (out.failed()) {
-        say(out.error());
+    if (!out.outcome()) {
+        say(out.outcome().reason());
         return EXIT_REFUSED;
     }
     if (!cases->readError().empty()) {

@@ -15,14 +15,14 @@ namespace zephran::cli {
 Output Output::standard(bool closedAtStart) {
     Output out(1);
     if (closedAtStart)
-        out.error_ =
-            "cannot write the output: " + std::error_code(EBADF, std::generic_category()).message();
+        out.outcome_ = Outcome::failed("cannot write the output: " +
+                                       std::error_code(EBADF, std::generic_category()).message());
     return out;
 }
 
-bool Output::write(std::string_view bytes) {
-    if (failed())
-        return false;
+Outcome Output::write(std::string_view bytes) {
+    if (!outcome_)
+        return outcome_;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -36,14 +36,14 @@ bool Output::write(std::string_view bytes) {
             continue;
         if (n <= 0) {
             const int err = n < 0 && errno != 0 ? errno : EIO;
-            error_ = "cannot write the output: " +
-                     std::error_code(err, std::generic_category()).message();
-            return false;
+            outcome_ = Outcome::failed("cannot write the output: " +
+                                       std::error_code(err, std::generic_category()).message());
+            return outcome_;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return Outcome::done();
 }
 
 } // namespace zephran::cli

@@ -5,7 +5,8 @@
 // output, with the system's reason, so that a full disk or a reader that has gone stops the
 // work at once instead of at its end.
 
-#include <string>
+#include "outcome.h"
+
 #include <string_view>
 
 namespace zephran::cli {
@@ -17,15 +18,15 @@ public:
     // write then fails as writing to a closed descriptor does, whatever the descriptor has
     // been given to since.
     static Output standard(bool closedAtStart);
-    // Writes all of bytes; false once any write has failed.
-    bool write(std::string_view bytes);
-    bool failed() const { return !error_.empty(); }
-    // "cannot write the output: No space left on device"; empty while every write succeeded.
-    const std::string& error() const { return error_; }
+    // Writes all of bytes: done, or failed ("cannot write the output: No space left on
+    // device") once any write has failed.
+    Outcome write(std::string_view bytes);
+    // What the output came to so far: done while every write succeeded.
+    const Outcome& outcome() const { return outcome_; }
 
 private:
     int fd_;
-    std::string error_;
+    Outcome outcome_;
 };
 
 } // namespace zephran::cli

@@ -35,8 +35,8 @@ struct Batch {
 
 } // namespace
 
-RunEnd runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& o,
-                         const std::function<void(const std::string&)>& say) {
+Outcome runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& o,
+                          const std::function<void(const std::string&)>& say) {
     const auto work = [&cases, &o](Chunk& c) {
         const RowBatch& rows = c.batch->rows;
         c.text.clear();
@@ -91,8 +91,8 @@ RunEnd runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& o
         return QFuture<void>();
     };
 
-    if (!out.write(o.json ? "[" : resultsCsvHeader(cases, o.texts)))
-        return RunEnd::OutputFailed;
+    if (Outcome head = out.write(o.json ? "[" : resultsCsvHeader(cases, o.texts)); !head)
+        return head;
     Progress progress("cases", stderrIsTerminal());
     std::int64_t done = 0;
     bool refused = false;
@@ -109,9 +109,9 @@ RunEnd runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& o
         const Batch& b = batches[current];
         for (std::size_t k = 0; k < b.used; ++k) {
             const Chunk& c = b.chunks[k];
-            if (!out.write(c.text)) {
+            if (Outcome written = out.write(c.text); !written) {
                 following.waitForFinished();
-                return RunEnd::OutputFailed;
+                return written;
             }
             refused = refused || c.refused;
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -125,9 +125,11 @@ RunEnd runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& o
     }
     running.waitForFinished();
     progress.finish();
-    if (o.json && !out.write(any ? "\n]\n" : "]\n"))
-        return RunEnd::OutputFailed;
-    return refused ? RunEnd::SomeRefused : RunEnd::AllDone;
+    if (o.json) {
+        if (Outcome tail = out.write(any ? "\n]\n" : "]\n"); !tail)
+            return tail;
+    }
+    return refused ? Outcome::refused("a case was refused or a row malformed") : Outcome::done();
 }
 
 } // namespace zephran::cli

@@ -19,13 +19,12 @@ struct ResultsOptions {
     bool texts = false; // the panel's texts instead of the numbers
 };
 
-// What the run came to: every row written and every case done, some case refused or some
-// row malformed (the rest still written), or stopped by an output error (out.error()).
-enum class RunEnd { AllDone, SomeRefused, OutputFailed };
-
 // Runs the cases in batches on all cores and writes their rows to out as each batch is done;
 // the error of every malformed row goes to `say` too.
-RunEnd runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& options,
-                         const std::function<void(const std::string&)>& say);
+// Done when every case was done; refused when some case was refused or some row malformed
+// (the rest still written); failed with the output's reason when a write failed, which
+// stops the run.
+Outcome runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& options,
+                          const std::function<void(const std::string&)>& say);
 
 } // namespace zephran::cli

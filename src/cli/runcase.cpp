@@ -95,21 +95,20 @@ Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::st
 }
 
 Outcome runTable(const TypedInputs& inputs, double step,
-                 const std::function<std::string(std::int64_t)>& begin,
+                 const std::function<Outcome(std::int64_t)>& begin,
                  const std::function<bool(const ReleaseTableRow&)>& row) {
     CaseWindow w(inputs);
     CALCSTATE s = freshRecord();
-    if (!inputsAccepted(s, w, true))
-        return Outcome::refused(w.message());
+    if (Outcome read = inputsAccepted(s, w, true); !read)
+        return read;
     CALFUN(s);
     const ChokedFlowEnd end = chokedFlowEnd(s);
     // The report's schedule, or one of the step asked for; each step average is taken
     // against the previous row's weight.
     const Schedule schedule = step == 0 ? Schedule(s.TDEPRESS) : Schedule(s.TDEPRESS, step);
     const std::int64_t rows = schedule.rows();
-    if (std::string refused = begin(rows < std::numeric_limits<std::int64_t>::max() ? rows : -1);
-        !refused.empty())
-        return Outcome::refused(refused);
+    if (Outcome begun = begin(rows < std::numeric_limits<std::int64_t>::max() ? rows : -1); !begun)
+        return begun;
     bool first = true, going = true;
     WALKSTEPS(s, schedule, [&](double t, double dt) {
         ReleaseTableRow r{t,

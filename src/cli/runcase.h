@@ -104,11 +104,11 @@ Outcome runReport(const TypedInputs& inputs, const ReportEnv& env, const std::st
 // Rows of the time table, checked as the depressurisation display checks (the elapsed
 // time is not needed): the report's schedule when step is 0, otherwise t = 0, step,
 // 2 step ... up to the time for complete depressurisation. `begin` is told the number of
-// rows before the first (-1 beyond any count) and may stop the table by returning false;
-// `row` stops it the same way. Done, refused with the warning of the check, or refused with
-// what begin returned.
+// rows before the first (-1 beyond any count) and may refuse the table with an outcome of
+// its own; `row` stops it by returning false. Done, refused with the warning of the check,
+// or what begin returned.
 Outcome runTable(const TypedInputs& inputs, double step,
-                 const std::function<std::string(std::int64_t rows)>& begin,
+                 const std::function<Outcome(std::int64_t rows)>& begin,
                  const std::function<bool(const ReleaseTableRow&)>& row);
 
 } // namespace zephran::cli
