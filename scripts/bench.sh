@@ -40,14 +40,16 @@ echo "== zephran-cli results: a million cases against its floor, on all $(nproc)
 bench/results.sh "$build/bin/zephran-cli" "$build/bin/results_floor" 1000000 5 100000
 
 echo "== start-up under Xvfb: launch to the first window painted, the machine idle and loaded"
-# bench/startup.sh runs the two programs in turn and prints each one's median and its ratio to
-# the last one; every core busy in the second run, as under a parallel build.
+# bench/startup.sh runs the programs in turn and prints each one's median and its ratio to the
+# last one; every core busy in the second run, as under a parallel build.
 for load in "" --load; do
-  startup=$(bench/startup.sh --runs 15 $load "$build/bin/ZEPHRAN" "$build/bin/bench_minimal_qt")
+  startup=$(bench/startup.sh --runs 15 $load "$build/bin/ZEPHRAN" "$build/bin/MEZURIX" \
+    "$build/bin/bench_minimal_qt")
   echo "$startup" | sed 's/^/   /'
-  awk -v load="$load" '/ZEPHRAN / {z = $2} /bench_minimal_qt / {m = $2} END {
-    printf "ratio start-up ZEPHRAN / minimal Qt window%s   %.2f\n",
-           load == "" ? "" : ", all cores busy", z / m }' <<<"$startup"
+  awk -v load="$load" '/ZEPHRAN / {z = $2} /MEZURIX / {c = $2} /bench_minimal_qt / {m = $2} END {
+    busy = load == "" ? "" : ", all cores busy"
+    printf "ratio start-up ZEPHRAN / minimal Qt window%s   %.2f\n", busy, z / m
+    printf "ratio start-up MEZURIX / minimal Qt window%s   %.2f\n", busy, c / m }' <<<"$startup"
 done
 
 echo "== VESSEL MODEL window: opening and one keystroke's redraw, against RELEASE CURVES' opening"
