@@ -9,7 +9,11 @@
 //   the end of the release, the last one the schedule's last;
 // - no control character reaches the Label10 caption or the report, whose every line ends
 //   in CR LF;
-// - an accepted report has exactly the lines its schedule asks for.
+// - an accepted report has exactly the lines its schedule asks for;
+// - zephran-cli's CSV reader, given the seven texts as a row of a study and the rest of the
+//   input as more rows, gives one case a row, and each row's output has the header's width;
+//   the seven texts, read by the command line's number rule (point and comma), come to the
+//   window's verdict and message with the same separator, and no figure is an infinity.
 
 #include "commands.h"
 #include "fakewindow.h"
@@ -19,6 +23,13 @@
 #include "numforms.h"
 #include "release.h"
 #include "schedule.h"
+
+#include "batchrunner.h"
+#include "csvcases.h"
+#include "csvstream.h"
+#include "format.h"
+#include "numberrule.h"
+#include "runcase.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -140,6 +151,65 @@ const std::filesystem::path& reportDir() {
     return dir;
 }
 
+// The seven texts as the first row of a study (with a column of the user's), the rest of the
+// input as its further rows, through zephran-cli's reader, number rule and row writer.
+void checkCommandLine(const TypedInputs& typed, const std::string& rest) {
+    using namespace zephran::cli;
+    std::string csv = "case";
+    for (Field f : CSVFIELDS)
+        csv += std::string(",") + inputField(f).column;
+    csv += "\nfirst";
+    for (Field f : CSVFIELDS)
+        csv += "," + csvField(fieldText(typed, f));
+    csv += "\n" + rest;
+    CaseSource cases(std::make_unique<CsvStream>(csv));
+    failIf(!cases.headerError().empty(), "the study's header was refused");
+    RowBatch batch;
+    while (batch.size < 64 && cases.next(batch)) {
+    }
+    failIf(batch.size < 1, "the first row was not read");
+    const std::string header = resultsCsvHeader(cases, false);
+    const auto widthOf = [](const std::string& line) {
+        CsvReader reader(line);
+        CsvRecord r;
+        failIf(!reader.next(r) || !r.error.empty(), "an output row does not read back");
+        return r.fields.size();
+    };
+    const std::size_t width = widthOf(header);
+    for (std::size_t i = 0; i < batch.size; ++i) {
+        const RowBatch::Row& row = batch.rows[i];
+        failIf(row.number != static_cast<std::int64_t>(i) + 1, "a row was left out");
+        CaseResult r;
+        if (row.record.error.empty()) {
+            TypedInputs in;
+            cases.typedInputs(batch, row, in);
+            for (DecimalMark mark : {DecimalMark::Point, DecimalMark::Comma}) {
+                in.decimalSeparator = decimalSeparatorOf(mark);
+                caseFigures(in, r);
+                for (const ResultColumn& c : RESULTCOLUMNS)
+                    failIf((r.*c.number) && !std::isfinite((r.*c.number)->value),
+                           "a figure of results is not finite");
+                if (i == 0) { // the window's own verdict on the same texts
+                    test::FakeWindow w;
+                    w.separator = in.decimalSeparator;
+                    w.type(in);
+                    CALCSTATE s;
+                    s.INPUTOK = TRUEFLAG;
+                    const Outcome o = RESULTS(s, w);
+                    failIf(o.ok() != (r.status == CaseStatus::Ok), "results and RESULTS differ");
+                    failIf(!o.ok() && o.reason() != r.message, "results and RESULTS say otherwise");
+                }
+            }
+        } else {
+            r.status = CaseStatus::Malformed;
+            r.message = row.record.error;
+        }
+        std::string line;
+        appendResultsCsvRow(line, cases, batch, row, r, false);
+        failIf(widthOf(line) != width, "an output row is not as wide as the header");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -148,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TypedInputs typed;
     for (const InputField& f : INPUTFIELDS)
         typed.*f.text = cleanText(in.ConsumeRandomLengthString(24));
+    checkCommandLine(typed, in.ConsumeRemainingBytesAsString());
     test::FakeWindow w;
     w.type(typed);
 
