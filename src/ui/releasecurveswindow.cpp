@@ -164,7 +164,8 @@ void ReleaseCurvesWindow::buildReadout() {
     cursorValues_->setWordWrap(true);
     cursorValues_->setTextFormat(Qt::PlainText);
     cursorValues_->setFocusPolicy(Qt::TabFocus);
-    cursorValues_->setAccessibleName("Values at the cursor");
+    // Read as the figures are: the values as its name, the title the label tied to it.
+    cursorTitle->setBuddy(cursorValues_);
     // A fixed size, room for the longest text at the readout's width: a cursor move changes
     // only the label's text, never the layout of the readout.
     cursorValues_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

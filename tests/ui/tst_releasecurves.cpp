@@ -610,6 +610,14 @@ private slots:
             QCOMPARE(labels.first().first->text(QAccessible::Name),
                      QString::fromStdString(line.caption));
         }
+        // The values at the cursor too, under their title.
+        w->showCursorAt(2);
+        auto* cursor = w->findChild<QLabel*>("cursorValues");
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(cursor);
+        QCOMPARE(read->text(QAccessible::Name), w->cursorText());
+        const auto labels = read->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), QString("AT THE CURSOR"));
     }
 
     // Esc closes the window, wherever its focus is, and it is unloaded; the main window stays.
