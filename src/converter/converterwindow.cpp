@@ -341,6 +341,7 @@ void ConverterWindow::layOut(QHBoxLayout* buttons) {
     // Under the table, only when the settings cannot be kept: why.
     settingsMessage_ = new QLabel;
     settingsMessage_->setObjectName(QStringLiteral("settingsMessage"));
+    settingsMessage_->setWordWrap(true); // a long folder name does not widen the window
     settingsMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     settingsMessage_->hide();
 
