@@ -20,6 +20,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zephran::ui {
@@ -267,7 +268,7 @@ void CurvePlot::setLeftMargin(int left) {
 void CurvePlot::setCursorPoint(const CurvePoint* p) {
     // The first move after a change of the chart draws the chart once into the cache; the
     // moves after it repaint from there.
-    if (!cacheFresh() && isVisible())
+    if (!cacheFresh() && cacheUsable() && isVisible())
         refreshCache();
     if (p)
         cursor_ = *p;
@@ -335,9 +336,17 @@ QRect CurvePlot::cursorBounds() const {
     return line.united(dot).toAlignedRect().adjusted(-3, -3, 3, 3);
 }
 
+bool CurvePlot::cacheUsable() const {
+    // At a fractional scale a picture of the chart would not fall on the same device pixels
+    // as the chart drawn in place: there the chart is drawn in place, the cursor over it.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    return ratio == std::round(ratio);
+}
+
 bool CurvePlot::cacheFresh() const {
     const qreal ratio = viewport()->devicePixelRatioF();
-    return cacheValid_ && cache_.size() == (QSizeF(viewport()->size()) * ratio).toSize();
+    return cacheUsable() && cacheValid_ &&
+           cache_.size() == (QSizeF(viewport()->size()) * ratio).toSize();
 }
 
 void CurvePlot::refreshCache() {

@@ -88,6 +88,7 @@ private:
     void placeShadeLabel();
     void placeCursor();
     QTransform chartToViewport() const;
+    bool cacheUsable() const;
     bool cacheFresh() const;
     void refreshCache();
     QRect cursorBounds() const; // where the cursor is drawn, in the viewport; empty when none

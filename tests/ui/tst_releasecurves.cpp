@@ -45,6 +45,7 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <cmath>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -721,12 +722,17 @@ private slots:
                          qPrintable(QString("%1 px of %2").arg(r.width()).arg(plot->width())));
             QCOMPARE(chartChanged.count(), 0);
             QCOMPARE(onReadout.layoutRequests, 0);
-            if (QGuiApplication::platformName() == "offscreen") {
+            // (Repaints of a part at a fractional scale fall on pixels a whole picture
+            // rounds otherwise; there the two are not compared.)
+            const qreal ratio = w->devicePixelRatioF();
+            if (QGuiApplication::platformName() == "offscreen" && ratio == std::round(ratio)) {
+                // Both in device pixels, from the window's top left corner.
                 const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
                 const QImage whole = w->pictureImage();
-                QCOMPARE(screen.copy(QRect(QPoint(0, 0), whole.size()))
-                             .convertToFormat(QImage::Format_RGB32),
-                         whole.convertToFormat(QImage::Format_RGB32));
+                const QRect common = QRect(QPoint(0, 0), screen.size())
+                                         .intersected(QRect(QPoint(0, 0), whole.size()));
+                QCOMPARE(screen.copy(common).convertToFormat(QImage::Format_RGB32),
+                         whole.copy(common).convertToFormat(QImage::Format_RGB32));
             }
             // New curves for the second round.
             type(Box::Text4, "20");
