@@ -9,8 +9,11 @@
 #   <dir>/share/icons/hicolor/<size>/apps/zephran.png and scalable/apps/zephran.svg;
 #   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1, with zephran.1 and mezurix.1 linking to them;
 #   <dir>/share/doc/ZEPHRAN/README.md and LICENSE.
-# The detailed report is written beside the program when that directory can be written,
-# else into the user's documents folder.
+#   <dir>/share/zephran/installed, the marker by which the installed program knows it is
+#     installed.
+# An installed ZEPHRAN writes its detailed report into the user's documents folder, not into
+# <dir>/bin; a build folder's, or a copy in a folder of its own (no marker), writes it beside
+# the program when that directory can be written, else into the documents folder too.
 include(GNUInstallDirs)
 
 # zephran-cli, the command-line program, is installed by src/cli/CMakeLists.txt with its man
@@ -35,6 +38,12 @@ if(ZEPHRAN_BUILD_GUI)
       message(STATUS \"Installing: \${root}/${CMAKE_INSTALL_BINDIR}/\${lower} -> \${upper}\")
     endforeach()
   ")
+
+  # The marker of the installed layout (src/output/programdir.h).
+  file(WRITE ${CMAKE_BINARY_DIR}/installed
+       "This file marks an installed ZEPHRAN: it writes its detailed report ZEPHRANRESULTS.TXT\n"
+       "into the user's documents folder rather than beside the program.\n")
+  install(FILES ${CMAKE_BINARY_DIR}/installed DESTINATION ${CMAKE_INSTALL_DATADIR}/zephran)
 
   foreach(size 16 32 48 64 128)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/app/zephran-${size}.png

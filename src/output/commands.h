@@ -49,6 +49,9 @@ struct ReportEnv {
     // folder (the user's documents): the closing message and the caption then name the
     // report's full path, and a failure names both places. Empty: directory is the program's.
     std::filesystem::path refusedDirectory = {};
+    // Set when the program runs installed and directory is the user's documents folder by
+    // choice: the closing message and the caption name the report's full path.
+    bool installed = false;
 };
 
 inline constexpr const char* REPORTNAME = "ZEPHRANRESULTS.TXT";

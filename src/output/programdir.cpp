@@ -54,4 +54,25 @@ std::filesystem::path programDirectory() {
 #endif
 }
 
+std::filesystem::path installMarker(const std::filesystem::path& programDirectory) {
+    // The marker's path from the programs' folder, as the build's install layout has it.
+    return (programDirectory / ZEPHRAN_INSTALL_MARKER).lexically_normal();
+}
+
+bool installedLayout(const std::filesystem::path& programDirectory) {
+    if (programDirectory.empty())
+        return false;
+    // The programs' folder of the layout the marker belongs to must be this one: a copy in a
+    // folder of its own beside bin/ reaches the same marker, but is not installed.
+    const std::filesystem::path marker = installMarker(programDirectory);
+    const auto normal = [](const std::filesystem::path& p) {
+        const std::filesystem::path n = p.lexically_normal();
+        return n.has_filename() ? n : n.parent_path(); // without a trailing separator
+    };
+    if (normal(marker.parent_path() / ZEPHRAN_INSTALL_BINDIR) != normal(programDirectory))
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(marker, ec);
+}
+
 } // namespace zephran

@@ -32,8 +32,8 @@ void cannotWrite(CommandWindow& w, const ReportEnv& env, const std::filesystem::
 
 // Where the caption and the closing message say the report is.
 std::string reportPlace(const ReportEnv& env, const std::filesystem::path& path) {
-    return env.refusedDirectory.empty() ? "IN THE SAME DIRECTORY AS THIS PROGRAM"
-                                        : "AT " + ReportFile::shownPath(path);
+    return env.refusedDirectory.empty() && !env.installed ? "IN THE SAME DIRECTORY AS THIS PROGRAM"
+                                                          : "AT " + ReportFile::shownPath(path);
 }
 
 const char* const CANCELLED = "THE DETAILED REPORT WAS NOT WRITTEN (CANCELLED)";

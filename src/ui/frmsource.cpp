@@ -369,6 +369,7 @@ void FRMSOURCE::runDetailedReport() {
         reportDirectory_.isEmpty() ? zephran::programDirectory() : nativePath(reportDirectory_));
     env.directory = folder.directory;
     env.refusedDirectory = folder.refusedDirectory;
+    env.installed = folder.installed;
     env.nowText = [] {
         return toUtf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
     };

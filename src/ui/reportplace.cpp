@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportplace.h"
 
+#include "programdir.h"
 #include "qttext.h"
 
 #include <QDir>
@@ -42,14 +43,16 @@ bool canCreateFileIn(const std::filesystem::path& directory) {
 }
 
 ReportFolder chooseReportFolder(const std::filesystem::path& programDirectory) {
-    if (canCreateFileIn(programDirectory))
+    const bool installed = installedLayout(programDirectory);
+    if (!installed && canCreateFileIn(programDirectory))
         return {programDirectory, {}};
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
     // If it cannot be made, the report command fails there and names both places.
     QDir().mkpath(documents);
-    return {nativePath(QDir::toNativeSeparators(documents)), programDirectory};
+    return {nativePath(QDir::toNativeSeparators(documents)),
+            installed ? std::filesystem::path() : programDirectory, installed};
 }
 
 } // namespace zephran::ui

@@ -7,12 +7,14 @@
 
 namespace zephran::ui {
 
-// The folder DETAILED REPORT writes into: the program's own directory whenever a file can be
-// made there; otherwise the user's documents folder (created if missing; the home folder if
-// the system names none), with the refused program directory kept for the messages.
+// The folder DETAILED REPORT writes into: for a program run as installed (installedLayout),
+// the user's documents folder (created if missing; the home folder if the system names none);
+// otherwise the program's own directory whenever a file can be made there, else the documents
+// folder, with the refused program directory kept for the messages.
 struct ReportFolder {
     std::filesystem::path directory;
-    std::filesystem::path refusedDirectory; // empty: directory is the program's own
+    std::filesystem::path refusedDirectory; // empty: directory is the program's own, or installed
+    bool installed = false;                 // the documents folder because the program is installed
 };
 
 ReportFolder chooseReportFolder(const std::filesystem::path& programDirectory);

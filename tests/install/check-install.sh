@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, stripped, as a user would into ~/.local, and
 # checks what lands there: the programs (stripped), the desktop entry and the AppStream file
-# (each clean for its validator), the icons and the man pages.
+# (each clean for its validator), the icons and the man pages; on Xvfb, the window's class
+# and where DETAILED REPORT writes (the documents folder when installed, beside a copy of the
+# program in a folder of its own).
 # Usage: check-install.sh <build dir> <app id>. Exit 77 (skipped) without the validators.
 set -euo pipefail
 build=$1
@@ -54,22 +56,71 @@ if [ -e "$desktop" ]; then
     Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
-    DISPLAY=$display QT_QPA_PLATFORM=xcb HOME=$prefix XDG_RUNTIME_DIR=$prefix "$prefix/bin/zephran" >/dev/null 2>&1 &
-    app=$!
+    # The first visible window of a program started with the user's folders in the prefix.
+    start() {
+      DISPLAY=$display QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$prefix XDG_RUNTIME_DIR=$prefix \
+        XDG_CONFIG_HOME=$prefix/config "$1" >/dev/null 2>&1 &
+      app=$!
+      window=
+      for _ in $(seq 50); do
+        window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+      done
+    }
+    stop() { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; }
+    start "$prefix/bin/zephran"
     class=
-    for _ in $(seq 50); do
-      window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
-      if [ -n "$window" ]; then
-        class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
-        break
-      fi
-      sleep 0.1
-    done
-    kill "$app" "$xvfb" 2>/dev/null || true
-    wait "$app" "$xvfb" 2>/dev/null || true
+    [ -z "$window" ] || class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+    stop
     [ -n "$class" ] && [ "$class" = "$wmclass" ] || {
       echo "StartupWMClass '$wmclass' is not the window's class '$class'"; fail=1; }
+
+    # DETAILED REPORT of the worked example, typed as a user types it: PROCEED, the seven
+    # boxes in screen order, Alt+T. Prints where the report landed.
+    report_of() {
+      rm -f "$prefix/Documents/ZEPHRANRESULTS.TXT" "$(dirname "$1")/ZEPHRANRESULTS.TXT"
+      start "$1"
+      if [ -n "$window" ]; then
+        DISPLAY=$display xdotool windowfocus --sync "$window" key Return
+        sleep 0.5
+        window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+        DISPLAY=$display xdotool windowfocus --sync "$window"
+        for v in 1.4 1 10 10 30 28 2; do
+          DISPLAY=$display xdotool type --delay 5 "$v"
+          DISPLAY=$display xdotool key Tab
+        done
+        DISPLAY=$display xdotool key alt+t
+        for _ in $(seq 50); do
+          for f in "$prefix/Documents/ZEPHRANRESULTS.TXT" "$(dirname "$1")/ZEPHRANRESULTS.TXT"; do
+            [ -s "$f" ] && { stop; echo "$f"; return; }
+          done
+          sleep 0.1
+        done
+      fi
+      stop
+      echo "(no report)"
+    }
+    # Installed: into the documents folder, not into bin/.
+    where=$(report_of "$prefix/bin/ZEPHRAN")
+    [ "$where" = "$prefix/Documents/ZEPHRANRESULTS.TXT" ] || {
+      echo "the installed program wrote its report to $where"; fail=1; }
+    [ ! -e "$prefix/bin/ZEPHRANRESULTS.TXT" ] || { echo "a report in bin/"; fail=1; }
+    # A copy in a folder of its own, also one beside bin/ in the prefix: beside itself.
+    for own in "$prefix/own" "$prefix/home/tools"; do
+      mkdir -p "$own"
+      cp "$prefix/bin/ZEPHRAN" "$own/ZEPHRAN"
+      where=$(report_of "$own/ZEPHRAN")
+      [ "$where" = "$own/ZEPHRANRESULTS.TXT" ] || {
+        echo "the copy in $own wrote its report to $where"; fail=1; }
+      rm -rf "$own"
+    done
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
   fi
+  # The install's marker, by which the installed program sends its report into the documents
+  # folder (the report's run above shows that the program finds it).
+  expect share/zephran/installed
   # Exactly one of the freedesktop main categories.
   mains=$(grep '^Categories=' "$desktop" | tr ';=' '\n\n' |
           grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)

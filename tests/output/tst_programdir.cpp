@@ -78,6 +78,41 @@ private slots:
         fs::remove_all(dir, ec); // QTemporaryDir cannot name it
         QCOMPARE(QByteArray::fromStdString(said), QByteArray::fromStdString(dir.string()));
     }
+
+    // A program runs as installed where the install's marker is a file of its layout: not in
+    // the build folder, nor in a prefix the marker is missing from or stands in as a folder.
+    // clang-format off
+    void installedLayout_data() {
+        QTest::addColumn<QString>("marker"); // "file", "folder" or "none"
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("marker file") << "file" << true;
+        QTest::newRow("no marker") << "none" << false;
+        QTest::newRow("a folder of the marker's name") << "folder" << false;
+    }
+    // clang-format on
+    void installedLayout() {
+        QFETCH(QString, marker);
+        QFETCH(bool, installed);
+        QTemporaryDir tmp;
+        const fs::path bin = fs::path(tmp.path().toStdString()) / "prefix" / "bin";
+        fs::create_directories(bin);
+        const fs::path at = zephran::installMarker(bin);
+        QCOMPARE(at, fs::path(tmp.path().toStdString()) / "prefix/share/zephran/installed");
+        if (marker != "none") {
+            fs::create_directories(marker == "folder" ? at : at.parent_path());
+            if (marker == "file")
+                std::ofstream(at) << "installed\n";
+        }
+        QCOMPARE(zephran::installedLayout(bin), installed);
+        QCOMPARE(zephran::installedLayout(bin / "."), installed);
+        // A folder of its own beside bin/ reaches the same marker, but is no install.
+        const fs::path own = bin.parent_path() / "tools";
+        fs::create_directories(own);
+        QCOMPARE(zephran::installMarker(own), at);
+        QVERIFY(!zephran::installedLayout(own));
+        QVERIFY(!zephran::installedLayout(zephran::programDirectory())); // the build folder
+        QVERIFY(!zephran::installedLayout({}));
+    }
 };
 
 int main(int argc, char** argv) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DETAILED REPORT from an installed program whose folder cannot be written: the report goes
-// to the user's documents folder and the messages name its full path; only when that fails
-// too does the command refuse, naming both places. The read-only folders are made so that
-// even root cannot write them (chattr +i), as the report fault tests do.
+// DETAILED REPORT from an installed program (the install's mark in its layout), or from one
+// whose folder cannot be written: the report goes to the user's documents folder and the
+// messages name its full path; only when that fails too does the command refuse, naming both
+// places (the documents folder alone for an installed program). The read-only folders are made so
+// that even root cannot write them (chattr +i), as the report fault tests do.
 
 #include "frmsource.h"
 #include "modalanswerer.h"
+#include "programdir.h"
 #include "reportplace.h"
 #include "uiinput.h"
 
@@ -136,6 +138,52 @@ private slots:
         // Once the folder can be written again, the report is beside the program once more.
         QCOMPARE(report(program).value(0).contains("IN THE SAME DIRECTORY AS THIS PROGRAM"), true);
         QCOMPARE(filesIn(program), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // Installed (the install's marker in its layout), the program writes into the documents
+    // folder though its own folder could be written, and the messages name the path; the same
+    // programs without the marker, as in a build folder, write beside themselves.
+    void installedProgramWritesToDocuments() {
+        const QString documents = QDir(home).filePath("Documents");
+        const QString path = QDir(documents).filePath("ZEPHRANRESULTS.TXT");
+        const std::filesystem::path marker =
+            zephran::installMarker(QFile::encodeName(program).toStdString());
+        std::filesystem::create_directories(marker.parent_path());
+        QFile(QString::fromStdString(marker.string())).open(QIODevice::WriteOnly);
+        QVERIFY(zephran::installedLayout(QFile::encodeName(program).toStdString()));
+        QCOMPARE(report(program), QStringList{"PLEASE SEE    'ZEPHRANRESULTS.TXT'     FILE AT " +
+                                              path + " FOR DETAILED RESULTS "});
+        QCOMPARE(caption,
+                 "ZEPHRAN - SEE 'ZEPHRANRESULTS.TXT' FILE AT " + path + " FOR DETAILED RESULTS ");
+        QCOMPARE(filesIn(documents), QStringList{"ZEPHRANRESULTS.TXT"});
+        QCOMPARE(filesIn(program), QStringList());
+
+        std::filesystem::remove(marker);
+        QCOMPARE(report(program).value(0).contains("IN THE SAME DIRECTORY AS THIS PROGRAM"), true);
+        QCOMPARE(filesIn(program), QStringList{"ZEPHRANRESULTS.TXT"});
+    }
+
+    // Installed, with a documents folder that cannot be written: the message names that
+    // folder's path alone; the program's folder was not refused, it was not tried.
+    void installedWithReadOnlyDocumentsNamesDocuments() {
+        const QString documents = QDir(home).filePath("Documents");
+        QVERIFY(QDir().mkpath(documents));
+        const std::filesystem::path marker =
+            zephran::installMarker(QFile::encodeName(program).toStdString());
+        std::filesystem::create_directories(marker.parent_path());
+        QFile(QString::fromStdString(marker.string())).open(QIODevice::WriteOnly);
+        QStringList messages;
+        {
+            ReadOnlyFolder locked(documents);
+            if (!locked.ok())
+                QSKIP("this file system has no immutable flag");
+            messages = report(program);
+        }
+        QCOMPARE(messages.size(), 1);
+        const QString start = "THE DETAILED REPORT COULD NOT BE WRITTEN TO " +
+                              QDir(documents).filePath("ZEPHRANRESULTS.TXT") + " (";
+        QVERIFY2(messages.first().startsWith(start), qPrintable(messages.first()));
+        QCOMPARE(filesIn(program), QStringList());
     }
 
     // The documents folder the user's desktop names (user-dirs.dirs), not a fixed one.
