@@ -83,15 +83,21 @@ if [ -e "$desktop" ]; then
       start "$1"
       if [ -n "$window" ]; then
         DISPLAY=$display xdotool windowfocus --sync "$window" key Return
-        sleep 0.5
-        window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
-        DISPLAY=$display xdotool windowfocus --sync "$window"
+        # The main window, once the start window has given way to it.
+        main=
+        for _ in $(seq 100); do
+          main=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" 2>/dev/null |
+                 grep -vx "$window" | head -n 1) || true
+          [ -n "$main" ] && break
+          sleep 0.1
+        done
+        DISPLAY=$display xdotool windowfocus --sync "$main"
         for v in 1.4 1 10 10 30 28 2; do
           DISPLAY=$display xdotool type --delay 5 "$v"
           DISPLAY=$display xdotool key Tab
         done
         DISPLAY=$display xdotool key alt+t
-        for _ in $(seq 50); do
+        for _ in $(seq 150); do
           for f in "$prefix/Documents/ZEPHRANRESULTS.TXT" "$(dirname "$1")/ZEPHRANRESULTS.TXT"; do
             [ -s "$f" ] && { stop; echo "$f"; return; }
           done
