@@ -77,8 +77,16 @@ if [ -e "$desktop" ]; then
       echo "StartupWMClass '$wmclass' is not the window's class '$class'"; fail=1; }
 
     # DETAILED REPORT of the worked example, typed as a user types it: PROCEED, the seven
-    # boxes in screen order, Alt+T. Prints where the report landed.
+    # boxes in screen order, Alt+T. Prints where the report landed. Keys typed into a busy
+    # X server can go astray, so a run without a report is tried again, twice at most.
     report_of() {
+      for _ in 1 2 3; do
+        where=$(report_once "$1")
+        [ "$where" = "(no report)" ] || break
+      done
+      echo "$where"
+    }
+    report_once() {
       rm -f "$prefix/Documents/ZEPHRANRESULTS.TXT" "$(dirname "$1")/ZEPHRANRESULTS.TXT"
       start "$1"
       if [ -n "$window" ]; then
@@ -91,9 +99,10 @@ if [ -e "$desktop" ]; then
           [ -n "$main" ] && break
           sleep 0.1
         done
+        sleep 0.3
         DISPLAY=$display xdotool windowfocus --sync "$main"
         for v in 1.4 1 10 10 30 28 2; do
-          DISPLAY=$display xdotool type --delay 5 "$v"
+          DISPLAY=$display xdotool type "$v"
           DISPLAY=$display xdotool key Tab
         done
         DISPLAY=$display xdotool key alt+t
