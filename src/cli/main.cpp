@@ -13,6 +13,7 @@
 #include "progress.h"
 #include "resultscommand.h"
 #include "runcase.h"
+#include "vesselcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -311,7 +312,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(ZEPHRAN_VERSION);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromStdString(description()));
+    parser.setApplicationDescription(QString::fromStdString(description() + vesselDescription()));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Options o;
@@ -319,7 +320,9 @@ int main(int argc, char* argv[]) {
         parser.addOption(in.option);
     for (const auto* opt : {&o.format, &o.texts, &o.output, &o.step, &o.maxRows, &o.decimalComma})
         parser.addOption(*opt);
-    parser.addPositionalArgument("command", "results, report or table.");
+    for (const QCommandLineOption& v : vesselOptions())
+        parser.addOption(v);
+    parser.addPositionalArgument("command", "results, report, table, vessel, size or validate.");
     parser.addPositionalArgument("file", "CSV file of cases, - for standard input.", "[file]");
 
     // The arguments as the bytes given: a file name need not be UTF-8.
@@ -353,6 +356,8 @@ int main(int argc, char* argv[]) {
     if (pos.isEmpty())
         return usage("name a command: results, report or table");
     const QString command = pos[0];
+    if (isVesselCommand(command))
+        return runVesselCommand(command, parser);
     if (command != "results" && command != "report" && command != "table")
         return usage("unknown command " + utf8(command) +
                      "; the commands are results, report "

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zephran-cli vessel, size and validate, run as a user runs them: the columns, the numbers
+// against the vessel model called directly (both models from the same gas), a CSV of cases in
+// input order with its refusals, the time series, the exit statuses and the usage errors.
+
+#include "vessel.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace zephran::vessel;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QByteArray out, err;
+};
+
+Run runCli(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+const QStringList SEVEN{"--k=1.4",       "--hole=1",         "--volume=10",
+                        "--pressure=10", "--temperature=30", "--molecular-weight=28"};
+
+// The CSV's rows as maps of column to cell (no quoted commas in these).
+QList<QMap<QString, QString>> rows(const QByteArray& csv) {
+    QList<QMap<QString, QString>> out;
+    const QList<QByteArray> lines = csv.trimmed().split('\n');
+    const QList<QByteArray> head = lines[0].split(',');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> cells = lines[i].split(',');
+        QMap<QString, QString> m;
+        for (int j = 0; j < head.size() && j < cells.size(); ++j)
+            m[head[j]] = cells[j];
+        out.push_back(m);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestCliVessel : public QObject {
+    Q_OBJECT
+private slots:
+    void summaryIsTheModels() {
+        const Run r =
+            runCli(QStringList{"vessel"} + SEVEN +
+                   QStringList{"--gas=nitrogen", "--wall-thickness=12", "--target-pressure=5"});
+        QCOMPARE(r.code, 0);
+        const auto t = rows(r.out);
+        QCOMPARE(t.size(), 1);
+        const QStringList expected{"k",
+                                   "hole",
+                                   "volume",
+                                   "pressure",
+                                   "temperature",
+                                   "molecular-weight",
+                                   "gas",
+                                   "wall-thickness",
+                                   "target-pressure",
+                                   "status",
+                                   "time_to_end_s",
+                                   "choked_until_s",
+                                   "peak_rate_kg_s",
+                                   "mass_released_kg",
+                                   "min_gas_temperature_c",
+                                   "min_gas_temperature_time_s",
+                                   "min_wall_temperature_c",
+                                   "min_wall_temperature_time_s",
+                                   "time_to_target_s",
+                                   "end_time_s"};
+        QCOMPARE(QString(r.out.left(r.out.indexOf('\n'))), expected.join(','));
+        // The same case, directly: the fixed model's initial gas for the typed texts.
+        VesselCase c = caseFromTyped({"1.4", "1", "10", "10", "28", "30", ""});
+        c.gasModel = GasModel::PengRobinson;
+        c.components = {{"nitrogen", 1}};
+        c.wallThickness = 0.012;
+        c.targetPressure = 5e5;
+        const VesselResult v = runVessel(c);
+        QCOMPARE(t[0]["status"], QString("ok"));
+        QCOMPARE(t[0]["time_to_end_s"].toDouble(), *v.events.timeToEnd);
+        QCOMPARE(t[0]["time_to_target_s"].toDouble(), *v.events.timeToTarget);
+        QCOMPARE(t[0]["mass_released_kg"].toDouble(), v.events.massReleased);
+        QCOMPARE(t[0]["min_wall_temperature_c"].toDouble(),
+                 v.events.lowestWallTemperature.value - 273.15);
+    }
+
+    void tableOfTheSeries() {
+        const Run r = runCli(QStringList{"vessel", "--table"} + SEVEN);
+        QCOMPARE(r.code, 0);
+        const auto t = rows(r.out);
+        QVERIFY(t.size() >= 500);
+        QVERIFY(r.out.startsWith("time_s,pressure_bar_abs,gas_temperature_c,wall_temperature_c,"
+                                 "gas_left_kg,rate_kg_s,choked\n"));
+        QCOMPARE(t.first()["time_s"], QString("0"));
+        QCOMPARE(t.first()["choked"], QString("1"));
+        QCOMPARE(t.last()["choked"], QString("0"));
+        // 10 kgf/cm2 g with the fixed model's atmosphere of 1 kgf/cm2: 11 x 0.980665 bar abs.
+        QVERIFY(
+            std::fabs(t.first()["pressure_bar_abs"].toDouble() / (11 * 2048.16 * PA_PER_PSF / 1e5) -
+                      1) < 1e-12);
+    }
+
+    void csvOfCasesInOrder() {
+        const QByteArray csv = "k,hole,volume,pressure,temperature,molecular-weight,gas,"
+                               "wall-thickness\n"
+                               "1.4,1,10,10,30,28,,\n"
+                               "1.4,1,10,10,30,28,xenon,\n"
+                               "1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8\n"
+                               "1.4,1,10,10,30,28,nitrogen,-1\n"
+                               "-1,1,10,10,30,28,nitrogen,\n";
+        const Run r = runCli({"vessel", "-"}, csv);
+        QCOMPARE(r.code, 1);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines[1].contains(",ok,"));
+        QVERIFY(lines[2].contains("xenon is not in the table"));
+        QVERIFY(lines[3].startsWith("1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8,ok,"));
+        QVERIFY(lines[4].contains("(wall-thickness) must be greater than 0 mm"));
+        // The seven inputs are checked as results checks them, with the window's message.
+        const Run k =
+            runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
+                               "--temperature=30", "--molecular-weight=28", "--elapsed=1"});
+        const QByteArray message = k.out.split('\n')[1].split(',')[7];
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(lines[5].contains(message), lines[5].constData());
+        // A bad header is a usage error.
+        QCOMPARE(runCli({"vessel", "-"}, "k,colour\n1,2\n").code, 2);
+    }
+
+    void sizeForBothModels() {
+        const Run r = runCli({"size", "--k=1.4", "--volume=10", "--pressure=10", "--temperature=30",
+                              "--molecular-weight=28", "--target-pressure=4", "--target-time=600",
+                              "--format=json"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains("\"target_pressure_bar_abs\":4,"));
+        QVERIFY(r.out.contains("\"target_time_s\":600,"));
+        QVERIFY(r.out.contains("\"hole_mm\":"));
+        QVERIFY(r.out.contains("\"fixed_model_hole_in\":"));
+        QVERIFY(r.out.contains("\"status\":\"ok\""));
+    }
+
+    void validatePrintsTheAgreement() {
+        const Run r = runCli({"validate"});
+        QCOMPARE(r.code, 0);
+        const auto t = rows(r.out);
+        QCOMPARE(t.size(), 2);
+        QCOMPARE(t[0]["run"], QString("nitrogen I1"));
+        QCOMPARE(t[1]["run"], QString("hydrogen 7"));
+        for (const auto& row : t) {
+            QCOMPARE(row["status"], QString("ok"));
+            QCOMPARE(row["pressure_within_10_pct"], QString("yes"));
+            const double cd = row["discharge_coefficient"].toDouble();
+            QVERIFY(cd > 0.55 && cd < 1.0);
+        }
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no case") << QStringList{"vessel"};
+        QTest::newRow("elapsed time") << (QStringList{"vessel", "--elapsed=2"} + SEVEN);
+        QTest::newRow("table in json")
+            << (QStringList{"vessel", "--table", "--format=json"} + SEVEN);
+        QTest::newRow("table of size") << (QStringList{"size", "--table"} + SEVEN);
+        QTest::newRow("validate with a case") << QStringList{"validate", "--k=1.4"};
+        QTest::newRow("options and a file") << (QStringList{"vessel", "cases.csv"} + SEVEN);
+    }
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        const Run r = runCli(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.startsWith("zephran-cli: "));
+    }
+
+    void helpNamesEveryColumnWithItsUnit() {
+        const Run r = runCli({"--help"});
+        QCOMPARE(r.code, 0);
+        for (const char* w :
+             {"vessel", "size", "validate", "--wall-thickness", "mm", "--back-pressure", "bar abs",
+              "min_wall_temperature_c (degC)", "peak_rate_kg_s (kg/s)", "fixed_model_hole_in (in)",
+              "W/(m2 K)", "carbon-dioxide"})
+            QVERIFY2(r.out.contains(w), w);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCliVessel)
+#include "tst_cli_vessel.moc"
