@@ -169,7 +169,7 @@ BuiltCase buildCase(const CaseTexts& t, DecimalMark mark, bool holeNeeded) {
     // The size command finds the hole: a placeholder of 1 in for the checks when none is given.
     if (!holeNeeded && typed.diameter.find_first_not_of(" \t") == std::string::npos)
         typed.diameter = "1";
-    textsForTheChecks(typed, mark);
+    typed.decimalSeparator = decimalSeparatorOf(mark);
     CALCSTATE s;
     const Outcome checked = checkInputs(s, typed, true);
     if (!checked.ok()) {

@@ -133,9 +133,9 @@ private slots:
         const Run k =
             runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
                                "--temperature=30", "--molecular-weight=28", "--elapsed=1"});
-        const QByteArray message = k.out.split('\n')[1].split(',')[7];
-        QVERIFY(!message.isEmpty());
-        QVERIFY2(lines[5].contains(message), lines[5].constData());
+        const QByteArray message = lines[5].split(',')[8];
+        QVERIFY(message.size() > 10);
+        QVERIFY2(k.out.contains(message), k.out.constData());
         // A bad header is a usage error.
         QCOMPARE(runCli({"vessel", "-"}, "k,colour\n1,2\n").code, 2);
     }
