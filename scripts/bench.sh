@@ -39,6 +39,32 @@ echo "$report" | grep '^ratio'
 echo "== zephran-cli results: a million cases against its floor, on all $(nproc) cores and on one"
 bench/results.sh "$build/bin/zephran-cli" "$build/bin/results_floor" 1000000 5 100000
 
+echo "== vessel model: one run of the nitrogen case, ideal gas and Peng-Robinson, against one RESULTS"
+vmodel=$("$build/bin/bench_vessel" --runs 7)
+echo "$vmodel" | grep -v '^ratio' | sed 's/^/   /'
+echo "$vmodel" | grep '^ratio'
+
+echo "== zephran-cli vessel: 10,000 cases of a CSV file on all $(nproc) cores"
+cases=$(mktemp -d)
+awk 'BEGIN {
+  srand(2)
+  print "k,hole,volume,pressure,temperature,molecular-weight,gas,wall-thickness,heads"
+  split("nitrogen methane air hydrogen", gas, " ")
+  for (i = 0; i < 10000; i++)
+    printf "1.4,%.3g,%.4g,%.3g,%.3g,28,%s,%.3g,%s\n", 0.2 + 1.8 * rand(), 1 + 99 * rand(),
+           5 + 145 * rand(), 0 + 40 * rand(), (i % 5 == 4) ? "" : gas[1 + i % 4],
+           5 + 25 * rand(), (i % 2) ? "flat" : "elliptical"
+}' >"$cases/cases.csv"
+t0=$(date +%s%N)
+"$build/bin/zephran-cli" vessel "$cases/cases.csv" >"$cases/vessel.csv" || [ $? -eq 1 ]
+t1=$(date +%s%N)
+rows=$(($(wc -l <"$cases/vessel.csv") - 1))
+okrows=$(grep -c ',ok,' "$cases/vessel.csv" || true)
+rm -rf "$cases"
+echo "   $rows cases ($okrows ok) in $(( (t1 - t0) / 1000000 )) ms"
+awk -v ns="$((t1 - t0))" \
+  'BEGIN { printf "ratio zephran-cli vessel 10000 cases time / 10 s goal   %.3f\n", ns / 1e9 / 10 }'
+
 echo "== start-up under Xvfb: launch to the first window painted, the machine idle and loaded"
 # bench/startup.sh runs the programs in turn and prints each one's median and its ratio to the
 # last one; every core busy in the second run, as under a parallel build.

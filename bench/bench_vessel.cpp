@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vessel model's speed: one run of the measured nitrogen case (150 bar in 89 litres of
+// 25 mm steel, literature discharge coefficient 0.8, to the default end pressure) with the
+// ideal gas and with Peng-Robinson, each as a ratio to one closed-form RESULTS calculation
+// timed in the same run, and the number of right-hand-side evaluations of each. Medians of
+// --runs rounds (default 7), each round long enough for the clock.
+//
+//   bench_vessel [--runs N]
+
+#include "commands.h"
+#include "fakewindow.h"
+#include "measuredruns.h"
+#include "vessel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace zephran;
+
+namespace {
+
+// Seconds per call: the median over `runs` rounds of enough calls to last 0.2 s.
+double secondsPerCall(const std::function<void()>& f, int runs) {
+    using clock = std::chrono::steady_clock;
+    long calls = 1;
+    for (;;) {
+        const auto t0 = clock::now();
+        for (long i = 0; i < calls; ++i)
+            f();
+        if (std::chrono::duration<double>(clock::now() - t0).count() > 0.2)
+            break;
+        calls *= 2;
+    }
+    std::vector<double> per;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = clock::now();
+        for (long i = 0; i < calls; ++i)
+            f();
+        per.push_back(std::chrono::duration<double>(clock::now() - t0).count() / calls);
+    }
+    std::sort(per.begin(), per.end());
+    return per[per.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 7;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+
+    test::FakeWindow w;
+    w.typeExample("2");
+    CALCSTATE s;
+    s.INPUTOK = TRUEFLAG;
+    const double results = secondsPerCall(
+        [&] {
+            RESULTS(s, w);
+            w.calls.clear();
+        },
+        runs);
+
+    vessel::VesselCase real = vessel::measuredRuns()[0].vesselCase;
+    real.dischargeCoefficient = vessel::measuredRuns()[0].literatureCd;
+    vessel::VesselCase ideal = real;
+    ideal.gasModel = vessel::GasModel::Ideal;
+    std::printf("RESULTS (closed form, worked example)   %10.3f us\n", results * 1e6);
+    for (const auto& [name, c] :
+         {std::pair{"ideal gas", ideal}, std::pair{"Peng-Robinson", real}}) {
+        const vessel::VesselResult r = vessel::runVessel(c);
+        if (r.status != vessel::VesselStatus::Ok) {
+            std::fprintf(stderr, "bench_vessel: %s\n", r.message.c_str());
+            return 1;
+        }
+        const double t = secondsPerCall([&] { (void)vessel::runVessel(c); }, runs);
+        std::printf("vessel model, nitrogen run, %-13s %10.3f us  %ld right-hand sides, %ld "
+                    "steps, %zu samples\n",
+                    name, t * 1e6, r.rhsEvaluations, r.steps, r.series.size());
+        std::printf("ratio vessel model %s / RESULTS   %.1f\n", name, t / results);
+    }
+    return 0;
+}
