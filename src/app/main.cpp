@@ -4,12 +4,14 @@
 #include "formwindow.h"
 #include "navigator.h"
 #include "paintstamp.h"
+#include "qttranslations.h"
 #include "uifonts.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    zephran::app::installQtTranslations(app); // Qt's dialogs and buttons, not the program's texts
     QApplication::setApplicationName(zephran::ui::appTitle());
     QApplication::setDesktopFileName(ZEPHRAN_APP_ID);
     zephran::ui::installFontSubstitutes();

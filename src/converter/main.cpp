@@ -7,9 +7,11 @@
 
 #include "converterwindow.h"
 #include "paintstamp.h"
+#include "qttranslations.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    zephran::app::installQtTranslations(app); // Qt's dialogs and buttons, not the program's texts
     zephran::app::PaintStamp::installIfWanted(app);
     QApplication::setApplicationName(QStringLiteral("MEZURIX"));
 
