@@ -105,6 +105,7 @@ Comparison compareModels(const ComparisonRequest& request) {
     const vessel::VesselResult r = vessel::runVessel(request.vesselCase);
     c.status = r.status;
     c.message = r.message;
+    c.input = r.input;
     c.rhsEvaluations = r.rhsEvaluations;
     c.vessel.reserve(r.series.size());
     for (const vessel::Sample& sample : r.series)
@@ -145,6 +146,22 @@ Comparison compareModels(const ComparisonRequest& request) {
         }
     }
     c.endMinutes = std::max(tEnd / 60, c.vessel.empty() ? 0.0 : c.vessel.back().minutes);
+
+    // The hole that meets the target in each model: a few runs of the vessel model, and the
+    // fixed model's closed form.
+    if (r.status == vessel::VesselStatus::Ok) {
+        const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
+        c.targetPressure = size.targetPressure / BAR;
+        c.targetMinutes = size.targetTime / 60;
+        const auto take = [](const vessel::HoleSize& h, ModelFigures& into) {
+            if (h.status == vessel::VesselStatus::Ok)
+                into.hole = h.holeDiameter * 1000;
+            else
+                into.holeMessage = h.message;
+        };
+        take(size.vessel, v);
+        take(size.fixedLaw, f);
+    }
 
     return c;
 }
@@ -240,6 +257,14 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
                 {"mdmt", "Wall against the MDMT of " + n(*c.mdmt) + " degC", "",
                  c.belowMdmtAt ? "below it from " + n(*c.belowMdmtAt) + " min" : "stays above it"});
     }
+    const auto hole = [&](const ModelFigures& m) {
+        return m.hole ? n(*m.hole) + " mm" : m.holeMessage;
+    };
+    if (ran)
+        lines.push_back({"hole",
+                         "Hole that meets the target, " + n(c.targetPressure) + " bar abs in " +
+                             n(c.targetMinutes) + " min",
+                         hole(f), hole(v)});
     return lines;
 }
 
@@ -294,11 +319,12 @@ std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionText
     for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
         const auto it = form.find(f.option);
         const std::string text = it == form.end() ? std::string() : it->second;
+        const std::string unit = vesselFormUnit(f.option);
         t += (first ? "" : ", ") + std::string(f.label) + " ";
         if (text.empty())
-            t += std::string(f.emptyMeans);
+            t += vesselFormEmptyMeans(f.option);
         else
-            t += text + (*f.unit ? std::string(" ") + f.unit : std::string());
+            t += text + (unit.empty() ? std::string() : " " + unit);
         first = false;
     }
     return t;

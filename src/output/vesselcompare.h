@@ -40,6 +40,8 @@ struct ModelFigures {
     double chokedUntil = 0;             // min
     std::optional<double> timeToTarget; // min, to the target pressure
     double massReleased = 0;            // kg, to the end of the run
+    std::optional<double> hole;         // mm, the hole that meets the sizing target
+    std::string holeMessage;            // why there is none
 };
 
 struct ComparisonRequest {
@@ -52,6 +54,7 @@ struct ComparisonRequest {
 struct Comparison {
     vessel::VesselStatus status = vessel::VesselStatus::Ok;
     std::string message; // the vessel model's, when it did not run to its end
+    std::string input;   // the option of the refused input, when it was refused
 
     CALCSTATE fixedState;
     std::vector<ModelPoint> vessel; // the vessel model's series (up to its stop)

@@ -1,37 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The VESSEL MODEL window's form as texts: each field by the command line's option name, its
-// label, unit and what an empty text means; and the reading of those texts into a vessel case,
-// every field checked on its own so that the window can show each bad field's message beside
-// it as the user types.
+// The VESSEL MODEL window's form as texts: each field by the command line's option name, the
+// label the form and the picture's heading give it, its unit, and the text a new form holds;
+// and the reading of those texts into a vessel case through the vessel model's own text layer
+// (caseFromTexts), so that the window refuses what the command line refuses, with the same
+// messages, one under each field that holds a refused text.
 
 #include "vessel.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zephran {
 
+// The window's own option beside those of the vessel model: the minimum design metal
+// temperature, degC, that the wall is held against.
+inline constexpr const char* MDMT_OPTION = "mdmt";
+
 struct VesselFormField {
-    const char* option;      // the command line's option without the dashes; "mdmt" is the
-                             // window's own (the minimum design metal temperature)
+    const char* option;      // the vessel model's option name (VESSEL_OPTIONS), or MDMT_OPTION
     const char* label;       // as the form and the picture's heading name it
-    const char* unit;        // empty for none
-    const char* defaultText; // the text a new form (and RESET) puts in; empty for none
-    const char* emptyMeans;  // what an empty text stands for, for the heading
+    const char* defaultText; // the text a new form (and RESET) puts in; empty for the default
 };
 
-// The fields of the form, in the form's order.
+// The fields of the form, in the form's order: every option of the vessel model and the MDMT.
 extern const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS;
 
 const VesselFormField* vesselFormField(std::string_view option);
+// The field's unit ("" for none) and what an empty text stands for, from VESSEL_OPTIONS.
+std::string vesselFormUnit(std::string_view option);
+std::string vesselFormEmptyMeans(std::string_view option);
 
 struct VesselForm {
     // Set when every text was accepted: the case (the seven inputs' case with the texts
-    // applied, its target pressure the sizing's), the sizing target and the MDMT (degC).
+    // applied; its target pressure the sizing's, the default one when none is typed), the
+    // sizing target and the MDMT (degC).
     std::optional<vessel::VesselCase> vesselCase;
     vessel::SizingTarget sizing;
     std::optional<double> mdmt;
@@ -40,13 +47,9 @@ struct VesselForm {
 };
 
 // Reads the form's texts (by option name; a missing text is an empty one) onto `base`, the
-// case of the seven inputs. Numbers are read with the decimal point, or with the given
-// regional separator.
+// case of the seven inputs. Numbers take the point as the decimal mark, and the user's
+// regional separator too.
 VesselForm readVesselForm(const vessel::VesselCase& base, const vessel::OptionTexts& texts,
                           std::string_view decimalSeparator = ".");
-
-// The default target of the sizing for the case: the lower of 50 % of the initial pressure
-// above the back pressure and 6.9 bar above the back pressure, Pa absolute.
-double defaultTargetPressure(const vessel::VesselCase& c);
 
 } // namespace zephran

@@ -175,6 +175,7 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
 QLineEdit* VesselInputs::addLine(QFormLayout* form, const char* option, const QString& caption,
                                  QWidget* beside) {
     const zephran::VesselFormField& f = formField(option);
+    const QString unitText = fromUtf8(vesselFormUnit(option));
     auto* edit = new QLineEdit(this);
     edit->setObjectName(option);
     edit->setMaxLength(200);
@@ -183,8 +184,8 @@ QLineEdit* VesselInputs::addLine(QFormLayout* form, const char* option, const QS
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(4);
     h->addWidget(edit, 1);
-    if (*f.unit) {
-        auto* unit = new QLabel(QString::fromLatin1(f.unit), row);
+    if (!unitText.isEmpty()) {
+        auto* unit = new QLabel(unitText, row);
         unit->setObjectName(QString(option) + "Unit");
         unit->setMinimumWidth(52);
         h->addWidget(unit);
@@ -194,7 +195,7 @@ QLineEdit* VesselInputs::addLine(QFormLayout* form, const char* option, const QS
     auto* label = new QLabel(caption, this);
     label->setBuddy(edit);
     edit->setAccessibleName(QString::fromLatin1(f.label) +
-                            (*f.unit ? QString(", ") + QString::fromLatin1(f.unit) : QString()));
+                            (unitText.isEmpty() ? QString() : ", " + unitText));
     form->addRow(label, row);
     lines_.insert(QString::fromLatin1(option), edit);
     return edit;
@@ -261,7 +262,7 @@ vessel::OptionTexts VesselInputs::texts() const {
     t["orientation"] = toUtf8(choices_["orientation"]->currentData().toString());
     t["wall-thickness"] = line("wall-thickness");
     const std::string material = toUtf8(material_->currentData().toString());
-    t["wall-material"] = material;
+    t["wall-material"] = material == "typed" ? std::string() : material;
     t["wall-density"] = material == "typed" ? line("wall-density") : std::string();
     t["wall-heat-capacity"] = material == "typed" ? line("wall-heat-capacity") : std::string();
     t["outside-coefficient"] = line("outside-coefficient");
@@ -279,6 +280,8 @@ void VesselInputs::showErrors(const std::vector<vessel::FieldError>& errors) {
         for (const vessel::FieldError& e : errors)
             if (fromUtf8(e.option) == it.key())
                 text = fromUtf8(e.message);
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper(); // a sentence under its field
         it.value()->setText(text);
         it.value()->setVisible(!text.isEmpty());
         if (QLineEdit* l = lines_.value(it.key()))

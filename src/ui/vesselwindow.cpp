@@ -257,12 +257,7 @@ void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& type
         debounce_.stop();
         runningTexts_ = formTexts_;
         const Comparison c = compareModels(*request_);
-        if (c.status == vessel::VesselStatus::Ok) {
-            plottedTexts_ = runningTexts_;
-            draw(c);
-        } else {
-            markOutOfDate("The vessel model did not run: " + fromUtf8(c.message));
-        }
+        take(c);
         emit runFinished();
         return;
     }
@@ -308,18 +303,25 @@ void VesselWindow::startRun() {
 
 void VesselWindow::runDone() {
     running_ = false;
-    const Comparison c = watcher_.result();
-    if (c.status == vessel::VesselStatus::Ok) {
-        plottedTexts_ = runningTexts_;
-        draw(c);
-    } else {
-        markOutOfDate("The vessel model did not run: " + fromUtf8(c.message));
-    }
+    take(watcher_.result());
     if (queued_) {
         queued_ = false;
         startRun();
     }
     emit runFinished();
+}
+
+void VesselWindow::take(const Comparison& c) {
+    if (c.status == vessel::VesselStatus::Ok) {
+        plottedTexts_ = runningTexts_;
+        draw(c);
+        return;
+    }
+    // A refused input (one the form alone cannot judge, such as an end pressure above the
+    // start) gets its message under its field too.
+    if (c.status == vessel::VesselStatus::Refused && !c.input.empty())
+        inputs_->showErrors({{c.input, c.message}});
+    markOutOfDate("The vessel model did not run: " + fromUtf8(c.message));
 }
 
 void VesselWindow::markOutOfDate(const QString& message) {

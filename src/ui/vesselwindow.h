@@ -84,6 +84,7 @@ private:
     void formChanged();
     void startRun();
     void runDone();
+    void take(const Comparison& c); // draws a good run, or shows why it failed
     void draw(const Comparison& c);
     void fillReadout(const Comparison& c);
     void markOutOfDate(const QString& message);

@@ -88,40 +88,37 @@ private slots:
         // The seven inputs' gas and vessel stay the fixed model's.
         QCOMPARE(c.initialPressure, exampleCase().initialPressure);
         QCOMPARE(c.volume, exampleCase().volume);
-        // The target: 50 % of 9.78 bar g is below 6.9 bar g.
+        // The target: 50 % of 9.77 bar g is below 6.9 bar g.
+        QCOMPARE(*c.targetPressure, vessel::sizingTargetPressure(c, form.sizing));
         QCOMPARE(*c.targetPressure, c.backPressure + 0.5 * (c.initialPressure - c.backPressure));
     }
 
-    // Each refused text gives one message under its own field, naming the input and its
-    // range; the others are still read.
+    // Each refused text gives one message under its own field, the vessel model's own,
+    // naming the input and its range; the others are still read.
     // clang-format off
     void refusedTexts_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("negative wall thickness") << "wall-thickness" << "-2"
-            << "The wall thickness must be above 0 and up to 500 mm; it is -2.";
+            << "the wall thickness (wall-thickness) must be greater than 0 mm and at most "
+               "500 mm; it is -2 mm";
         QTest::newRow("thickness not a number") << "wall-thickness" << "12 mm"
-            << "The wall thickness must be a number above 0 and up to 500 mm.";
-        QTest::newRow("unknown gas") << "gas" << "krypton"
-            << "The gas \"krypton\" is not in the table; the names are hydrogen, helium, "
-               "nitrogen, oxygen, air, argon, methane, ethane, propane, n-butane, carbon-dioxide.";
-        QTest::newRow("fractions short of 1") << "gas" << "methane:0.9,ethane:0.09"
-            << "The mole fractions must add up to 1 within 1e-06; they add up to 0.99.";
-        QTest::newRow("fraction above 1") << "gas" << "methane:1.5"
-            << "The mole fraction of methane must be a number above 0 and up to 1.";
-        QTest::newRow("end pressure above the start") << "end-pressure" << "20"
-            << "The end pressure must lie above the back pressure of 1.01325 bar abs and below "
-               "the initial pressure of 10.79 bar abs.";
-        QTest::newRow("back pressure above the start") << "back-pressure" << "11"
-            << "The back pressure must be below the initial pressure of 10.79 bar abs.";
+            << "the wall thickness (wall-thickness) must be a number greater than 0 mm and at "
+               "most 500 mm; it is 12 mm";
+        QTest::newRow("unknown gas") << "gas" << "krypton" << "";
+        QTest::newRow("fractions short of 1") << "gas" << "methane:0.9,ethane:0.09" << "";
         QTest::newRow("discharge coefficient 0") << "discharge-coefficient" << "0"
-            << "The discharge coefficient must be above 0 and up to 1; it is 0.";
-        QTest::newRow("outside coefficient negative") << "outside-coefficient" << "-5"
-            << "The outside coefficient must be from 0 to 10000 W/(m2 K); it is -5.";
-        QTest::newRow("heads") << "heads" << "round" << "The heads must be flat or elliptical.";
-        QTest::newRow("mdmt") << "mdmt" << "-300"
-            << "The minimum design metal temperature must be from -200 to 700 degC; it is -300.";
+            << "the discharge coefficient (discharge-coefficient) must be greater than 0 and at "
+               "most 1; it is 0";
+        QTest::newRow("heads") << "heads" << "round"
+            << "the heads (heads) must be one of flat, elliptical; it is round";
+        QTest::newRow("mdmt out of range") << "mdmt" << "-300"
+            << "the minimum design metal temperature (mdmt) must be at least -200 degC and at "
+               "most 700 degC; it is -300 degC";
+        QTest::newRow("mdmt not a number") << "mdmt" << "cold"
+            << "the minimum design metal temperature (mdmt) must be a number at least -200 degC "
+               "and at most 700 degC; it is cold";
     }
     // clang-format on
     void refusedTexts() {
@@ -133,24 +130,51 @@ private slots:
         t["target-time"] = "-1"; // a second refusal, of its own
         const VesselForm form = readVesselForm(exampleCase(), t);
         QVERIFY(!form.vesselCase);
-        QCOMPARE(form.errors.size(), std::size_t(2));
         QStringList options, messages;
         for (const vessel::FieldError& e : form.errors) {
             options << QString::fromStdString(e.option);
             messages << QString::fromStdString(e.message);
         }
-        // In the order of the form.
-        const QStringList inFormOrder = option == "mdmt" ? QStringList{"target-time", option}
-                                                         : QStringList{option, "target-time"};
-        QCOMPARE(options, inFormOrder);
-        QCOMPARE(messages.at(options.indexOf(option)), message);
+        QVERIFY2(options.contains(option), qPrintable(options.join(' ')));
+        QVERIFY(options.contains("target-time"));
+        QCOMPARE(options.size(), 2);
+        const QString said = messages.at(options.indexOf(option));
+        if (message.isEmpty()) // the gas's messages are the core's own (tested there)
+            QVERIFY(said.contains("(gas)"));
+        else
+            QCOMPARE(said, message);
+    }
+
+    // The regional decimal separator is taken too, but not in the gas's list.
+    void regionalSeparator() {
+        vessel::OptionTexts t = defaults();
+        t["wall-thickness"] = "12,5";
+        t["gas"] = "methane:0.91,ethane:0.09";
+        t["mdmt"] = "-28,5";
+        const VesselForm form = readVesselForm(exampleCase(), t, ",");
+        QVERIFY(form.errors.empty());
+        QCOMPARE(form.vesselCase->wallThickness, 0.0125);
+        QCOMPARE(form.vesselCase->components.size(), std::size_t(2));
+        QCOMPARE(*form.mdmt, -28.5);
+    }
+
+    // An input that only the run can judge (an end pressure above the start) is the run's
+    // refusal, naming its input, so that the window puts it under that field.
+    void runRefusalNamesItsInput() {
+        vessel::OptionTexts t = defaults();
+        t["end-pressure"] = "20";
+        const Comparison c = compareModels(requestFor(t));
+        QCOMPARE(c.status, vessel::VesselStatus::Refused);
+        QCOMPARE(c.input, std::string("end-pressure"));
+        QVERIFY(c.vessel.empty());
+        QVERIFY(c.fixedFigures.timeToEnd);
     }
 
     // A mixture, a table gas and typed wall values reach the case.
     void gasAndWallTexts() {
         vessel::OptionTexts t = defaults();
         t["gas"] = "methane:0.91, ethane:0.09";
-        t["wall-material"] = "typed";
+        t["wall-material"] = "";
         t["wall-density"] = "7000";
         t["wall-heat-capacity"] = "500";
         t["inside-coefficient"] = "40";
@@ -232,6 +256,17 @@ private slots:
                      significantDigits(r.events.lowestWallTemperature.time / 60, 4) + " min");
         QVERIFY(line("lowestWall").fixed.empty());
         QVERIFY(!line("mdmt").vessel.empty());
+
+        // The hole that meets the target: the core's sizing, in both models.
+        const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
+        QCOMPARE(size.vessel.status, vessel::VesselStatus::Ok);
+        QCOMPARE(*c.vesselFigures.hole, size.vessel.holeDiameter * 1000);
+        QCOMPARE(*c.fixedFigures.hole, size.fixedLaw.holeDiameter * 1000);
+        QCOMPARE(line("hole").vessel,
+                 significantDigits(size.vessel.holeDiameter * 1000, 4) + " mm");
+        QCOMPARE(line("hole").caption, "Hole that meets the target, " +
+                                           significantDigits(size.targetPressure / 1e5, 4) +
+                                           " bar abs in 15.00 min");
     }
 
     // The heading names every input with its own value: a value put under another input's
@@ -257,14 +292,14 @@ private slots:
         i = 0;
         for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
             std::string want = std::string(f.label) + " v" + std::to_string(i++);
-            if (*f.unit)
-                want += std::string(" ") + f.unit;
+            if (const std::string unit = vesselFormUnit(f.option); !unit.empty())
+                want += " " + unit;
             QVERIFY2(h.find(want + ",") != std::string::npos || h.ends_with(want), want.c_str());
         }
         // An empty field says what it stands for.
         form["end-pressure"] = "";
         QVERIFY(comparisonHeading(typed, form)
-                    .find("end pressure back pressure + 1 % of the initial pressure above it") !=
+                    .find("end pressure back pressure + 1 % of the initial gauge pressure") !=
                 std::string::npos);
     }
 

@@ -200,7 +200,8 @@ private slots:
 
         typeField("wall-thickness", "-2");
         QCOMPARE(w->inputs()->errorText("wall-thickness"),
-                 QString("The wall thickness must be above 0 and up to 500 mm; it is -2."));
+                 QString("The wall thickness (wall-thickness) must be greater than 0 mm and at "
+                         "most 500 mm; it is -2 mm"));
         QVERIFY(w->findChild<QLabel*>("wall-thicknessMessage")->isVisible());
         QCOMPARE(answerer->texts(), QStringList());
         QVERIFY(w->isOutOfDate());
@@ -217,6 +218,15 @@ private slots:
         QVERIFY(!w->findChild<QLabel*>("wall-thicknessMessage")->isVisible());
         QVERIFY(!w->isOutOfDate());
         QCOMPARE(w->plotted().lowestWallTemperature, wall10);
+
+        // What only the run can judge is refused under its field all the same.
+        typeField("end-pressure", "20");
+        QVERIFY(w->inputs()->errorText("end-pressure").startsWith("The end pressure"));
+        QVERIFY(w->isOutOfDate());
+        QCOMPARE(answerer->texts(), QStringList());
+        typeField("end-pressure", "");
+        QCOMPARE(w->inputs()->errorText("end-pressure"), QString());
+        QVERIFY(!w->isOutOfDate());
     }
 
     // A run that fails (the gas condenses) shows its message and marks the last good plot.
@@ -246,7 +256,7 @@ private slots:
         VesselWindow* w = openExample();
         QVERIFY(w);
         for (const char* key :
-             {"timeToEnd", "peakRate", "chokedUntil", "timeToTarget", "massReleased"}) {
+             {"timeToEnd", "peakRate", "chokedUntil", "timeToTarget", "massReleased", "hole"}) {
             for (const char* model : {"fixed", "vessel"}) {
                 auto* l = w->findChild<QLabel*>(QString("%1_%2").arg(model, key));
                 QVERIFY2(l, key);
@@ -276,6 +286,21 @@ private slots:
         QTest::keyClick(plot, Qt::Key_Home);
         QVERIFY(w->cursorText().startsWith("At 0 min"));
         QVERIFY(w->cursorText() != atSecond);
+    }
+
+    // The cursor follows the mouse over a plot: further right, a later time.
+    void cursorFollowsTheMouse() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        auto* plot = w->findChild<VesselPlot*>("plotRate");
+        const QRect r = plot->rect();
+        QTest::mouseMove(plot, QPoint(r.width() / 3, r.height() / 2));
+        QTRY_VERIFY(w->cursorText().startsWith("At "));
+        const QString left = w->cursorText();
+        QTest::mouseMove(plot, QPoint(2 * r.width() / 3, r.height() / 2));
+        QTRY_VERIFY(w->cursorText() != left);
+        const auto minutes = [](const QString& t) { return t.section(' ', 1, 1).toDouble(); };
+        QVERIFY(minutes(w->cursorText()) > minutes(left));
     }
 
     // The form starts from the values last used; RESET puts back the defaults.
