@@ -172,6 +172,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setFocusPolicy(Qt::TabFocus);
+    message_->setContentsMargins(12, 4, 12, 0);
     setColour(message_, QPalette::WindowText, warningColour(palette()));
     message_->hide();
 

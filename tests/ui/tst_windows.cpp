@@ -339,14 +339,17 @@ void TestWindows::aboutColoursAsDrawn() {
 void TestWindows::helpTextContents() {
     const QString text = FRMHELP::helpContents();
     const QStringList paragraphs = text.trimmed().split("\n\n");
-    QVERIFY2(paragraphs.size() >= 5 && paragraphs.size() <= 7,
+    QVERIFY2(paragraphs.size() >= 7 && paragraphs.size() <= 9,
              qPrintable(QString::number(paragraphs.size())));
     for (const char* needle :
          {"realistic flow rates", "initial instantaneous flow rate", "Rasouli and Williams", "1995",
           "choked", "((k + 1) / 2) to the power k / (k - 1)", "Cp/Cv", "1.1 to 1.4",
           "25 to 28 psia", "pressure", "temperature", "weight of gas",
           "Bird, Stewart and Lightfoot", "1960", "isentropic", "ideal gas",
-          "Journal of the Air & Waste Management Association", "March 1995", "Transport Phenomena"})
+          "Journal of the Air & Waste Management Association", "March 1995", "Transport Phenomena",
+          // The vessel model's section: where it is, what it adds, its limits.
+          "VESSEL MODEL... (Ctrl+Shift+G)", "wall temperature", "subsonic orifice", "Peng-Robinson",
+          "no stratification", "single phase", "no fire", "Churchill and Chu"})
         QVERIFY2(text.contains(QLatin1String(needle)), needle);
 
     FRMHELP help;
