@@ -193,7 +193,8 @@ BuiltCase buildCase(const CaseTexts& t, DecimalMark mark, bool holeNeeded) {
 // ---- the columns ----
 
 struct Summary {
-    std::string status;
+    std::string status;  // ok, refused, two-phase, failed, malformed
+    std::string message; // empty when ok
     bool ok = false;
     std::vector<std::optional<double>> values; // in SUMMARY_COLUMNS order
 };
@@ -208,7 +209,8 @@ constexpr std::array<const char*, 10> SUMMARY_COLUMNS{
 Summary summarise(const VesselResult& r) {
     Summary s;
     s.ok = r.status == VesselStatus::Ok;
-    s.status = s.ok ? "ok" : r.message;
+    s.status = statusName(r.status);
+    s.message = r.message;
     if (r.status == VesselStatus::Refused || r.series.empty()) {
         s.values.assign(SUMMARY_COLUMNS.size(), std::nullopt);
         return s;
@@ -323,11 +325,16 @@ struct VesselTask {
 int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
     const bool caseColumn = !list.single;
     const auto work = [&](VesselTask& t) {
-        if (!t.texts->error.empty())
+        if (!t.texts->error.empty()) {
+            t.summary.status = "malformed";
+            t.summary.message = t.texts->error;
+            t.summary.values.assign(SUMMARY_COLUMNS.size(), std::nullopt);
             return;
+        }
         const BuiltCase b = buildCase(*t.texts, mark, true);
         if (!b.vesselCase) {
-            t.summary.status = b.refusal;
+            t.summary.status = "refused";
+            t.summary.message = b.refusal;
             t.summary.values.assign(SUMMARY_COLUMNS.size(), std::nullopt);
             return;
         }
@@ -348,21 +355,16 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
         h += "status";
         for (const char* c : SUMMARY_COLUMNS)
             h += std::string(",") + c;
-        out(h + "\n");
+        out(h + ",message\n");
     }
     runAll<VesselTask>(list.cases, work, [&](const VesselTask& t) {
-        if (!t.texts->error.empty()) {
-            std::fflush(stdout);
-            say(t.texts->error);
-            failed = true;
-            return;
-        }
         failed = failed || !t.summary.ok;
         if (tableOut) {
             out(t.series);
             if (!t.summary.ok) {
                 std::fflush(stdout);
-                say(caseLabel(*t.texts) + t.summary.status);
+                say(t.texts->error.empty() ? caseLabel(*t.texts) + t.summary.message
+                                           : t.summary.message);
             }
             return;
         }
@@ -378,7 +380,8 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
             for (std::size_t i = 0; i < SUMMARY_COLUMNS.size(); ++i)
                 line += std::string(",\"") + SUMMARY_COLUMNS[i] +
                         "\":" + (t.summary.values[i] ? num(*t.summary.values[i]) : "null");
-            line += "}";
+            line += ",\"message\":" +
+                    (t.summary.ok ? std::string("null") : jsonString(t.summary.message)) + "}";
         } else {
             for (const std::string& c : list.columns) {
                 const auto it = t.texts->texts.find(c);
@@ -387,7 +390,7 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
             line += csvCell(t.summary.status);
             for (const auto& v : t.summary.values)
                 line += "," + (v ? num(*v) : std::string());
-            line += "\n";
+            line += "," + csvCell(t.summary.message) + "\n";
         }
         first = false;
         out(line);
@@ -406,7 +409,7 @@ constexpr std::array<const char*, 8> SIZE_COLUMNS{
 
 struct SizeTask {
     const CaseTexts* texts = nullptr;
-    std::string status;
+    std::string status, message;
     bool ok = false;
     std::vector<std::string> cells; // SIZE_COLUMNS, as texts
 };
@@ -414,16 +417,21 @@ struct SizeTask {
 int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
     const auto work = [&](SizeTask& t) {
         t.cells.assign(SIZE_COLUMNS.size(), std::string());
-        if (!t.texts->error.empty())
+        if (!t.texts->error.empty()) {
+            t.status = "malformed";
+            t.message = t.texts->error;
             return;
+        }
         const BuiltCase b = buildCase(*t.texts, mark, false);
         if (!b.vesselCase) {
-            t.status = b.refusal;
+            t.status = "refused";
+            t.message = b.refusal;
             return;
         }
         const SizingResult s = sizeHole(*b.vesselCase, b.sizing);
         t.ok = s.vessel.status == VesselStatus::Ok && s.fixedLaw.status == VesselStatus::Ok;
-        t.status = s.vessel.status == VesselStatus::Ok ? "ok" : s.vessel.message;
+        t.status = statusName(s.vessel.status);
+        t.message = s.vessel.status != VesselStatus::Ok ? s.vessel.message : s.fixedLaw.message;
         t.cells[0] = num(s.targetPressure / 1e5);
         t.cells[1] = num(s.targetTime);
         if (s.vessel.status == VesselStatus::Ok) {
@@ -431,7 +439,7 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
             t.cells[3] = num(s.vessel.timeToTarget);
         }
         t.cells[4] = std::to_string(s.vessel.runs);
-        t.cells[5] = s.fixedLaw.status == VesselStatus::Ok ? "ok" : s.fixedLaw.message;
+        t.cells[5] = statusName(s.fixedLaw.status);
         if (s.fixedLaw.status == VesselStatus::Ok) {
             t.cells[6] = num(s.fixedLaw.holeDiameter * 1000);
             t.cells[7] = num(s.fixedLaw.holeDiameter / 0.0254);
@@ -447,15 +455,9 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
         h += "status";
         for (const char* c : SIZE_COLUMNS)
             h += std::string(",") + c;
-        out(h + "\n");
+        out(h + ",message\n");
     }
     runAll<SizeTask>(list.cases, work, [&](const SizeTask& t) {
-        if (!t.texts->error.empty()) {
-            std::fflush(stdout);
-            say(t.texts->error);
-            failed = true;
-            return;
-        }
         failed = failed || !t.ok;
         std::string line;
         if (json) {
@@ -472,7 +474,8 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
                         (text ? jsonString(t.cells[i])
                               : (t.cells[i].empty() ? std::string("null") : t.cells[i]));
             }
-            line += "}";
+            line += ",\"message\":" +
+                    (t.message.empty() ? std::string("null") : jsonString(t.message)) + "}";
         } else {
             for (const std::string& c : list.columns) {
                 const auto it = t.texts->texts.find(c);
@@ -481,7 +484,7 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
             line += csvCell(t.status);
             for (const std::string& c : t.cells)
                 line += "," + csvCell(c);
-            line += "\n";
+            line += "," + csvCell(t.message) + "\n";
         }
         first = false;
         out(line);
@@ -508,9 +511,9 @@ int validateCommand(bool json) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const RunAgreement& a = agreements[i];
         failed = failed || !a.ok();
-        const std::string status = a.status != VesselStatus::Ok ? a.message
+        const std::string status = a.status != VesselStatus::Ok ? statusName(a.status)
                                    : a.ok()                     ? "ok"
-                                                                : "criteria not met";
+                                                                : "criteria-not-met";
         const auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
         if (json) {
             out(std::string(i ? ",\n" : "\n") + "{\"run\":" + jsonString(runs[i].name) +
@@ -570,13 +573,15 @@ std::string vesselDescription() {
            "  vessel    one blowdown per case: --k --hole --volume --pressure --temperature\n"
            "            --molecular-weight as results takes them (no elapsed time) and the\n"
            "            vessel options below; both models start from the same gas. Columns: the\n"
-           "            inputs as given, status (ok, or the message naming the input and its\n"
-           "            range, or where the gas would condense), time_to_end_s (s, to the end\n"
+           "            inputs as given, status (ok, refused, two-phase, failed or malformed),\n"
+           "            time_to_end_s (s, to the end\n"
            "            pressure), choked_until_s (s), peak_rate_kg_s (kg/s), mass_released_kg\n"
            "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
            "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
            "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"
-           "            where the run ends). --table gives the time series instead, in the\n"
+           "            where the run ends), message (naming a refused input and its range, or\n"
+           "            where the gas would condense). --table gives the time series instead, in "
+           "the\n"
            "            columns " +
            series +
            "\n"
@@ -588,7 +593,7 @@ std::string vesselDescription() {
            "            hole to type into its box). --hole is not needed. Columns: the inputs,\n"
            "            status, target_pressure_bar_abs, target_time_s, hole_mm (mm),\n"
            "            time_to_target_s (s), model_runs, fixed_model_status,\n"
-           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in).\n"
+           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message.\n"
            "  validate  the measured blowdowns (nitrogen run I1, hydrogen run 7): the fitted\n"
            "            discharge coefficient and the agreement of pressure (%), gas and wall\n"
            "            temperature (K) with the measurements, as docs/validation.md gives it.\n"

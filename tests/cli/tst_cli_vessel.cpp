@@ -80,7 +80,8 @@ private slots:
                                    "min_wall_temperature_c",
                                    "min_wall_temperature_time_s",
                                    "time_to_target_s",
-                                   "end_time_s"};
+                                   "end_time_s",
+                                   "message"};
         QCOMPARE(QString(r.out.left(r.out.indexOf('\n'))), expected.join(','));
         // The same case, directly: the fixed model's initial gas for the typed texts.
         VesselCase c = caseFromTyped({"1.4", "1", "10", "10", "28", "30", ""});
@@ -120,20 +121,27 @@ private slots:
                                "1.4,1,10,10,30,28,xenon,\n"
                                "1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8\n"
                                "1.4,1,10,10,30,28,nitrogen,-1\n"
-                               "-1,1,10,10,30,28,nitrogen,\n";
+                               "-1,1,10,10,30,28,nitrogen,\n"
+                               "1.4,1,10\n";
         const Run r = runCli({"vessel", "-"}, csv);
         QCOMPARE(r.code, 1);
         const QList<QByteArray> lines = r.out.trimmed().split('\n');
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), 7);
         QVERIFY(lines[1].contains(",ok,"));
+        QVERIFY(lines[1].endsWith(","));
+        QVERIFY(lines[2].contains(",refused,"));
         QVERIFY(lines[2].contains("xenon is not in the table"));
         QVERIFY(lines[3].startsWith("1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8,ok,"));
         QVERIFY(lines[4].contains("(wall-thickness) must be greater than 0 mm"));
+        // A row of the wrong length is a row of its own, malformed, and the rest run.
+        QVERIFY(lines[6].contains(",malformed,"));
+        QVERIFY(lines[6].contains("fields, the header has 8"));
         // The seven inputs are checked as results checks them, with the window's message.
         const Run k =
             runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
                                "--temperature=30", "--molecular-weight=28", "--elapsed=1"});
-        const QByteArray message = lines[5].split(',')[8];
+        QVERIFY(lines[5].contains(",refused,"));
+        const QByteArray message = lines[5].split(',').last();
         QVERIFY(message.size() > 10);
         QVERIFY2(k.out.contains(message), k.out.constData());
         // A bad header is a usage error.
@@ -150,6 +158,8 @@ private slots:
         QVERIFY(r.out.contains("\"hole_mm\":"));
         QVERIFY(r.out.contains("\"fixed_model_hole_in\":"));
         QVERIFY(r.out.contains("\"status\":\"ok\""));
+        QVERIFY(r.out.contains("\"fixed_model_status\":\"ok\""));
+        QVERIFY(r.out.contains("\"message\":null"));
     }
 
     void validatePrintsTheAgreement() {
