@@ -97,6 +97,11 @@ struct DisplayPace {
     // The busy count of every step; returns the seconds it took. Empty: the fixed count of
     // 6,000,000, timed. The tests put in a slow one.
     std::function<double(CALCSTATE&)> busyCount{};
+    // The clock the steps are timed and paced by: now() in seconds, and a wait of so many
+    // seconds. Empty: the steady clock and a sleep of the thread. The tests put in one that
+    // moves only when told, so that a busy machine does not change what they see.
+    std::function<double()> now{};
+    std::function<void(double)> wait{};
 };
 
 // DEPRESS. RATE: plays the release step by step on the display buttons and the bar. Done

@@ -64,7 +64,18 @@ Outcome DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
         return Outcome::done();
     // Steps of the schedule shown: all of a short one, evenly spread ones of a long one.
     auto shown = static_cast<std::int64_t>(std::min(last + 1, static_cast<double>(MAXSHOWN)));
-    using clock = std::chrono::steady_clock;
+    const auto now = [&pace] {
+        if (pace.now)
+            return pace.now();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto wait = [&pace](double seconds) {
+        if (pace.wait)
+            pace.wait(seconds);
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    };
     const auto perStepFor = [&pace](std::int64_t n) {
         // A short run still lasts about two seconds, a long one no more than the cap.
         const double runSeconds = std::clamp(pace.minStepSeconds * static_cast<double>(n),
@@ -76,16 +87,16 @@ Outcome DEPRESSRATE(CALCSTATE& s, CommandWindow& w, const DisplayPace& pace) {
 
     // Shows the state at t; returns the seconds the step took before its pause.
     const auto show = [&](double t) {
-        const auto start = clock::now();
+        const double start = now();
         w.setDisplayCaption(Display::Cmdtime, NUMPLAIN(t, sep));
         w.setDisplayCaption(Display::Cmdpressure, cutKeepingMagnitude(NUMSTR(PRESKGF(s.PRES)), 5));
         w.setDisplayCaption(Display::CMDTEMP, cutKeepingMagnitude(NUMSTR(TEMPDEGC(s.TEMP)), 5));
         w.setBarValue(std::clamp(static_cast<float>(s.WT), lo, hi));
         w.redrawNow();
-        const double drawn = std::chrono::duration<double>(clock::now() - start).count();
+        const double drawn = now() - start;
         const double took = drawn + (pace.busyCount ? pace.busyCount(s) : busyCount(s));
         if (took < perStep)
-            std::this_thread::sleep_for(std::chrono::duration<double>(perStep - took));
+            wait(perStep - took);
         return took;
     };
     // Step j of `shown` evenly spread over the schedule's rows 0 .. last, first and last

@@ -278,6 +278,11 @@ private slots:
             counted += countSeconds;
             return countSeconds; // as if the count took that long
         };
+        // A clock that moves only by the waits: drawing takes no time, however busy the
+        // machine, and the test does not sleep.
+        double clock = 0;
+        pace.now = [&clock] { return clock; };
+        pace.wait = [&clock](double seconds) { clock += seconds; };
         CALCSTATE s = test::acceptedRecord();
         DEPRESSRATE(s, w, pace);
         const std::vector<std::string> t = times(w);
