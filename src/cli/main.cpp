@@ -95,6 +95,7 @@ std::string description() {
            "in any order, the seven inputs among them:\n" +
            inputsHeader() +
            "\n"
+           "\n"
            "Every other column is the user's own and is passed through by results, in its "
            "place.\n"
            "\n"
