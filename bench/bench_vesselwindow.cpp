@@ -4,7 +4,8 @@
 //            run of both models finished, off the GUI thread, and drawn), a fresh window each
 //            time, the two windows in turn;
 //   redraw   from one keystroke in the form to both models run again, drawn and the picture
-//            painted, without the quiet time the window waits for while the user types.
+//            painted, without the quiet time the window waits for while the user types (the
+//            holes that meet the target follow in the readout, found after the drawing).
 // Prints the medians and the ratio of the openings. Runs on any Qt platform (offscreen by
 // default).
 //   bench_vesselwindow [--rounds N]
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
             const Clock::time_point t0 = Clock::now();
             vesselItem->trigger();
             VesselWindow* w = nav.vesselWindow();
-            while (w->isBusy())
+            while (w->isPlotPending())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             w->repaint();
             const double ms = msSince(t0);
@@ -117,13 +118,15 @@ int main(int argc, char** argv) {
                 QApplication::sendEvent(thickness, &press);
                 QApplication::sendEvent(thickness, &release);
                 w->runNow();
-                while (w->isBusy())
+                while (w->isPlotPending())
                     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 // What a redraw changes: the picture (the form stays as it was).
                 w->picture()->repaint();
                 if (r > 0)
                     redraw.push_back(msSince(k0));
             }
+            while (w->isBusy()) // the holes of the last redraw
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             w->close();
             settle();
         }

@@ -22,7 +22,7 @@ namespace {
 constexpr double BAR = 1e5;
 constexpr double ZEROC = 273.15;
 // Points of the fixed model's curves: even steps from 0 to its end.
-constexpr int FIXED_INTERVALS = 500;
+constexpr int FIXED_INTERVALS = 250;
 
 double barOfPsf(double psf) { return psf * PA_PER_PSF / BAR; }
 double degCOfDegR(double degR) { return degR * vessel::K_PER_DEGR - ZEROC; }
@@ -147,23 +147,36 @@ Comparison compareModels(const ComparisonRequest& request) {
     }
     c.endMinutes = std::max(tEnd / 60, c.vessel.empty() ? 0.0 : c.vessel.back().minutes);
 
-    // The hole that meets the target in each model: a few runs of the vessel model, and the
-    // fixed model's closed form.
-    if (r.status == vessel::VesselStatus::Ok) {
-        const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
-        c.targetPressure = size.targetPressure / BAR;
-        c.targetMinutes = size.targetTime / 60;
-        const auto take = [](const vessel::HoleSize& h, ModelFigures& into) {
-            if (h.status == vessel::VesselStatus::Ok)
-                into.hole = h.holeDiameter * 1000;
-            else
-                into.holeMessage = h.message;
-        };
-        take(size.vessel, v);
-        take(size.fixedLaw, f);
-    }
-
+    if (request.withSizing && r.status == vessel::VesselStatus::Ok)
+        applySizing(c, sizeHoles(request));
     return c;
+}
+
+HoleFigures sizeHoles(const ComparisonRequest& request) {
+    const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
+    HoleFigures h;
+    h.targetPressure = size.targetPressure / BAR;
+    h.targetMinutes = size.targetTime / 60;
+    const auto take = [](const vessel::HoleSize& from, std::optional<double>& hole,
+                         std::string& message) {
+        if (from.status == vessel::VesselStatus::Ok)
+            hole = from.holeDiameter * 1000;
+        else
+            message = from.message;
+    };
+    take(size.vessel, h.vessel, h.vesselMessage);
+    take(size.fixedLaw, h.fixed, h.fixedMessage);
+    return h;
+}
+
+void applySizing(Comparison& c, const HoleFigures& h) {
+    c.sized = true;
+    c.targetPressure = h.targetPressure;
+    c.targetMinutes = h.targetMinutes;
+    c.vesselFigures.hole = h.vessel;
+    c.vesselFigures.holeMessage = h.vesselMessage;
+    c.fixedFigures.hole = h.fixed;
+    c.fixedFigures.holeMessage = h.fixedMessage;
 }
 
 namespace {
@@ -260,7 +273,7 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
     const auto hole = [&](const ModelFigures& m) {
         return m.hole ? n(*m.hole) + " mm" : m.holeMessage;
     };
-    if (ran)
+    if (ran && c.sized)
         lines.push_back({"hole",
                          "Hole that meets the target, " + n(c.targetPressure) + " bar abs in " +
                              n(c.targetMinutes) + " min",

@@ -49,6 +49,7 @@ struct ComparisonRequest {
     vessel::VesselCase vesselCase; // its targetPressure the sizing's target pressure
     vessel::SizingTarget sizing;
     std::optional<double> mdmt; // degC, the minimum design metal temperature
+    bool withSizing = true;     // also the hole that meets the target (sizeHoles)
 };
 
 struct Comparison {
@@ -67,12 +68,24 @@ struct Comparison {
     std::optional<double> mdmt;                         // degC
     std::optional<double> belowMdmtAt;                  // min, the wall's first time below it
     double endMinutes = 0;                              // the time axis: the longer run
+    bool sized = false; // the holes that meet the target are in the figures
     long rhsEvaluations = 0;
 };
 
 // Both models for the case. The vessel model's failure (refused, two-phase, failed) is its
 // status and message; the fixed model's figures are there in any case.
 Comparison compareModels(const ComparisonRequest& request);
+
+// The hole that meets the sizing target in each model: several runs of the vessel model
+// (root-finding) and the fixed model's closed form. compareModels finds them too, unless told
+// not to; a window can find them after it has drawn the curves.
+struct HoleFigures {
+    double targetPressure = 0, targetMinutes = 0; // bar abs, min
+    std::optional<double> vessel, fixed;          // mm
+    std::string vesselMessage, fixedMessage;      // why there is none
+};
+HoleFigures sizeHoles(const ComparisonRequest& request);
+void applySizing(Comparison& c, const HoleFigures& h);
 
 // Both models at one time (held within each run; the fixed model from its closed form, the
 // vessel model between its samples).

@@ -230,6 +230,8 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     debounce_.setInterval(DEBOUNCE_MS);
     connect(&debounce_, &QTimer::timeout, this, &VesselWindow::startRun);
     connect(&watcher_, &QFutureWatcher<Comparison>::finished, this, &VesselWindow::runDone);
+    connect(&sizingWatcher_, &QFutureWatcher<HoleFigures>::finished, this,
+            &VesselWindow::sizingDone);
     connect(inputs_, &VesselInputs::changed, this, &VesselWindow::formChanged);
 
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
@@ -240,6 +242,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
 VesselWindow::~VesselWindow() {
     debounce_.stop();
     watcher_.waitForFinished();
+    sizingWatcher_.waitForFinished();
     inputs_->save();
 }
 
@@ -257,8 +260,9 @@ void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& type
         // out and painted once: one run of both models takes about a millisecond.
         debounce_.stop();
         runningTexts_ = formTexts_;
-        const Comparison c = compareModels(*request_);
-        take(c);
+        runningRequest_ = *request_;
+        runningRequest_->withSizing = false;
+        take(compareModels(*runningRequest_));
         emit runFinished();
         return;
     }
@@ -295,9 +299,10 @@ void VesselWindow::startRun() {
         queued_ = true;
         return;
     }
-    const ComparisonRequest request = *request_;
-    const vessel::OptionTexts texts = formTexts_;
-    runningTexts_ = texts;
+    ComparisonRequest request = *request_;
+    request.withSizing = false; // found after the curves are drawn (startSizing)
+    runningRequest_ = request;
+    runningTexts_ = formTexts_;
     running_ = true;
     watcher_.setFuture(QtConcurrent::run([request] { return compareModels(request); }));
 }
@@ -315,7 +320,10 @@ void VesselWindow::runDone() {
 void VesselWindow::take(const Comparison& c) {
     if (c.status == vessel::VesselStatus::Ok) {
         plottedTexts_ = runningTexts_;
+        plottedRequest_ = runningRequest_;
         draw(c);
+        ++plotNumber_;
+        startSizing();
         return;
     }
     // A refused input (one the form alone cannot judge, such as an end pressure above the
@@ -336,7 +344,29 @@ void VesselWindow::markOutOfDate(const QString& message) {
 
 QString VesselWindow::runMessage() const { return message_->isVisible() ? message_->text() : ""; }
 
-bool VesselWindow::isBusy() const { return debounce_.isActive() || running_ || queued_; }
+bool VesselWindow::isPlotPending() const { return debounce_.isActive() || running_ || queued_; }
+
+bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
+
+void VesselWindow::startSizing() {
+    if (!plottedRequest_ || sizing_)
+        return; // a sizing under way: sizingDone starts the newest plot's
+    sizing_ = true;
+    sizingFor_ = plotNumber_;
+    const ComparisonRequest request = *plottedRequest_;
+    sizingWatcher_.setFuture(QtConcurrent::run([request] { return sizeHoles(request); }));
+}
+
+void VesselWindow::sizingDone() {
+    sizing_ = false;
+    const HoleFigures holes = sizingWatcher_.result();
+    if (sizingFor_ == plotNumber_) {
+        applySizing(plotted_, holes);
+        fillReadout(plotted_);
+    } else {
+        startSizing(); // the picture changed meanwhile: its own holes
+    }
+}
 
 void VesselWindow::draw(const Comparison& c) {
     plotted_ = c;

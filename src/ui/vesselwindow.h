@@ -51,8 +51,11 @@ public:
     bool isOutOfDate() const { return outOfDate_; }
     // The message of the last failed run or refused input; empty after a good run.
     QString runMessage() const;
-    // True while a run is waiting for its quiet time, running, or queued.
+    // True while a run is waiting for its quiet time, running, or queued, or the holes of the
+    // drawn comparison are being found.
     bool isBusy() const;
+    // The same without the holes: a new picture is still to come.
+    bool isPlotPending() const;
     // Runs at once what the form now holds, without the quiet time.
     void runNow();
 
@@ -85,6 +88,8 @@ private:
     void startRun();
     void runDone();
     void take(const Comparison& c); // draws a good run, or shows why it failed
+    void startSizing();
+    void sizingDone();
     void draw(const Comparison& c);
     void fillReadout(const Comparison& c);
     void markOutOfDate(const QString& message);
@@ -105,11 +110,17 @@ private:
     bool outOfDate_ = false;
     bool running_ = false; // from the start of a run until its result was taken
     bool queued_ = false;  // the form changed while a run was under way
+    bool sizing_ = false;  // the holes of the plotted comparison are being found
+    int plotNumber_ = 0;   // counts the comparisons drawn, to match a sizing to its plot
     int cursorIndex_ = -1;
     QString exportDirectory_;
 
     QTimer debounce_;
     QFutureWatcher<Comparison> watcher_;
+    QFutureWatcher<HoleFigures> sizingWatcher_;
+    std::optional<ComparisonRequest> runningRequest_; // of the run under way
+    std::optional<ComparisonRequest> plottedRequest_; // of the comparison drawn
+    int sizingFor_ = -1;
 
     VesselInputs* inputs_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
