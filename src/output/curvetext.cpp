@@ -188,18 +188,4 @@ std::string curvePointText(const CurvePoint& p, std::string_view sep) {
            " degC, " + n(p.gasLeft) + " kg left, " + n(p.rate) + (p.unchoked ? UNCHOKED : " kg/s");
 }
 
-std::string curvesCsv(const std::vector<CurvePoint>& points) {
-    std::string out = std::string("Time (s),Time (min),") + CURVE_PRESSURE + "," +
-                      CURVE_TEMPERATURE + "," + CURVE_GASLEFT + "," + CURVE_RATE + "\r\n";
-    for (const CurvePoint& p : points) {
-        for (double v : {p.seconds, p.minutes, p.pressure, p.temperature, p.gasLeft}) {
-            out += shortest(v);
-            out += ',';
-        }
-        out += shortest(p.rate);
-        out += "\r\n";
-    }
-    return out;
-}
-
 } // namespace zephran

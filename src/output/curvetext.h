@@ -45,11 +45,7 @@ std::vector<ReadoutLine> curveReadout(const CurveSummary& c, std::string_view de
 // labelled as the readout labels it where the flow is not choked.
 std::string curvePointText(const CurvePoint& p, std::string_view decimalSeparator);
 
-// The curves as CSV: a header row with units, then one row a point; the point as the decimal
-// mark and the shortest digits that read back to the same double. Lines end in "\r\n".
-std::string curvesCsv(const std::vector<CurvePoint>& points);
-
-// Captions of the four curves with their units, as on the plots and in the CSV header.
+// Captions of the four curves with their units, as on the plots.
 inline constexpr const char* CURVE_PRESSURE = "Pressure (kgf/cm2 g)";
 inline constexpr const char* CURVE_TEMPERATURE = "Temperature (degC)";
 inline constexpr const char* CURVE_GASLEFT = "Gas left (kg)";

@@ -345,8 +345,12 @@ private slots:
             const CurvePoint& p = pts[row];
             QStringList cells = QString::fromStdString(line).split(',');
             QCOMPARE(cells.size(), 8);
+            // every value reads back to the double it was written from
             QCOMPARE(cells[0].toDouble(), p.seconds);
+            QCOMPARE(cells[1].toDouble(), p.minutes);
             QCOMPARE(cells[2].toDouble(), p.pressure);
+            QCOMPARE(cells[3].toDouble(), p.temperature);
+            QCOMPARE(cells[4].toDouble(), p.gasLeft);
             QCOMPARE(cells[5].toDouble(), p.rate);
             if (row == 0) {
                 QCOMPARE(cells[6], QString());
@@ -357,37 +361,6 @@ private slots:
             }
             QCOMPARE(cells[7], QString(p.seconds < end.time ? "1" : "0"));
             ++row;
-        }
-        QCOMPARE(row, pts.size());
-    }
-
-    // The CSV reads back, value for value, to the doubles it was written from.
-    void csvReadsBack() {
-        CALCSTATE s = test::exampleState();
-        const std::vector<CurvePoint> pts = sampleCurves(s, 50, true);
-        const std::string csv = curvesCsv(pts);
-        std::istringstream in(csv);
-        std::string line;
-        std::getline(in, line);
-        QCOMPARE(line, std::string("Time (s),Time (min),Pressure (kgf/cm2 g),Temperature (degC),"
-                                   "Gas left (kg),Release rate (kg/s)\r"));
-        std::size_t row = 0;
-        while (std::getline(in, line)) {
-            QVERIFY(row < pts.size());
-            QVERIFY(line.ends_with('\r'));
-            line.pop_back();
-            const CurvePoint& p = pts[row++];
-            const double want[] = {p.seconds,     p.minutes, p.pressure,
-                                   p.temperature, p.gasLeft, p.rate};
-            std::size_t at = 0;
-            for (double v : want) {
-                const std::size_t end = std::min(line.find(',', at), line.size());
-                double got = 0;
-                const auto r = std::from_chars(line.data() + at, line.data() + end, got);
-                QVERIFY(r.ec == std::errc() && r.ptr == line.data() + end);
-                QCOMPARE(got, v);
-                at = end + 1;
-            }
         }
         QCOMPARE(row, pts.size());
     }
