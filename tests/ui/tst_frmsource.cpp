@@ -10,6 +10,7 @@
 #include "twips.h"
 #include "uifonts.h"
 #include "uiinput.h"
+#include "uiwait.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <stdexcept>
 
 using namespace zephran::ui;
+namespace test = zephran::test;
 using zephran::Box;
 using zephran::Display;
 using zephran::MsgIcon;
@@ -81,7 +83,7 @@ QString focusAfterMessage(QWidget* window) {
     if (!QApplication::activeWindow() && window->isVisible() &&
         QGuiApplication::platformName() == QLatin1String("offscreen")) {
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
+        if (!test::waitActive(window))
             return "(window not active)";
     }
     return focusName();
@@ -216,9 +218,9 @@ void TestFrmsource::init() {
     exit = std::make_unique<QSignalSpy>(w.get(), &FRMSOURCE::exitRequested);
     answerer = std::make_unique<ModalAnswerer>();
     w->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(test::waitExposed(w.get()));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(test::waitActive(w.get()));
 }
 
 void TestFrmsource::cleanup() {
@@ -234,10 +236,10 @@ void TestFrmsource::cleanup() {
 // ---- the window at load ----
 
 void TestFrmsource::loadsMaximisedEmptyWithFocusInText1() {
-    QTRY_VERIFY(w->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), test::WINDOW_WAIT_MS);
     QCOMPARE(w->windowTitle(), QString("ZEPHRAN"));
     QCOMPARE(w->objectName(), QString("FRMSOURCE"));
-    QTRY_COMPARE(focusName(), QString("Text1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString("Text1"), test::WINDOW_WAIT_MS);
     for (const auto& b : zephran::BOXNAMES)
         QVERIFY2(text(b.box).isEmpty(), b.name);
     for (const char* d : {"Cmdtime", "Cmdpressure", "CMDTEMP"})
@@ -300,7 +302,7 @@ void TestFrmsource::controlsStandWhereDesigned() {
 }
 
 void TestFrmsource::layoutKeepsItsSizeInTheTopLeftCorner() {
-    QTRY_VERIFY(w->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), test::WINDOW_WAIT_MS);
     QWidget* canvas = child("canvas");
     QCOMPARE(canvas->size(), QSize(px(11880), px(8625)));
     QCOMPARE(canvas->mapTo(w.get(), QPoint(0, 0)), w->centralWidget()->pos());
@@ -309,19 +311,19 @@ void TestFrmsource::layoutKeepsItsSizeInTheTopLeftCorner() {
     QCOMPARE(w->centralWidget()->pos().y(), w->menuBar()->geometry().bottom() + 1);
     // The maximised window fills the screen's work area; the controls do not follow.
     const QRect work = w->screen()->availableGeometry();
-    QTRY_VERIFY(w->frameGeometry().width() >= work.width() - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(w->frameGeometry().width() >= work.width() - 1, test::WINDOW_WAIT_MS);
     QVERIFY(w->width() > canvas->width());
     QCOMPARE(child("PB1")->geometry(), twipRect(120, 7920, 11535, 375));
 }
 
 void TestFrmsource::userCannotResizeOutsideTheMaximisedState() {
-    QTRY_VERIFY(w->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), test::WINDOW_WAIT_MS);
     w->showNormal();
-    QTRY_VERIFY(!w->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isMaximized(), test::WINDOW_WAIT_MS);
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QCOMPARE(w->centralWidget()->size(), child("canvas")->size());
     w->showMaximized();
-    QTRY_VERIFY(w->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized(), test::WINDOW_WAIT_MS);
     QVERIFY(w->maximumWidth() > w->minimumWidth());
 }
 
@@ -894,7 +896,7 @@ void TestFrmsource::rejectedInput() {
     QVERIFY(m.applicationModal);
 
     QCOMPARE(text(boxName.toLatin1().constData()), QString());
-    QTRY_COMPARE(focusAfterMessage(w.get()), boxName);
+    QTRY_COMPARE_WITH_TIMEOUT(focusAfterMessage(w.get()), boxName, test::WINDOW_WAIT_MS);
     for (const Input& in : EXAMPLE)
         if (boxName != zephran::boxName(in.box))
             QCOMPARE(text(in.box), QString(in.text));
@@ -932,7 +934,7 @@ void TestFrmsource::elapsedTimeBeyondTheRelease() {
     QCOMPARE(answerer->messages().first().icon, QMessageBox::NoIcon);
     QCOMPARE(answerer->messages().first().title, QString("ZEPHRAN"));
     QCOMPARE(text(Box::Text8), QString());
-    QTRY_COMPARE(focusAfterMessage(w.get()), QString("Text8"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusAfterMessage(w.get()), QString("Text8"), test::WINDOW_WAIT_MS);
     for (Box r : RESULTBOXES)
         QCOMPARE(text(r), QString());
     QCOMPARE(text(Box::Text13), QString(" 4.25"));
@@ -1031,7 +1033,7 @@ void TestFrmsource::clearAfterEachCommand() {
     click("CMDCLEAR");
     for (const auto& b : zephran::BOXNAMES)
         QVERIFY2(text(b.box).isEmpty(), b.name);
-    QTRY_COMPARE(focusAfterMessage(w.get()), QString("Text1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusAfterMessage(w.get()), QString("Text1"), test::WINDOW_WAIT_MS);
     QCOMPARE(button("Cmdpressure")->text(), QString());
     QCOMPARE(button("CMDTEMP")->text(), QString());
     QCOMPARE(button("Cmdtime")->text(), timeShown);
@@ -1068,7 +1070,7 @@ void TestFrmsource::tabCycle() {
     // Result boxes hold text but are skipped all the same.
     typeExample();
     QTest::mouseClick(box(Box::Text1), Qt::LeftButton);
-    QTRY_COMPARE(focusName(), QString("Text1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString("Text1"), test::WINDOW_WAIT_MS);
     QStringList visited;
     for (qsizetype i = 0; i < cycle.size(); ++i) {
         if (backwards)
@@ -1086,11 +1088,11 @@ void TestFrmsource::clickFocus() {
     // A result box takes the focus when clicked, though Tab never reaches it.
     for (const char* r : {"Text12", "Text10", "Text13"}) {
         QTest::mouseClick(box(r), Qt::LeftButton);
-        QTRY_COMPARE(focusName(), QString(r));
+        QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString(r), test::WINDOW_WAIT_MS);
     }
     // CMDTEMP only takes the focus.
     QTest::mouseClick(button("CMDTEMP"), Qt::LeftButton);
-    QTRY_COMPARE(focusName(), QString("CMDTEMP"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString("CMDTEMP"), test::WINDOW_WAIT_MS);
     QCOMPARE(button("CMDTEMP")->text(), QString());
     // The two disabled displays do nothing at all.
     for (const char* d : {"Cmdtime", "Cmdpressure"}) {
@@ -1135,7 +1137,7 @@ void TestFrmsource::menuShortcutsInsideABox() {
     } else {
         target->setFocus();
     }
-    QTRY_COMPARE(focusName(), focus);
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), focus, test::WINDOW_WAIT_MS);
 
     QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
 
@@ -1154,35 +1156,35 @@ void TestFrmsource::accessKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Check>("check");
     QTest::newRow("Alt+R runs RESULTS") << int(Qt::Key_R) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.text(Box::Text12), QString(" 119.896040893555"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.text(Box::Text12), QString(" 119.896040893555"), test::WINDOW_WAIT_MS);
     });
     QTest::newRow("Alt+D runs DEPRESS. RATE") << int(Qt::Key_D) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.button("Cmdtime")->text(), QString("250"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.button("Cmdtime")->text(), QString("250"), test::WINDOW_WAIT_MS);
     });
     QTest::newRow("Alt+T runs DETAILED REPORT") << int(Qt::Key_T) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.answerer->texts(), QStringList{REPORT_MESSAGE});
+        QTRY_COMPARE_WITH_TIMEOUT(t.answerer->texts(), QStringList{REPORT_MESSAGE}, test::WINDOW_WAIT_MS);
         QVERIFY(QFile::exists(t.reportPath()));
     });
     QTest::newRow("Alt+C runs CLEAR") << int(Qt::Key_C) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.text(Box::Text3), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(t.text(Box::Text3), QString(), test::WINDOW_WAIT_MS);
         QCOMPARE(t.child<QLabel>("Label10")->text(), LABEL10_CLEARED);
     });
     QTest::newRow("Alt+E runs EXIT") << int(Qt::Key_E) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.exit->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(t.exit->count(), 1, test::WINDOW_WAIT_MS);
     });
     QTest::newRow("Alt+A chooses ABOUT") << int(Qt::Key_A) << Check([](TestFrmsource& t) {
-        QTRY_COMPARE(t.about->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(t.about->count(), 1, test::WINDOW_WAIT_MS);
         QVERIFY(!QApplication::activePopupWidget());
     });
     QTest::newRow("Alt+S drops down SOURCE") << int(Qt::Key_S) << Check([](TestFrmsource& t) {
         auto* menu = t.w->findChild<QMenu*>("MNUSOURCE");
-        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), test::WINDOW_WAIT_MS);
         menu->close();
         QCOMPARE(t.signalsEmitted(), 0);
     });
     QTest::newRow("Alt+U drops down UNITS") << int(Qt::Key_U) << Check([](TestFrmsource& t) {
         auto* menu = t.w->findChild<QMenu*>("MNUUNITS");
-        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), test::WINDOW_WAIT_MS);
         menu->close();
         QCOMPARE(t.signalsEmitted(), 0);
     });
@@ -1194,7 +1196,7 @@ void TestFrmsource::accessKeys() {
     QFETCH(Check, check);
     typeExample();
     QTest::mouseClick(box(Box::Text1), Qt::LeftButton);
-    QTRY_COMPARE(focusName(), QString("Text1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString("Text1"), test::WINDOW_WAIT_MS);
     QTest::keyClick(box(Box::Text1), Qt::Key(key), Qt::AltModifier);
     check(*this);
     if (QTest::currentTestFailed())
@@ -1225,7 +1227,7 @@ void TestFrmsource::enterPressesTheFocusedButton_data() {
     QTest::newRow("Enter on CMDCLEAR") << "CMDCLEAR" << int(Qt::Key_Return)
                                        << Check([](TestFrmsource& t) {
                                               QCOMPARE(t.text(Box::Text3), QString());
-                                              QTRY_COMPARE(focusName(), QString("Text1"));
+                                              QTRY_COMPARE_WITH_TIMEOUT(focusName(), QString("Text1"), test::WINDOW_WAIT_MS);
                                           });
     QTest::newRow("Enter on CMDEXIT") << "CMDEXIT" << int(Qt::Key_Return)
                                       << Check([](TestFrmsource& t) { QCOMPARE(t.exit->count(), 1); });
@@ -1239,7 +1241,7 @@ void TestFrmsource::enterPressesTheFocusedButton() {
     typeExample();
     QWidget* target = child(focus.toLatin1().constData());
     target->setFocus();
-    QTRY_COMPARE(focusName(), focus);
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), focus, test::WINDOW_WAIT_MS);
     QTest::keyClick(target, Qt::Key(key),
                     key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     check(*this);
@@ -1274,7 +1276,7 @@ void TestFrmsource::enterAndEscapeDoNothing() {
     typeExample();
     QWidget* target = child(focus.toLatin1().constData());
     target->setFocus();
-    QTRY_COMPARE(focusName(), focus);
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), focus, test::WINDOW_WAIT_MS);
     QTest::keyClick(target, Qt::Key(key));
     QTest::qWait(300); // longer than the animated click a key can start on a button
     QCOMPARE(text(Box::Text13), QString());
@@ -1420,8 +1422,8 @@ void TestFrmsource::redrawHandlesNoEvents() {
     QCOMPARE(button("Cmdtime")->text(), QString("25"));
     QCOMPARE(button("Cmdpressure")->text(), QString(" 8.47"));
     QCOMPARE(button("CMDTEMP")->text(), QString(" 7.50"));
-    QTRY_VERIFY(handled);
-    QTRY_COMPARE(text(Box::Text1), QString("7"));
+    QTRY_VERIFY_WITH_TIMEOUT(handled, test::WINDOW_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(text(Box::Text1), QString("7"), test::WINDOW_WAIT_MS);
 }
 
 void TestFrmsource::decimalSeparatorOfTheSystem() {

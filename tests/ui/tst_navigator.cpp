@@ -10,6 +10,7 @@
 #include "modalanswerer.h"
 #include "navigator.h"
 #include "uifonts.h"
+#include "uiwait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 using namespace zephran::ui;
+namespace test = zephran::test;
 
 namespace {
 
@@ -68,7 +70,7 @@ bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 QStringList xProperty(const QStringList& where, const QString& property) {
     QProcess xprop;
     xprop.start("xprop", where + QStringList{property});
-    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+    if (!xprop.waitForFinished(test::WINDOW_WAIT_MS) || xprop.exitCode() != 0)
         return {};
     const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
     // "NAME(ATOM) = A, B" or "NAME(WINDOW): window id # 0x1, 0x2"
@@ -130,7 +132,7 @@ void TestNavigator::opensOnTheStartWindow() {
     Journal journal(nav);
     nav.start();
     QVERIFY(nav.startWindow());
-    QVERIFY(QTest::qWaitForWindowExposed(nav.startWindow()));
+    QVERIFY(test::waitExposed(nav.startWindow()));
     QCOMPARE(nav.startWindow()->windowTitle(), QString("ZEPHRAN"));
     QCOMPARE(journal.steps, QStringList{"+FRMSTART"});
     QCOMPARE(shownWindows(), QStringList{"FRMSTART"});
@@ -149,7 +151,7 @@ void TestNavigator::proceedShowsTheMainWindowMaximised() {
     QVERIFY(!start->isVisible());
     FRMSOURCE* main = nav.mainWindow();
     QVERIFY(main);
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(test::waitExposed(main));
     QVERIFY(main->windowState().testFlag(Qt::WindowMaximized));
     QVERIFY(!main->isModal());
     QCOMPARE(shownWindows(), QStringList{"FRMSOURCE"});
@@ -162,9 +164,9 @@ void TestNavigator::enterInTheStartWindowProceeds() {
     Navigator nav;
     nav.start();
     FRMSTART* start = nav.startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(test::waitExposed(start));
     start->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(start));
+    QVERIFY(test::waitActive(start));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : start,
                     Qt::Key_Return);
     QVERIFY(nav.mainWindow());
@@ -177,7 +179,7 @@ void TestNavigator::closingTheStartWindowEndsTheProgram() {
     QSignalSpy finished(&nav, &Navigator::finished);
     nav.start();
     QPointer<FRMSTART> start = nav.startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(test::waitExposed(start));
     QVERIFY(start->close());
     QCOMPARE(finished.count(), 1);
     QVERIFY(nav.hasEnded());
@@ -203,7 +205,7 @@ void TestNavigator::openingTwiceKeepsOneWindow() {
     nav.start();
     nav.proceed();
     FRMSOURCE* main = nav.mainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(test::waitExposed(main));
     const bool about = window == "FRMABOUTME";
     auto open = [&] { about ? emit main->aboutRequested() : emit main->helpRequested(); };
     auto loaded = [&]() -> QWidget* {
@@ -214,22 +216,17 @@ void TestNavigator::openingTwiceKeepsOneWindow() {
     open();
     QPointer<QWidget> first = loaded();
     QVERIFY(first);
-    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(test::waitExposed(first));
     QVERIFY(!first->isModal());
     QVERIFY(!first->parentWidget()); // a window of its own, not kept above the main window
 
     // Another window comes to the front; opening again brings the same one back.
-    // A window manager may turn down an activation asked for right after another window
-    // appeared (openbox's focus-stealing guard): ask again, as a user clicking would.
-    for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i) {
-        main->activateWindow();
-        QTest::qWait(100);
-    }
+    QVERIFY(test::activateUntil(main));
     QCOMPARE(QApplication::activeWindow(), main);
     open();
     QCOMPARE(loaded(), first.data());
     QCOMPARE(windowsNamed(window), 1);
-    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), first.data(), test::WINDOW_WAIT_MS);
     QVERIFY(first->isVisible());
 }
 
@@ -250,7 +247,7 @@ void TestNavigator::closedWindowIsLoadedAfresh() {
 
     open();
     QPointer<QWidget> first = loaded();
-    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(test::waitExposed(first));
     QVERIFY(first->close());
     QVERIFY(!loaded());
     flushDeletes();
@@ -293,11 +290,11 @@ void TestNavigator::aboutAndHelpStackLikeAnyWindow() {
     nav.start();
     nav.proceed();
     FRMSOURCE* main = nav.mainWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(test::waitExposed(main));
     const bool about = window == "FRMABOUTME";
     about ? nav.openAbout() : nav.openHelp();
     QWidget* opened = about ? static_cast<QWidget*>(nav.aboutWindow()) : nav.helpWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(opened));
+    QVERIFY(test::waitExposed(opened));
 
     // A top-level window like the main window: no owner, not a dialog kept above it.
     QVERIFY(opened->isWindow());
@@ -306,29 +303,25 @@ void TestNavigator::aboutAndHelpStackLikeAnyWindow() {
     QVERIFY(!opened->windowHandle()->transientParent());
     QVERIFY(!opened->isModal());
 
-    // The main window, activated, comes to the front over it.
-    for (int i = 0; i < 50 && QApplication::activeWindow() != main; ++i) {
-        main->raise();
-        main->activateWindow();
-        QTest::qWait(100);
-    }
+    // The main window, activated, comes to the front over it: in the window manager's
+    // stacking order, bottom to top, too.
+    const auto stacked = [](QWidget* below, QWidget* above) {
+        const QStringList stacking = xProperty({"-root"}, "_NET_CLIENT_LIST_STACKING");
+        const qsizetype b = stacking.indexOf(windowId(below));
+        return b >= 0 && stacking.indexOf(windowId(above)) > b;
+    };
+    QVERIFY(test::activateUntil(main, [&] { return !onX11() || stacked(opened, main); }));
     QCOMPARE(QApplication::activeWindow(), main);
     if (!onX11())
         return;
     QVERIFY(xProperty({"-id", windowId(opened)}, "WM_TRANSIENT_FOR").isEmpty());
-    // The window manager's stacking order, bottom to top.
-    QStringList stacking;
-    QTRY_VERIFY((stacking = xProperty({"-root"}, "_NET_CLIENT_LIST_STACKING"),
-                 stacking.indexOf(windowId(main)) > stacking.indexOf(windowId(opened)) &&
-                     stacking.indexOf(windowId(opened)) >= 0));
     // Still no taskbar entry of its own.
     const QStringList state = xProperty({"-id", windowId(opened)}, "_NET_WM_STATE");
     QVERIFY2(state.contains("_net_wm_state_skip_taskbar"), qPrintable(state.join(' ')));
 
     // And back to the front when opened again.
     about ? nav.openAbout() : nav.openHelp();
-    QTRY_VERIFY((stacking = xProperty({"-root"}, "_NET_CLIENT_LIST_STACKING"),
-                 stacking.indexOf(windowId(opened)) > stacking.indexOf(windowId(main))));
+    QTRY_VERIFY_WITH_TIMEOUT(stacked(main, opened), test::WINDOW_WAIT_MS);
 }
 
 // clang-format off
@@ -376,7 +369,7 @@ void TestNavigator::exitUnloadsInOrder() {
     QVERIFY(!nav.mainWindow());
     QVERIFY(!nav.startWindow());
     QVERIFY(nav.endWindow());
-    QVERIFY(QTest::qWaitForWindowExposed(nav.endWindow()));
+    QVERIFY(test::waitExposed(nav.endWindow()));
     QVERIFY(!nav.endWindow()->isModal());
     QCOMPARE(shownWindows(), QStringList{"FRMENDME"});
     QCOMPARE(finished.count(), 0);
@@ -400,7 +393,7 @@ void TestNavigator::theClosingWindowEndsTheProgram() {
     nav.proceed();
     nav.exitToEnd();
     QPointer<FRMENDME> end = nav.endWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(end));
+    QVERIFY(test::waitExposed(end));
     Journal journal(nav);
     QSignalSpy finished(&nav, &Navigator::finished);
 
@@ -506,7 +499,8 @@ void TestNavigator::converterStart() {
     QCOMPARE(launch.start(&owner), starts);
     if (starts) {
         QCOMPARE(answerer.messages().size(), 0);
-        QTRY_VERIFY(QFile::exists(marker) && QFileInfo(marker).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && QFileInfo(marker).size() > 0,
+                                 test::WINDOW_WAIT_MS);
         QFile m(marker);
         QVERIFY(m.open(QIODevice::ReadOnly));
         QCOMPARE(m.readAll().trimmed(), QByteArray("0")); // no arguments

@@ -15,6 +15,7 @@
 #include "releasetable.h"
 #include "uifonts.h"
 #include "uiinput.h"
+#include "uiwait.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -165,7 +166,7 @@ private:
     void typeExample() { test::setInputs(main(), test::exampleInputs("2")); }
     void pressCtrlG() {
         main()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main()));
+        QVERIFY(test::waitActive(main()));
         box(Box::Text1)->setFocus();
         QTest::keyClick(box(Box::Text1), Qt::Key_G, Qt::ControlModifier);
     }
@@ -220,7 +221,7 @@ private:
         typeExample();
         pressCtrlG();
         if (curves())
-            (void)QTest::qWaitForWindowExposed(curves());
+            (void)test::waitExposed(curves());
         return curves();
     }
 
@@ -236,7 +237,7 @@ private slots:
         answerer = std::make_unique<ModalAnswerer>();
         nav->start();
         nav->proceed();
-        QVERIFY(QTest::qWaitForWindowExposed(main()));
+        QVERIFY(test::waitExposed(main()));
     }
     void cleanup() {
         answerer.reset();
@@ -451,7 +452,7 @@ private slots:
         pressCtrlG();
         ReleaseCurvesWindow* w = curves();
         QVERIFY2(w, qPrintable(answerer->texts().join(" | ")));
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(test::waitExposed(w));
         auto* view = w->findChild<QChartView*>(plot);
         QVERIFY(view);
         QCoreApplication::processEvents();
@@ -635,7 +636,7 @@ private slots:
         ReleaseCurvesWindow* w = openExample();
         QVERIFY(w);
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(test::waitActive(w));
         auto* target = w->findChild<QWidget*>(focus);
         QVERIFY(target);
         target->setFocus(Qt::TabFocusReason);
@@ -650,7 +651,7 @@ private slots:
         QVERIFY(w);
         QApplication::clipboard()->setText("before");
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(test::waitActive(w));
         QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
         QCOMPARE(copied.size(), w->picture()->size() * w->devicePixelRatioF());
@@ -675,9 +676,9 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, centre, plot->viewport()->mapToGlobal(centre),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(plot->viewport(), &move);
-        QTRY_VERIFY2(w->cursorText() !=
-                         QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")),
-                     qPrintable(w->cursorText()));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            w->cursorText() != QString::fromStdString(curvePointText(curvePointAt(s, 0), ".")),
+            qPrintable(w->cursorText()), test::WINDOW_WAIT_MS);
         const QString hovered = w->cursorText();
         QVERIFY(hovered !=
                 QString::fromStdString(curvePointText(curvePointAt(s, s.TDEPRESS), ".")));

@@ -11,6 +11,7 @@
 #include "records.h"
 #include "uifonts.h"
 #include "uiinput.h"
+#include "uiwait.h"
 #include "vessel.h"
 #include "vesselcompare.h"
 #include "vesselform.h"
@@ -74,7 +75,7 @@ private:
     }
     void pressCtrlShiftG() {
         main()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main()));
+        QVERIFY(test::waitActive(main()));
         box(Box::Text1)->setFocus();
         QTest::keyClick(box(Box::Text1), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     }
@@ -84,7 +85,7 @@ private:
         pressCtrlShiftG();
         if (!vw())
             return nullptr;
-        (void)QTest::qWaitForWindowExposed(vw());
+        (void)test::waitExposed(vw());
         if (!QTest::qWaitFor([this] { return settled(); }, 20000))
             return nullptr;
         return vw();
@@ -114,7 +115,7 @@ private slots:
         answerer = std::make_unique<ModalAnswerer>();
         nav->start();
         nav->proceed();
-        QVERIFY(QTest::qWaitForWindowExposed(main()));
+        QVERIFY(test::waitExposed(main()));
     }
     void cleanup() {
         answerer.reset();
@@ -311,7 +312,7 @@ private slots:
         QComboBox* heads = choice("heads");
         heads->setCurrentIndex(heads->findData("elliptical"));
         QTest::keyClick(field("wall-thickness"), Qt::Key_Escape); // Esc closes the window
-        QTRY_VERIFY(!vw());
+        QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
         QVERIFY(journal.contains("-VesselWindow"));
 
         VesselWindow* again = openExample();
