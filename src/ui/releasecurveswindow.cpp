@@ -184,6 +184,21 @@ void ReleaseCurvesWindow::buildReadout() {
     layout->addWidget(modelNote_);
 }
 
+namespace {
+
+// A figure's text wraps at the readout's width. One that is well short of it is set as a
+// single line: the same line in the same place, without the label working out at several
+// widths where it would break.
+void wrapWhenLong(QLabel* label) {
+    const QString text = label->text();
+    const bool oneLine =
+        !text.contains(QLatin1Char('\n')) &&
+        label->fontMetrics().horizontalAdvance(text) < ReleaseCurvesWindow::READOUTWIDTH - 16;
+    label->setWordWrap(!oneLine);
+}
+
+} // namespace
+
 QString ReleaseCurvesWindow::decimalSeparator() const { return QLocale::system().decimalPoint(); }
 
 void ReleaseCurvesWindow::fillReadout() {
@@ -195,12 +210,12 @@ void ReleaseCurvesWindow::fillReadout() {
     for (const ReadoutLine& line : curveReadout(summary_, sep)) {
         auto* caption = new QLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
-        caption->setWordWrap(true);
+        wrapWhenLong(caption);
         setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
         auto* value = new QLabel(fromUtf8(line.value), readout_);
         value->setObjectName(fromUtf8(line.key));
         value->setFont(plotFont(10.5, true));
-        value->setWordWrap(true);
+        wrapWhenLong(value);
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         // Tab reaches every figure. A screen reader reads it once: the value as its name, the
