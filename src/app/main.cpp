@@ -12,7 +12,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zephran::app::installQtTranslations(app); // Qt's dialogs and buttons, not the program's texts
-    QApplication::setApplicationName(zephran::ui::appTitle());
+    QApplication::setApplicationName(zephran::ui::programName());
     QApplication::setDesktopFileName(ZEPHRAN_APP_ID);
     zephran::ui::installFontSubstitutes();
     zephran::app::PaintStamp::installIfWanted(app);

@@ -71,7 +71,7 @@ bool ConverterLaunch::start(QWidget* parent) const {
     const QString program = qtPath(native);
     if (startDetached(native))
         return true;
-    QMessageBox box(QMessageBox::Warning, appTitle(),
+    QMessageBox box(QMessageBox::Warning, programName(),
                     QStringLiteral("The units conversion utility could not be started.\n\n"
                                    "It was looked for as:\n%1")
                         .arg(QDir::toNativeSeparators(program)),

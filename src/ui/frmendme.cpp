@@ -36,7 +36,7 @@ FRMENDME::FRMENDME(QWidget* parent)
     // A tool window: no taskbar entry, and no main window is left to own it.
     : FormWindow(parent, Qt::Tool | TITLEBAR) {
     setObjectName("FRMENDME");
-    setWindowTitle(appTitle());
+    setWindowTitle(programName());
     setWindowIcon(iconFor("frmendme"));
     setFixedSize(px(4545), px(2370));
     setAutoFillBackground(true);
@@ -50,7 +50,7 @@ FRMENDME::FRMENDME(QWidget* parent)
     Frame1->setAutoFillBackground(true);
     setColour(Frame1, QPalette::Window, QColor(128, 128, 255));
 
-    Text1 = greeting(appTitle(), Frame1);
+    Text1 = greeting(programName(), Frame1);
     Text1->setObjectName("Text1");
     Text1->setGeometry(twipRect(480, 360, 3735, 375));
 

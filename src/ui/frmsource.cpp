@@ -83,7 +83,7 @@ GraphicalButton* makeDisplay(QWidget* parent, const char* name, const QRect& geo
 
 FRMSOURCE::FRMSOURCE(QWidget* parent) : QMainWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSOURCE");
-    setWindowTitle(appTitle());
+    setWindowTitle(programName());
     setWindowIcon(iconFor("frmsource"));
 
     auto* central = new QWidget(this);

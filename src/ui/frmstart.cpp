@@ -13,7 +13,7 @@ namespace zephran::ui {
 
 FRMSTART::FRMSTART(QWidget* parent) : FormWindow(parent, Qt::Window | TITLEBAR) {
     setObjectName("FRMSTART");
-    setWindowTitle(appTitle());
+    setWindowTitle(programName());
     setWindowIcon(iconFor("frmstart"));
     resize(px(8235), px(7305));
 

@@ -33,7 +33,7 @@ namespace zephran::ui {
 
 ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     setObjectName("ReleaseCurvesWindow");
-    setWindowTitle(appTitle() + " - RELEASE CURVES");
+    setWindowTitle(programName() + " - RELEASE CURVES");
     setAccessibleName(windowTitle());
     setWindowIcon(iconFor("frmsource"));
 
