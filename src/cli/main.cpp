@@ -4,6 +4,7 @@
 
 #include "arguments.h"
 #include "batchrunner.h"
+#include "clicommands.h"
 #include "csvcases.h"
 #include "format.h"
 #include "inputfields.h"
@@ -160,7 +161,10 @@ struct InputOption {
 
 struct Options {
     std::vector<InputOption> inputs; // in the order of the CSV columns
-    QCommandLineOption format{"format", "results: csv (the default) or json.", "csv|json", "csv"};
+    QCommandLineOption format{
+        "format",
+        QString::fromStdString(commandList(" and ", true) + ": csv (the default) or json."),
+        "csv|json", "csv"};
     QCommandLineOption texts{"texts", "results: the texts of the results panel."};
     QCommandLineOption output{
         {"o", "output"}, "report: the file, or the folder for a CSV file.", "path"};
@@ -323,7 +327,7 @@ int main(int argc, char* argv[]) {
         parser.addOption(*opt);
     for (const QCommandLineOption& v : vesselOptions())
         parser.addOption(v);
-    parser.addPositionalArgument("command", "results, report, table, vessel, size or validate.");
+    parser.addPositionalArgument("command", QString::fromStdString(commandList(" or ") + "."));
     parser.addPositionalArgument("file", "CSV file of cases, - for standard input.", "[file]");
 
     // The arguments as the bytes given: a file name need not be UTF-8.
@@ -355,14 +359,13 @@ int main(int argc, char* argv[]) {
 
     const QStringList pos = parser.positionalArguments();
     if (pos.isEmpty())
-        return usage("name a command: results, report or table");
+        return usage("name a command: " + commandList(" or "));
     const QString command = pos[0];
     if (isVesselCommand(command))
         return runVesselCommand(command, parser);
     if (command != "results" && command != "report" && command != "table")
-        return usage("unknown command " + utf8(command) +
-                     "; the commands are results, report "
-                     "and table");
+        return usage("unknown command " + utf8(command) + "; the commands are " +
+                     commandList(" and "));
     if (pos.size() > 2)
         return usage("one CSV file at most");
 
@@ -370,11 +373,10 @@ int main(int argc, char* argv[]) {
     const struct {
         const QCommandLineOption* option;
         const char* command;
-    } owners[] = {{&o.format, "results"},
-                  {&o.texts, "results"},
-                  {&o.output, "report"},
-                  {&o.step, "table"},
-                  {&o.maxRows, "table"}};
+    } owners[] = {
+        {&o.texts, "results"}, {&o.output, "report"}, {&o.step, "table"}, {&o.maxRows, "table"}};
+    if (parser.isSet(o.format) && !takesFormat(utf8(command)))
+        return usage("--format is an option of " + commandList(" and ", true));
     for (const auto& owner : owners)
         if (parser.isSet(*owner.option) && command != owner.command)
             return usage("--" + utf8(owner.option->names().last()) + " is an option of " +

@@ -932,6 +932,41 @@ private slots:
         QCOMPARE(runCli({"table", "-"}, HEADER.chopped(1)).out.count('\n'), 1);
     }
 
+    // Every place that lists the commands names all six; --format names the four that take it.
+    void everyCommandIsListed_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("start"); // the text that holds the list starts here
+        QTest::addColumn<QByteArray>("end");   // and ends before this
+        QTest::addColumn<bool>("formatOnly");
+        QTest::newRow("no command")
+            << QStringList{} << QByteArray("name a command:") << QByteArray("\n") << false;
+        QTest::newRow("unknown command")
+            << QStringList{"graph"} << QByteArray("the commands are") << QByteArray("\n") << false;
+        QTest::newRow("help of the command argument")
+            << QStringList{"--help"} << QByteArray("\n  command ") << QByteArray("\n  file")
+            << false;
+        QTest::newRow("help of --format")
+            << QStringList{"--help"} << QByteArray("--format <") << QByteArray("--texts") << true;
+        QTest::newRow("--format of report")
+            << QStringList{"report", "--format=json", "-o", "x"} << QByteArray("--format is")
+            << QByteArray("\n") << true;
+    }
+    void everyCommandIsListed() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, end);
+        QFETCH(bool, formatOnly);
+        const Run r = runCli(args);
+        const QByteArray text = r.out + r.err;
+        const qsizetype from = text.indexOf(start);
+        QVERIFY2(from >= 0, text.constData());
+        const QByteArray list = text.mid(from, text.indexOf(end, from + start.size()) - from);
+        for (const char* c : {"results", "vessel", "size", "validate"})
+            QVERIFY2(list.contains(c), (c + (": " + list)).constData());
+        for (const char* c : {"report", "table"})
+            QVERIFY2(list.contains(c) != formatOnly, (c + (": " + list)).constData());
+    }
+
     void helpNamesTheProgram() {
         const Run r = runCli({"--help"});
         QVERIFY(r.out.startsWith("Usage: zephran-cli [options] command [file]\n"));
