@@ -500,7 +500,8 @@ int validateCommand(bool json) {
     const char* header = "run,status,discharge_coefficient,literature_discharge_coefficient,"
                          "pressure_points,max_pressure_deviation_pct,pressure_within_10_pct,"
                          "gas_points,max_gas_temperature_miss_k,gas_temperature_within,"
-                         "wall_points,max_wall_temperature_deviation_k,wall_temperature_within_4_k";
+                         "wall_points,max_wall_temperature_deviation_k,wall_temperature_within_4_k,"
+                         "message";
     const auto& runs = measuredRuns();
     std::vector<RunAgreement> agreements(runs.size());
     QtConcurrent::blockingMap(agreements, [&](RunAgreement& a) {
@@ -515,6 +516,7 @@ int validateCommand(bool json) {
                                    : a.ok()                     ? "ok"
                                                                 : "criteria-not-met";
         const auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
+        const std::string message = agreementMessage(a);
         if (json) {
             out(std::string(i ? ",\n" : "\n") + "{\"run\":" + jsonString(runs[i].name) +
                 ",\"status\":" + jsonString(status) +
@@ -528,14 +530,16 @@ int validateCommand(bool json) {
                 ",\"gas_temperature_within\":" + (a.gasOk ? "true" : "false") +
                 ",\"wall_points\":" + std::to_string(a.wall.size()) +
                 ",\"max_wall_temperature_deviation_k\":" + num(a.worstWall) +
-                ",\"wall_temperature_within_4_k\":" + (a.wallOk ? "true" : "false") + "}");
+                ",\"wall_temperature_within_4_k\":" + (a.wallOk ? "true" : "false") +
+                ",\"message\":" + (message.empty() ? std::string("null") : jsonString(message)) +
+                "}");
         } else {
             out(csvCell(runs[i].name) + "," + csvCell(status) + "," + num(a.fittedCd) + "," +
                 num(runs[i].literatureCd) + "," + std::to_string(a.pressure.size()) + "," +
                 num(100 * a.worstPressure) + "," + yes(a.pressureOk) + "," +
                 std::to_string(a.gas.size()) + "," + num(a.worstGas) + "," + yes(a.gasOk) + "," +
-                std::to_string(a.wall.size()) + "," + num(a.worstWall) + "," + yes(a.wallOk) +
-                "\n");
+                std::to_string(a.wall.size()) + "," + num(a.worstWall) + "," + yes(a.wallOk) + "," +
+                csvCell(message) + "\n");
         }
     }
     if (json)
@@ -544,6 +548,18 @@ int validateCommand(bool json) {
 }
 
 } // namespace
+
+std::string agreementMessage(const RunAgreement& a) {
+    if (a.status != VesselStatus::Ok)
+        return a.message;
+    std::string unmet;
+    for (const auto& [met, what] : {std::pair{a.pressureOk, "pressure within 10 %"},
+                                    std::pair{a.gasOk, "gas temperature within the measured band"},
+                                    std::pair{a.wallOk, "wall temperature within 4 K"}})
+        if (!met)
+            unmet += (unmet.empty() ? "not met: " : ", ") + std::string(what);
+    return unmet;
+}
 
 std::vector<QCommandLineOption> vesselOptions() {
     std::vector<QCommandLineOption> o;
@@ -596,7 +612,9 @@ std::string vesselDescription() {
            "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message.\n"
            "  validate  the measured blowdowns (nitrogen run I1, hydrogen run 7): the fitted\n"
            "            discharge coefficient and the agreement of pressure (%), gas and wall\n"
-           "            temperature (K) with the measurements, as docs/validation.md gives it.\n"
+           "            temperature (K) with the measurements, as docs/validation.md gives it;\n"
+           "            message: why a run failed or the criteria it does not meet (empty when\n"
+           "            it meets them all).\n"
            "A CSV file of vessel or size cases names its columns as the options without their\n"
            "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
            "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"

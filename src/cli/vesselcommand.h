@@ -11,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QString>
 
+#include "measuredruns.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ std::vector<QCommandLineOption> vesselOptions();
 std::string vesselDescription();
 
 bool isVesselCommand(const QString& command);
+
+// The message column of validate: why the run failed, or the criteria it does not meet; empty
+// for a run that meets them all.
+std::string agreementMessage(const vessel::RunAgreement& a);
 
 // Runs the command with the parsed options; the exit status (0 every case ran, 1 a case was
 // refused or stopped, 2 a usage error). Messages on standard error, as results gives them.

@@ -4,6 +4,7 @@
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
 #include "vessel.h"
+#include "vesselcommand.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -175,6 +176,50 @@ private slots:
             const double cd = row["discharge_coefficient"].toDouble();
             QVERIFY(cd > 0.55 && cd < 1.0);
         }
+        // A message column as results, vessel and size have: empty for a run that is fine.
+        QVERIFY2(
+            r.out.startsWith("run,status,") &&
+                r.out.left(r.out.indexOf('\n')).endsWith(",wall_temperature_within_4_k,message"),
+            r.out.constData());
+        QCOMPARE(r.out.count(",yes,\n"), 2);
+        const Run j = runCli({"validate", "--format=json"});
+        QCOMPARE(j.code, 0);
+        QCOMPARE(j.out.count("\"message\":null}"), 2);
+    }
+
+    // The message of a run not fine: the model's own reason, or the criteria not met.
+    void validateMessage_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("pressureOk");
+        QTest::addColumn<bool>("gasOk");
+        QTest::addColumn<bool>("wallOk");
+        QTest::addColumn<QString>("message");
+        const int ok = int(VesselStatus::Ok), failed = int(VesselStatus::Failed);
+        QTest::newRow("fine") << ok << "" << true << true << true << "";
+        QTest::newRow("failed run")
+            << failed << "the model does not reach the measured points" << false << false << false
+            << "the model does not reach the measured points";
+        QTest::newRow("pressure off")
+            << ok << "" << false << true << true << "not met: pressure within 10 %";
+        QTest::newRow("both temperatures off")
+            << ok << "" << true << false << false
+            << "not met: gas temperature within the measured band, wall temperature within 4 K";
+    }
+    void validateMessage() {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        RunAgreement a;
+        a.status = VesselStatus(status);
+        a.message = reason.toStdString();
+        QFETCH(bool, pressureOk);
+        QFETCH(bool, gasOk);
+        QFETCH(bool, wallOk);
+        a.pressureOk = pressureOk;
+        a.gasOk = gasOk;
+        a.wallOk = wallOk;
+        QFETCH(QString, message);
+        QCOMPARE(QString::fromStdString(zephran::cli::agreementMessage(a)), message);
     }
 
     void usageErrors_data() {
