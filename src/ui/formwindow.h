@@ -15,8 +15,6 @@ inline constexpr Qt::WindowFlags TITLEBAR = Qt::CustomizeWindowHint | Qt::Window
 
 // The program's name, as the window titles and the message boxes show it.
 inline QString programName() { return QString::fromLatin1(APPTITLE); }
-// The same under its former name, for the one caller still using it.
-inline QString appTitle() { return programName(); }
 
 // A window that tells the navigator when it has been closed, through its title bar or
 // otherwise; the navigator then unloads it.

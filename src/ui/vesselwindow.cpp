@@ -71,7 +71,7 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
 
 VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     setObjectName("VesselWindow");
-    setWindowTitle(appTitle() + " - VESSEL MODEL");
+    setWindowTitle(programName() + " - VESSEL MODEL");
     setAccessibleName(windowTitle());
     setWindowIcon(iconFor("frmsource"));
 
