@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batchrunner.h"
 
+#include "clishared.h"
+
 namespace zephran::cli {
 
 namespace {
@@ -15,20 +17,6 @@ std::string_view trimmed(std::string_view s) {
 } // namespace
 
 std::string lineText(std::int64_t line) { return "line " + std::to_string(line) + ": "; }
-
-namespace {
-
-std::string inputColumns() {
-    std::string h;
-    for (Field f : CSVFIELDS) {
-        if (f != CSVFIELDS[0])
-            h += ',';
-        h += inputField(f).column;
-    }
-    return h;
-}
-
-} // namespace
 
 CaseSource::CaseSource(const TypedInputs& one) : single_(true), one_(one) {
     for (std::size_t i = 0; i < CSVFIELDS.size(); ++i) {
@@ -45,7 +33,7 @@ CaseSource::CaseSource(std::unique_ptr<CsvStream> input) : input_(std::move(inpu
     if (!input_->next(r, header.store, header.spans)) {
         headerError_ =
             input_->readError().empty()
-                ? lineText(1) + "no header row; it must name the columns " + inputColumns()
+                ? lineText(1) + "no header row; it must name the columns " + inputsHeader()
                 : std::string();
         return;
     }

@@ -2,19 +2,14 @@
 #include "format.h"
 
 #include "csvcases.h"
+#include "releasetable.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace zephran::cli {
 
-void appendNumber(std::string& out, double x) {
-    if (!std::isfinite(x))
-        return;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x);
-    out.append(buf, r.ptr);
-}
+void appendNumber(std::string& out, double x) { appendShortest(out, x); }
 
 void appendNumber(std::string& out, const Number& n) {
     if (!n.single) {

@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "batchrunner.h"
 #include "clicommands.h"
+#include "clishared.h"
 #include "csvcases.h"
 #include "format.h"
 #include "inputfields.h"
@@ -40,38 +41,11 @@ using namespace zephran::cli;
 
 namespace {
 
-constexpr int EXIT_REFUSED = 1;
-constexpr int EXIT_USAGE = 2;
-
 // The default of --max-rows: about a gigabyte of table.
 constexpr std::int64_t MAXROWS = 10'000'000;
 
-std::string utf8(const QString& s) {
-    const QByteArray b = s.toUtf8();
-    return std::string(b.constData(), std::size_t(b.size()));
-}
-
-void say(const std::string& text) { std::fprintf(stderr, "zephran-cli: %s\n", text.c_str()); }
-
-int usage(const std::string& text) {
-    say(text);
-    std::fprintf(stderr, "Try 'zephran-cli --help' for more information.\n");
-    return EXIT_USAGE;
-}
-
 // A path as the user typed it, for a message.
 std::string shown(const std::string& pathBytes) { return validUtf8(pathBytes); }
-
-// The CSV header of the seven inputs: "k,hole_in,...".
-std::string inputsHeader() {
-    std::string h;
-    for (Field f : CSVFIELDS) {
-        if (f != CSVFIELDS[0])
-            h += ',';
-        h += inputField(f).column;
-    }
-    return h;
-}
 
 std::string description() {
     return "Runs the calculations of ZEPHRAN, the release of gas from a leaking vessel, without\n"

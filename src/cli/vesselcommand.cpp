@@ -3,6 +3,7 @@
 
 #include "vesselcommand.h"
 
+#include "clishared.h"
 #include "inputfields.h"
 #include "inputs.h"
 #include "measuredruns.h"
@@ -27,25 +28,9 @@ namespace {
 
 using namespace zephran::vessel;
 
-constexpr int EXIT_REFUSED = 1;
-constexpr int EXIT_USAGE = 2;
-
 // The seven inputs but the elapsed time, as the vessel commands take them.
 constexpr std::array<Field, 6> VESSEL_INPUTS{Field::K,        Field::Diameter,    Field::Volume,
                                              Field::Pressure, Field::Temperature, Field::MolWt};
-
-std::string utf8(const QString& s) {
-    const QByteArray b = s.toUtf8();
-    return std::string(b.constData(), std::size_t(b.size()));
-}
-
-void say(const std::string& text) { std::fprintf(stderr, "zephran-cli: %s\n", text.c_str()); }
-
-int usage(const std::string& text) {
-    say(text);
-    std::fprintf(stderr, "Try 'zephran-cli --help' for more information.\n");
-    return EXIT_USAGE;
-}
 
 void out(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 

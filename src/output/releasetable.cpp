@@ -8,17 +8,13 @@
 
 namespace zephran {
 
-namespace {
-
-void appendNumber(std::string& out, double x) {
+void appendShortest(std::string& out, double x) {
     if (!std::isfinite(x))
         return;
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, x);
     out.append(buf, r.ptr);
 }
-
-} // namespace
 
 std::string releaseTableHeader(bool caseColumn) {
     std::string h = caseColumn ? "case," : "";
@@ -36,11 +32,11 @@ void appendReleaseTableRow(std::string& out, const ReleaseTableRow& row, std::in
     }
     for (double x :
          {row.timeS, row.timeS / 60, row.pressure, row.temperature, row.weightLeft, row.rate}) {
-        appendNumber(out, x);
+        appendShortest(out, x);
         out += ',';
     }
     if (row.stepAverage)
-        appendNumber(out, *row.stepAverage);
+        appendShortest(out, *row.stepAverage);
     out += row.choked ? ",1\n" : ",0\n";
 }
 

@@ -31,6 +31,10 @@ struct ReleaseTableRow {
     bool choked = false;
 };
 
+// x in the shortest digits that read back to the same double, the point as the decimal mark;
+// nothing (an empty cell) for a value that is not finite.
+void appendShortest(std::string& out, double x);
+
 // The header row, with "case," in front when caseColumn.
 std::string releaseTableHeader(bool caseColumn = false);
 
