@@ -50,33 +50,44 @@ bool overflows(std::string_view mantissa, std::string_view exponent) {
 
 } // namespace
 
-double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
+namespace {
+
+// The number at the start of a typed text, as the reader takes it: the blanks, tabs and line
+// feeds left out, a sign, a mantissa with at most one decimal mark (the point, and the comma
+// too under a comma setting, written as a point here), and an exponent that counts only with
+// at least one digit.
+struct NumberScan {
+    std::string s; // the text without its blanks, the decimal mark as a point
+    bool negative = false, digits = false;
+    std::size_t mantStart = 0, mantEnd = 0, expStart = 0, expEnd = 0;
+    // Where the reading stops.
+    std::size_t end() const { return expEnd > expStart ? expEnd : mantEnd; }
+};
+
+NumberScan scanNumber(std::string_view text, std::string_view decimalSeparator) {
     const bool commaMark = decimalSeparator == ",";
-    std::string s;
+    NumberScan n;
+    std::string& s = n.s;
     s.reserve(text.size());
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n')
             s.push_back(c);
 
     std::size_t i = 0;
-    bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    const std::size_t mantStart = i;
-    bool point = false, digits = false;
+        n.negative = s[i++] == '-';
+    n.mantStart = i;
+    bool point = false;
     for (; i < s.size(); ++i) {
         if (isDigit(s[i]))
-            digits = true;
+            n.digits = true;
         else if ((s[i] == '.' || (commaMark && s[i] == ',')) && !point) {
             point = true;
             s[i] = '.'; // the form that from_chars reads
         } else
             break;
     }
-    if (!digits)
-        return 0.0;
-    const std::size_t mantEnd = i;
-    std::size_t expStart = i, expEnd = i;
+    n.mantEnd = n.expStart = n.expEnd = i;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
@@ -84,58 +95,39 @@ double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
         std::size_t k = j;
         while (k < s.size() && isDigit(s[k]))
             ++k;
-        if (k > j) { // an exponent counts only with at least one digit
-            expStart = i + 1;
-            expEnd = k;
+        if (k > j) {
+            n.expStart = i + 1;
+            n.expEnd = k;
         }
     }
-    const std::size_t end = expEnd > expStart ? expEnd : mantEnd;
-    const char* first = s.data() + mantStart;
-    const char* last = s.data() + end;
+    return n;
+}
+
+} // namespace
+
+double NUMVAL(std::string_view text, std::string_view decimalSeparator) {
+    const NumberScan n = scanNumber(text, decimalSeparator);
+    if (!n.digits)
+        return 0.0;
+    const char* first = n.s.data() + n.mantStart;
+    const char* last = n.s.data() + n.end();
 
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        const std::string_view mant(s.data() + mantStart, mantEnd - mantStart);
-        const std::string_view exp(s.data() + expStart, expEnd - expStart);
+        const std::string_view mant(n.s.data() + n.mantStart, n.mantEnd - n.mantStart);
+        const std::string_view exp(n.s.data() + n.expStart, n.expEnd - n.expStart);
         value = overflows(mant, exp) ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc() || ptr != last) {
         value = 0.0; // cannot happen for the prefix formed above
     }
-    return negative ? -value : value;
+    return n.negative ? -value : value;
 }
 
 bool numberCutShort(std::string_view text, std::string_view decimalSeparator) {
-    const bool commaMark = decimalSeparator == ",";
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n')
-            s.push_back(c);
-    // The same walk as NUMVAL's: sign, mantissa with at most one decimal mark, exponent.
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        if (isDigit(s[i]))
-            continue;
-        if ((s[i] == '.' || (commaMark && s[i] == ',')) && !point)
-            point = true;
-        else
-            break;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        std::size_t k = j;
-        while (k < s.size() && isDigit(s[k]))
-            ++k;
-        if (k > j)
-            i = k;
-    }
-    return i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1]);
+    const NumberScan n = scanNumber(text, decimalSeparator);
+    const std::size_t i = n.end();
+    return i + 1 < n.s.size() && (n.s[i] == '.' || n.s[i] == ',') && isDigit(n.s[i + 1]);
 }
 
 } // namespace zephran
