@@ -58,6 +58,19 @@ std::string csvCell(const std::string& s) {
     return q + "\"";
 }
 
+// The CSV header of a vessel command's output: the input's own columns, status, the
+// command's columns and the message.
+template <class Columns>
+std::string csvHeader(const std::vector<std::string>& inputColumns, const Columns& columns) {
+    std::string h;
+    for (const std::string& c : inputColumns)
+        h += csvCell(c) + ",";
+    h += "status";
+    for (const char* c : columns)
+        h += std::string(",") + c;
+    return h + ",message\n";
+}
+
 std::string jsonString(const std::string& s) {
     std::string q = "\"";
     for (unsigned char c : s) {
@@ -334,13 +347,7 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
     else if (json)
         out("[");
     else {
-        std::string h;
-        for (const std::string& c : list.columns)
-            h += csvCell(c) + ",";
-        h += "status";
-        for (const char* c : SUMMARY_COLUMNS)
-            h += std::string(",") + c;
-        out(h + ",message\n");
+        out(csvHeader(list.columns, SUMMARY_COLUMNS));
     }
     runAll<VesselTask>(list.cases, work, [&](const VesselTask& t) {
         failed = failed || !t.summary.ok;
@@ -434,13 +441,7 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
     if (json) {
         out("[");
     } else {
-        std::string h;
-        for (const std::string& c : list.columns)
-            h += csvCell(c) + ",";
-        h += "status";
-        for (const char* c : SIZE_COLUMNS)
-            h += std::string(",") + c;
-        out(h + ",message\n");
+        out(csvHeader(list.columns, SIZE_COLUMNS));
     }
     runAll<SizeTask>(list.cases, work, [&](const SizeTask& t) {
         failed = failed || !t.ok;
