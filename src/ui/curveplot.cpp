@@ -86,6 +86,60 @@ QuantityLook lookOf(Quantity q) {
     return {"", "", INK, false};
 }
 
+void setUpPlotView(QChartView* view, int minimumHeight) {
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMouseTracking(true);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMinimumHeight(minimumHeight);
+}
+
+void setUpPlotChart(QChart* chart, const QMargins& margins) {
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setDropShadowEnabled(false);
+    chart->setMargins(margins);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale::system());
+}
+
+void setUpPlotAxes(QValueAxis* x, QValueAxis* y) {
+    for (QValueAxis* a : {x, y}) {
+        a->setLabelsFont(plotFont(8.5));
+        a->setLabelsColor(INK);
+        a->setGridLineColor(GRID);
+        a->setMinorGridLineVisible(false);
+        a->setLinePen(QPen(INK, 1));
+        a->setTitleFont(plotFont(9, true));
+        a->setTitleBrush(INK);
+        a->setLabelFormat("%.4g");
+    }
+}
+
+int widestLabel(const QValueAxis* y, const QLocale& locale) {
+    const QFontMetrics fm(y->labelsFont());
+    int widest = 0;
+    const int ticks = y->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = y->min() + (y->max() - y->min()) * i / (ticks - 1);
+        widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
+    }
+    return widest;
+}
+
+void setChartLeftMargin(QChart* chart, int left) {
+    QMargins m = chart->margins();
+    if (m.left() == left)
+        return;
+    m.setLeft(left);
+    chart->setMargins(m);
+}
+
+bool movesCursor(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
 double valueOf(Quantity q, const CurvePoint& p) {
     switch (q) {
     case Quantity::Pressure: return p.pressure;
@@ -102,21 +156,11 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
     : QChartView(new QChart), quantity_(q), bottom_(bottom), hovered_(std::move(hovered)) {
     const QuantityLook look = lookOf(q);
     setObjectName(QString("plot") + QString::fromLatin1(look.title).section(' ', 0, 0));
-    setRenderHint(QPainter::Antialiasing);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMinimumHeight(110);
+    setUpPlotView(this, 110);
 
     chart_ = chart();
-    chart_->setBackgroundRoundness(0);
-    chart_->setBackgroundBrush(Qt::white);
-    chart_->setBackgroundPen(Qt::NoPen);
-    chart_->setDropShadowEnabled(false);
+    setUpPlotChart(chart_, QMargins(0, 4, 8, 0));
     chart_->legend()->hide();
-    chart_->setMargins(QMargins(0, 4, 8, 0));
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale::system());
 
     // The area's two edges are not owned by the area or the chart: the plot owns them.
     shadeUpper_ = new QLineSeries(this);
@@ -137,17 +181,7 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
 
     x_ = new QValueAxis;
     y_ = new QValueAxis;
-    for (QValueAxis* a : {x_, y_}) {
-        a->setLabelsFont(plotFont(8.5));
-        a->setLabelsColor(INK);
-        a->setGridLineColor(GRID);
-        a->setMinorGridLineVisible(false);
-        a->setLinePen(QPen(INK, 1));
-        a->setTitleFont(plotFont(9, true));
-        a->setTitleBrush(INK);
-    }
-    x_->setLabelFormat("%.4g");
-    y_->setLabelFormat("%.4g");
+    setUpPlotAxes(x_, y_);
     // The name above its unit, so that it fits beside a short plot; setCurves gives the scale.
     const QString title = QString::fromLatin1(look.title);
     y_->setTitleText(axisTitle(title, {}, true));
@@ -245,25 +279,9 @@ QPointF CurvePlot::at(double minutes, double value) const {
     return QPointF(xScale_.plotted(minutes), yScale_.plotted(value));
 }
 
-int CurvePlot::labelWidth() const {
-    const QFontMetrics fm(y_->labelsFont());
-    const QLocale locale = chart_->locale();
-    int widest = 0;
-    const int ticks = y_->tickCount();
-    for (int i = 0; i < ticks; ++i) {
-        const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
-        widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
-    }
-    return widest;
-}
+int CurvePlot::labelWidth() const { return widestLabel(y_, chart_->locale()); }
 
-void CurvePlot::setLeftMargin(int left) {
-    QMargins m = chart_->margins();
-    if (m.left() == left)
-        return;
-    m.setLeft(left);
-    chart_->setMargins(m);
-}
+void CurvePlot::setLeftMargin(int left) { setChartLeftMargin(chart_, left); }
 
 void CurvePlot::setCursorPoint(const CurvePoint* p) {
     // The first move after a change of the chart draws the chart once into the cache; the
@@ -288,15 +306,10 @@ void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CurvePlot::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (movesCursor(event->key()))
         event->ignore(); // the window moves the cursor
-        return;
-    default: QChartView::keyPressEvent(event);
-    }
+    else
+        QChartView::keyPressEvent(event);
 }
 
 void CurvePlot::placeShadeLabel() {

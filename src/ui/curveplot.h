@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFont>
 #include <QLineF>
+#include <QLocale>
+#include <QMargins>
 #include <QPen>
 #include <QPixmap>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <vector>
 
 class QAreaSeries;
+class QChart;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
@@ -42,6 +45,21 @@ struct QuantityLook {
 };
 
 QuantityLook lookOf(Quantity q);
+
+// What the plots of the curves windows share.
+//
+// The view's own set-up: antialiased, tracking the mouse, focusable, frameless.
+void setUpPlotView(QChartView* view, int minimumHeight);
+// A white, square, shadowless chart with the given margins, numbers in the system's locale.
+void setUpPlotChart(QChart* chart, const QMargins& margins);
+// The axes' fonts, colours and grid, labels at 4 significant digits.
+void setUpPlotAxes(QValueAxis* x, QValueAxis* y);
+// The width of the widest label of the value axis, as the axis writes its labels.
+int widestLabel(const QValueAxis* y, const QLocale& locale);
+// Sets the chart's left margin; nothing when it is that already.
+void setChartLeftMargin(QChart* chart, int left);
+// Whether a key is the window's to move the cursor with, not the plot's.
+bool movesCursor(int key);
 
 // The plotted value of a point: a choice of field, no arithmetic.
 double valueOf(Quantity q, const CurvePoint& p);

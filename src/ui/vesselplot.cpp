@@ -23,7 +23,6 @@ namespace zephran::ui {
 
 namespace {
 
-const QColor GRID(222, 222, 222);
 const QColor SHADE(120, 144, 176, 56);
 const QColor SHADEEDGE(120, 144, 176, 160);
 const QColor LIMIT(30, 90, 200);
@@ -33,20 +32,10 @@ const QColor LIMIT(30, 90, 200);
 VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, Hovered hovered)
     : QChartView(new QChart), hovered_(std::move(hovered)) {
     setObjectName(name);
-    setRenderHint(QPainter::Antialiasing);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMinimumHeight(130);
+    setUpPlotView(this, 130);
 
     chart_ = chart();
-    chart_->setBackgroundRoundness(0);
-    chart_->setBackgroundBrush(Qt::white);
-    chart_->setBackgroundPen(Qt::NoPen);
-    chart_->setDropShadowEnabled(false);
-    chart_->setMargins(QMargins(0, 0, 8, 0));
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale::system());
+    setUpPlotChart(chart_, QMargins(0, 0, 8, 0));
     QLegend* legend = chart_->legend();
     legend->setAlignment(Qt::AlignTop);
     legend->setFont(plotFont(7.5));
@@ -66,16 +55,7 @@ VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, H
 
     x_ = new QValueAxis;
     y_ = new QValueAxis;
-    for (QValueAxis* a : {x_, y_}) {
-        a->setLabelsFont(plotFont(8.5));
-        a->setLabelsColor(INK);
-        a->setGridLineColor(GRID);
-        a->setMinorGridLineVisible(false);
-        a->setLinePen(QPen(INK, 1));
-        a->setTitleFont(plotFont(9, true));
-        a->setTitleBrush(INK);
-        a->setLabelFormat("%.4g");
-    }
+    setUpPlotAxes(x_, y_);
     y_->setTitleText(title.section(" (", 0, 0) + "<br>(" + title.section(" (", 1));
     if (bottom)
         x_->setTitleText("Time after the start of the leak (min)");
@@ -253,25 +233,9 @@ void VesselPlot::setCursor(std::optional<double> minutes,
     placeItems();
 }
 
-int VesselPlot::labelWidth() const {
-    const QFontMetrics fm(y_->labelsFont());
-    const QLocale locale = chart_->locale();
-    int widest = 0;
-    const int ticks = y_->tickCount();
-    for (int i = 0; i < ticks; ++i) {
-        const double v = y_->min() + (y_->max() - y_->min()) * i / (ticks - 1);
-        widest = std::max(widest, fm.horizontalAdvance(locale.toString(v, 'g', 4)));
-    }
-    return widest;
-}
+int VesselPlot::labelWidth() const { return widestLabel(y_, chart_->locale()); }
 
-void VesselPlot::setLeftMargin(int left) {
-    QMargins m = chart_->margins();
-    if (m.left() == left)
-        return;
-    m.setLeft(left);
-    chart_->setMargins(m);
-}
+void VesselPlot::setLeftMargin(int left) { setChartLeftMargin(chart_, left); }
 
 void VesselPlot::mouseMoveEvent(QMouseEvent* event) {
     QChartView::mouseMoveEvent(event);
@@ -282,15 +246,10 @@ void VesselPlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VesselPlot::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (movesCursor(event->key()))
         event->ignore(); // the window moves the cursor
-        return;
-    default: QChartView::keyPressEvent(event);
-    }
+    else
+        QChartView::keyPressEvent(event);
 }
 
 void VesselPlot::placeItems() {
