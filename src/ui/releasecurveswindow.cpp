@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "releasecurveswindow.h"
 
+#include "chartexport.h"
 #include "curveplot.h"
 #include "curvetext.h"
 #include "inputfields.h"
 #include "palettes.h"
 #include "pictures.h"
 #include "qttext.h"
+#include "readoutlabels.h"
 #include "releasetable.h"
 
 #include <QAction>
@@ -24,8 +26,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,16 +43,8 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     setColour(picture_, QPalette::Window, Qt::white);
     setColour(picture_, QPalette::WindowText, INK);
 
-    heading_ = new QLabel(picture_);
-    heading_->setObjectName("heading");
-    heading_->setFont(plotFont(12, true));
-    heading_->setWordWrap(true);
-    heading_->setTextFormat(Qt::PlainText); // typed text, never markup
-    subheading_ = new QLabel(picture_);
-    subheading_->setObjectName("subheading");
-    subheading_->setFont(plotFont(9));
-    subheading_->setWordWrap(true);
-    subheading_->setTextFormat(Qt::PlainText);
+    heading_ = textLabel(picture_, "heading", 12, true);
+    subheading_ = textLabel(picture_, "subheading", 9);
 
     auto* plotsColumn = new QVBoxLayout;
     plotsColumn->setSpacing(0);
@@ -148,22 +140,14 @@ void ReleaseCurvesWindow::buildReadout() {
     auto* layout = new QVBoxLayout(readout_);
     layout->setContentsMargins(0, 6, 0, 0);
     layout->setSpacing(2);
-    auto* title = new QLabel("THE RELEASE IN FIGURES", readout_);
-    title->setFont(plotFont(9.5, true));
-    layout->addWidget(title);
+    layout->addWidget(readoutTitle("THE RELEASE IN FIGURES", readout_));
     readoutLines_ = new QVBoxLayout;
     readoutLines_->setSpacing(1);
     layout->addLayout(readoutLines_);
     layout->addSpacing(10);
-    auto* cursorTitle = new QLabel("AT THE CURSOR", readout_);
-    cursorTitle->setFont(plotFont(9.5, true));
+    QLabel* cursorTitle = readoutTitle("AT THE CURSOR", readout_);
     layout->addWidget(cursorTitle);
-    cursorValues_ = new QLabel(readout_);
-    cursorValues_->setObjectName("cursorValues");
-    cursorValues_->setFont(plotFont(9));
-    cursorValues_->setWordWrap(true);
-    cursorValues_->setTextFormat(Qt::PlainText);
-    cursorValues_->setFocusPolicy(Qt::TabFocus);
+    cursorValues_ = cursorValuesLabel(readout_, 9);
     // Read as the figures are: the values as its name, the title the label tied to it.
     cursorTitle->setBuddy(cursorValues_);
     // A fixed size, room for the longest text at the readout's width: a cursor move changes
@@ -383,20 +367,10 @@ QByteArray ReleaseCurvesWindow::svgBytes() const {
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setResolution(picture_->logicalDpiX());
-        generator.setSize(picture_->size());
-        generator.setViewBox(QRect(QPoint(0, 0), picture_->size()));
-        // The generator writes these as they are: escaped here, so that a typed "&" or "<"
-        // stays text.
-        generator.setTitle(windowTitle().toHtmlEscaped());
-        generator.setDescription(heading_->text().toHtmlEscaped());
-        const DrawnPlots drawn(plots_);
-        QPainter painter(&generator);
-        picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    const DrawnPlots drawn(plots_);
+    // The generator writes these as they are: escaped here, so that a typed "&" or "<" stays
+    // text.
+    drawSvg(&buffer, picture_, windowTitle().toHtmlEscaped(), heading_->text().toHtmlEscaped());
     return svg;
 }
 
@@ -420,12 +394,7 @@ void ReleaseCurvesWindow::copyPicture() const {
     QApplication::clipboard()->setImage(pictureImage());
 }
 
-QString ReleaseCurvesWindow::exportDirectory() const {
-    if (!exportDirectory_.isEmpty())
-        return exportDirectory_;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
-}
+QString ReleaseCurvesWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
 
 void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString& filter,
                                           const QString& suffix,

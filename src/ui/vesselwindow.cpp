@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vesselwindow.h"
 
+#include "chartexport.h"
 #include "curveplot.h"
 #include "curvetext.h"
 #include "palettes.h"
 #include "pictures.h"
 #include "qttext.h"
+#include "readoutlabels.h"
 #include "vesselform.h"
 #include "vesselinputs.h"
 #include "vesselplot.h"
@@ -26,8 +28,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
-#include <QStandardPaths>
-#include <QSvgGenerator>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -90,16 +90,8 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     setColour(picture_, QPalette::Window, Qt::white);
     setColour(picture_, QPalette::WindowText, INK);
 
-    heading_ = new QLabel(picture_);
-    heading_->setObjectName("heading");
-    heading_->setFont(pictureFont(9, true));
-    heading_->setWordWrap(true);
-    heading_->setTextFormat(Qt::PlainText);
-    subheading_ = new QLabel(picture_);
-    subheading_->setObjectName("subheading");
-    subheading_->setFont(pictureFont(8.5));
-    subheading_->setWordWrap(true);
-    subheading_->setTextFormat(Qt::PlainText);
+    heading_ = textLabel(picture_, "heading", 9, true);
+    subheading_ = textLabel(picture_, "subheading", 8.5);
 
     auto* plotsColumn = new QVBoxLayout;
     plotsColumn->setSpacing(0);
@@ -123,23 +115,14 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     auto* readoutColumn = new QVBoxLayout(readout_);
     readoutColumn->setContentsMargins(0, 4, 0, 0);
     readoutColumn->setSpacing(2);
-    auto* title = new QLabel("THE TWO MODELS IN FIGURES", readout_);
-    title->setFont(pictureFont(9.5, true));
-    readoutColumn->addWidget(title);
+    readoutColumn->addWidget(readoutTitle("THE TWO MODELS IN FIGURES", readout_));
     readoutGrid_ = new QGridLayout;
     readoutGrid_->setHorizontalSpacing(8);
     readoutGrid_->setVerticalSpacing(1);
     readoutColumn->addLayout(readoutGrid_);
     readoutColumn->addSpacing(8);
-    auto* cursorTitle = new QLabel("AT THE CURSOR", readout_);
-    cursorTitle->setFont(pictureFont(9.5, true));
-    readoutColumn->addWidget(cursorTitle);
-    cursorValues_ = new QLabel(readout_);
-    cursorValues_->setObjectName("cursorValues");
-    cursorValues_->setFont(pictureFont(8.5));
-    cursorValues_->setWordWrap(true);
-    cursorValues_->setTextFormat(Qt::PlainText);
-    cursorValues_->setFocusPolicy(Qt::TabFocus);
+    readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
+    cursorValues_ = cursorValuesLabel(readout_, 8.5);
     cursorValues_->setAccessibleName("Values at the cursor");
     readoutColumn->addWidget(cursorValues_);
     readoutColumn->addStretch(1);
@@ -573,17 +556,7 @@ bool VesselWindow::exportSvg(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setResolution(picture_->logicalDpiX());
-        svg.setSize(picture_->size());
-        svg.setViewBox(QRect(QPoint(0, 0), picture_->size()));
-        svg.setTitle(windowTitle());
-        svg.setDescription(heading_->text());
-        QPainter painter(&svg);
-        picture_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    drawSvg(&file, picture_, windowTitle(), heading_->text());
     return file.commit();
 }
 
@@ -601,12 +574,7 @@ bool VesselWindow::exportCsv(const QString& path) const {
 
 void VesselWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
 
-QString VesselWindow::exportDirectory() const {
-    if (!exportDirectory_.isEmpty())
-        return exportDirectory_;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
-}
+QString VesselWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
 
 void VesselWindow::chooseAndExport(const QString& caption, const QString& filter,
                                    const QString& suffix,

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+class QWidget;
+
+namespace zephran::ui {
+
+// What the curves windows share in writing their pictures out.
+
+// The folder an export is offered in: the one chosen, else the documents folder, else home.
+QString exportFolder(const QString& chosen);
+
+// Draws the picture as SVG into `out`, at the picture's size and resolution. The title and the
+// description are written as they are given.
+void drawSvg(QIODevice* out, QWidget* picture, const QString& title, const QString& description);
+
+} // namespace zephran::ui
