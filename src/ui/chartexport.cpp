@@ -1,13 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chartexport.h"
 
+#include "curveplot.h"
+#include "palettes.h"
+
+#include <QAction>
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QWidget>
 
 namespace zephran::ui {
+
+QWidget* pictureSurface(QWidget* window) {
+    auto* picture = new QWidget(window);
+    picture->setObjectName("picture");
+    picture->setAutoFillBackground(true);
+    setColour(picture, QPalette::Window, Qt::white);
+    setColour(picture, QPalette::WindowText, INK);
+    return picture;
+}
+
+QPushButton* windowButton(QWidget* window, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, window);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* copyPictureAction(QWidget* window) {
+    auto* copy = new QAction("Copy picture", window);
+    copy->setObjectName("copyAction");
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(copy);
+    return copy;
+}
 
 QString exportFolder(const QString& chosen) {
     if (!chosen.isEmpty())

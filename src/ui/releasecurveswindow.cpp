@@ -37,11 +37,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     setAccessibleName(windowTitle());
     setWindowIcon(iconFor("frmsource"));
 
-    picture_ = new QWidget(this);
-    picture_->setObjectName("picture");
-    picture_->setAutoFillBackground(true);
-    setColour(picture_, QPalette::Window, Qt::white);
-    setColour(picture_, QPalette::WindowText, INK);
+    picture_ = pictureSurface(this);
 
     heading_ = textLabel(picture_, "heading", 12, true);
     subheading_ = textLabel(picture_, "subheading", 9);
@@ -76,10 +72,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     pictureLayout->addLayout(body, 1);
 
     const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return windowButton(this, name, caption);
     };
     exportPngButton_ = button("exportPng", "EXPORT &PNG...");
     exportSvgButton_ = button("exportSvg", "EXPORT &SVG...");
@@ -101,11 +94,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     layout->addWidget(picture_, 1);
     layout->addLayout(buttons);
 
-    auto* copy = new QAction("Copy picture", this);
-    copy->setObjectName("copyAction");
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copy->setShortcutContext(Qt::WindowShortcut);
-    addAction(copy);
+    QAction* copy = copyPictureAction(this);
     connect(copy, &QAction::triggered, this, &ReleaseCurvesWindow::copyPicture);
     // Esc closes it, as it does other tool windows.
     auto* escape = new QAction("Close", this);

@@ -84,11 +84,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     inputsArea_->setMinimumWidth(inputs_->sizeHint().width() + 24);
     inputsArea_->setFrameShape(QFrame::NoFrame);
 
-    picture_ = new QWidget(this);
-    picture_->setObjectName("picture");
-    picture_->setAutoFillBackground(true);
-    setColour(picture_, QPalette::Window, Qt::white);
-    setColour(picture_, QPalette::WindowText, INK);
+    picture_ = pictureSurface(this);
 
     heading_ = textLabel(picture_, "heading", 9, true);
     subheading_ = textLabel(picture_, "subheading", 8.5);
@@ -160,10 +156,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     message_->hide();
 
     const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return windowButton(this, name, caption);
     };
     QPushButton* png = button("exportPng", "EXPORT &PNG...");
     QPushButton* svg = button("exportSvg", "EXPORT S&VG...");
@@ -191,11 +184,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     layout->addWidget(inputsArea_, 0);
     layout->addLayout(right, 1);
 
-    auto* copyAction = new QAction("Copy picture", this);
-    copyAction->setObjectName("copyAction");
-    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copyAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(copyAction);
+    QAction* copyAction = copyPictureAction(this);
     connect(copyAction, &QAction::triggered, this, &VesselWindow::copyPicture);
     connect(copy, &QPushButton::clicked, this, &VesselWindow::copyPicture);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
