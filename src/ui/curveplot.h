@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -58,6 +59,15 @@ void setUpPlotAxes(QValueAxis* x, QValueAxis* y);
 int widestLabel(const QValueAxis* y, const QLocale& locale);
 // Sets the chart's left margin; nothing when it is that already.
 void setChartLeftMargin(QChart* chart, int left);
+// Gives each plot the left margin that starts its plot area where the plot of the widest
+// value labels starts its own.
+template <class Plots> void alignLeftEdges(const Plots& plots) {
+    int widest = 0;
+    for (auto* p : plots)
+        widest = std::max(widest, p->labelWidth());
+    for (auto* p : plots)
+        p->setLeftMargin(widest - p->labelWidth());
+}
 // Whether a key is the window's to move the cursor with, not the plot's.
 bool movesCursor(int key);
 

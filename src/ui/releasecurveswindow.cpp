@@ -240,13 +240,7 @@ void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const Typed
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
 }
 
-void ReleaseCurvesWindow::alignPlots() {
-    int widest = 0;
-    for (CurvePlot* p : plots_)
-        widest = std::max(widest, p->labelWidth());
-    for (CurvePlot* p : plots_)
-        p->setLeftMargin(widest - p->labelWidth());
-}
+void ReleaseCurvesWindow::alignPlots() { alignLeftEdges(plots_); }
 
 QString ReleaseCurvesWindow::cursorText() const { return cursorValues_->text(); }
 

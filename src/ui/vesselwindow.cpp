@@ -472,13 +472,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
             l->setVisible(r.shown);
 }
 
-void VesselWindow::alignPlots() {
-    int widest = 0;
-    for (VesselPlot* p : plots_)
-        widest = std::max(widest, p->labelWidth());
-    for (VesselPlot* p : plots_)
-        p->setLeftMargin(widest - p->labelWidth());
-}
+void VesselWindow::alignPlots() { alignLeftEdges(plots_); }
 
 QString VesselWindow::headingText() const { return heading_->text(); }
 
