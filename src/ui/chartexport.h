@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "outcome.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QAction;
+class QImage;
 class QIODevice;
 class QPushButton;
 class QWidget;
@@ -27,5 +32,24 @@ QString exportFolder(const QString& chosen);
 // Draws the picture as SVG into `out`, at the picture's size and resolution. The title and the
 // description are written as they are given.
 void drawSvg(QIODevice* out, QWidget* picture, const QString& title, const QString& description);
+
+// Writes the bytes to `path` whole or not at all: into a new file beside it, which replaces the
+// old one only once every byte is written and flushed. When anything fails, the old file stays
+// as it was and the reason is the system's.
+Outcome writeWhole(const QString& path, QByteArrayView bytes);
+// The same for a PNG's bytes; failed when they are empty (the picture could not be encoded).
+Outcome writePng(const QString& path, const QByteArray& png);
+
+// The image as PNG bytes; empty when it cannot be encoded.
+QByteArray pngBytesOf(const QImage& image);
+// The picture as an SVG drawing, its title and description written as plain text.
+QByteArray svgBytesOf(QWidget* picture, const QString& title, const QString& description);
+
+// The export dialog: the name chosen, the suffix added before the dialog asks about replacing
+// an existing file; empty when cancelled.
+QString chooseExportPath(QWidget* window, const QString& caption, const QString& suggested,
+                         const QString& filter, const QString& suffix);
+// A warning naming the file and the reason, when the export was not written.
+void warnIfNotWritten(QWidget* window, const QString& path, const Outcome& written);
 
 } // namespace zephran::ui

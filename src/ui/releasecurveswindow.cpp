@@ -301,67 +301,15 @@ QImage ReleaseCurvesWindow::pictureImage() const {
     return picture_->grab().toImage();
 }
 
-namespace {
-
-// Why a file could not be written, in the system's words.
-Outcome fileFailed(const QFileDevice& file) {
-    const QString why = file.errorString();
-    return Outcome::failed(why.isEmpty() ? "the file could not be written" : toUtf8(why));
-}
-
-// Writes the bytes to `path` whole or not at all: into a new file beside it, which replaces the
-// old one only once every byte is written and flushed. When anything fails, the old file stays
-// as it was and the reason is the system's.
-Outcome writeWhole(const QString& path, QByteArrayView bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileFailed(file);
-    const auto abandon = [&file] {
-        const Outcome failed = fileFailed(file);
-        file.cancelWriting();
-        return failed;
-    };
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return abandon();
-        done += n;
-    }
-    // What the file's buffer took may fail only as it goes to the system, and commit() would
-    // still put the file in place: the file's own error tells.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return abandon();
-    return file.commit() ? Outcome::done() : fileFailed(file);
-}
-
-} // namespace
-
-QByteArray ReleaseCurvesWindow::pngBytes() const {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!pictureImage().save(&buffer, "PNG"))
-        return {};
-    return png;
-}
+QByteArray ReleaseCurvesWindow::pngBytes() const { return pngBytesOf(pictureImage()); }
 
 QByteArray ReleaseCurvesWindow::svgBytes() const {
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
     const DrawnPlots drawn(plots_);
-    // The generator writes these as they are: escaped here, so that a typed "&" or "<" stays
-    // text.
-    drawSvg(&buffer, picture_, windowTitle().toHtmlEscaped(), heading_->text().toHtmlEscaped());
-    return svg;
+    return svgBytesOf(picture_, windowTitle(), heading_->text());
 }
 
 Outcome ReleaseCurvesWindow::exportPng(const QString& path) const {
-    const QByteArray png = pngBytes();
-    if (png.isEmpty())
-        return Outcome::failed("the picture could not be encoded as PNG");
-    return writeWhole(path, png);
+    return writePng(path, pngBytes());
 }
 
 Outcome ReleaseCurvesWindow::exportSvg(const QString& path) const {
@@ -384,21 +332,10 @@ void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString&
                                           Outcome (ReleaseCurvesWindow::*write)(const QString&)
                                               const) {
     const QString suggested = QDir(exportDirectory()).filePath("zephran-release-curves." + suffix);
-    QFileDialog dialog(this, caption, suggested, filter);
-    dialog.setObjectName("exportDialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the suffix to a name typed without it before it asks whether an existing
-    // file is to be replaced: so the question comes for that file too.
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
-    const Outcome written = (this->*write)(path);
-    if (!written.ok())
-        QMessageBox::warning(this, windowTitle(),
-                             "The file could not be written:\n" + QDir::toNativeSeparators(path) +
-                                 "\n\n" + fromUtf8(written.reason()));
+    warnIfNotWritten(this, path, (this->*write)(path));
 }
 
 } // namespace zephran::ui

@@ -526,33 +526,19 @@ void VesselWindow::closeEvent(QCloseEvent* event) {
 
 QImage VesselWindow::pictureImage() const { return picture_->grab().toImage(); }
 
-bool VesselWindow::exportPng(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!pictureImage().save(&file, "PNG"))
-        return false;
-    return file.commit();
+Outcome VesselWindow::exportPng(const QString& path) const {
+    return writePng(path, pngBytesOf(pictureImage()));
 }
 
-bool VesselWindow::exportSvg(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    drawSvg(&file, picture_, windowTitle(), heading_->text());
-    return file.commit();
+Outcome VesselWindow::exportSvg(const QString& path) const {
+    return writeWhole(path, svgBytesOf(picture_, windowTitle(), heading_->text()));
 }
 
-bool VesselWindow::exportCsv(const QString& path) const {
+Outcome VesselWindow::exportCsv(const QString& path) const {
     if (!hasPlot_)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return Outcome::refused("there is no run to export yet");
     const std::string csv = comparisonCsv(plotted_);
-    if (file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
-        return false;
-    return file.commit();
+    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
 void VesselWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
@@ -561,16 +547,12 @@ QString VesselWindow::exportDirectory() const { return exportFolder(exportDirect
 
 void VesselWindow::chooseAndExport(const QString& caption, const QString& filter,
                                    const QString& suffix,
-                                   bool (VesselWindow::*write)(const QString&) const) {
+                                   Outcome (VesselWindow::*write)(const QString&) const) {
     const QString suggested = QDir(exportDirectory()).filePath("zephran-vessel-model." + suffix);
-    QString path = QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
     if (path.isEmpty())
         return;
-    if (!path.endsWith("." + suffix, Qt::CaseInsensitive))
-        path += "." + suffix;
-    if (!(this->*write)(path))
-        QMessageBox::warning(this, windowTitle(),
-                             "The file could not be written:\n" + QDir::toNativeSeparators(path));
+    warnIfNotWritten(this, path, (this->*write)(path));
 }
 
 } // namespace zephran::ui

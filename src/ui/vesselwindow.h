@@ -4,6 +4,7 @@
 #include "calcstate.h"
 #include "formwindow.h"
 #include "inputs.h"
+#include "outcome.h"
 #include "vesselcompare.h"
 
 #include <QFutureWatcher>
@@ -63,9 +64,9 @@ public:
     QWidget* picture() const { return picture_; }
     QImage pictureImage() const;
 
-    bool exportPng(const QString& path) const;
-    bool exportSvg(const QString& path) const;
-    bool exportCsv(const QString& path) const;
+    Outcome exportPng(const QString& path) const;
+    Outcome exportSvg(const QString& path) const;
+    Outcome exportCsv(const QString& path) const;
     void copyPicture() const;
 
     void showCursorAt(double minutes);
@@ -95,7 +96,7 @@ private:
     void markOutOfDate(const QString& message);
     void alignPlots();
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
-                         bool (VesselWindow::*write)(const QString&) const);
+                         Outcome (VesselWindow::*write)(const QString&) const);
     std::string separator() const;
 
     CALCSTATE fixed_;

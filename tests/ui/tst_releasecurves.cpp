@@ -4,6 +4,7 @@
 // one window at a time, and EXIT.
 
 #include "curvetext.h"
+#include "filesizelimit.h"
 #include "frmsource.h"
 #include "inputs.h"
 #include "modalanswerer.h"
@@ -69,28 +70,7 @@ double parse(const QByteArray& field) {
     return v;
 }
 
-// While it lives, no file of this process may grow beyond `bytes`: a write past it fails as on
-// a full disk ("File too large"), without root and without a file system of its own.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails; the process lives
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
+using test::FileSizeLimit;
 
 QByteArray contents(const QString& path) {
     QFile f(path);

@@ -4,6 +4,7 @@
 // that fails, the readout of both models, the cursor, the settings and RESET, Esc and EXIT.
 
 #include "curvetext.h"
+#include "filesizelimit.h"
 #include "frmsource.h"
 #include "inputfields.h"
 #include "modalanswerer.h"
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -340,6 +342,52 @@ private slots:
         QVERIFY(lines.front().contains("Vessel model: pressure (bar abs)"));
         QVERIFY(lines.front().contains("Fixed model: pressure (bar abs)"));
         QVERIFY(lines.size() > 500);
+    }
+
+    // Typed text in the heading stays text in an exported SVG drawing, which an XML reader takes.
+    void svgExportKeepsTypedTextAsText() {
+        TypedInputs typed = test::exampleInputs("2");
+        typed.volume = "10<b>&";
+        test::setInputs(main(), typed);
+        pressCtrlShiftG();
+        QVERIFY(vw());
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(vw()->headingText().contains("10<b>&"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vessel.svg");
+        QVERIFY(vw()->exportSvg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&f);
+        QString description;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"desc")
+                description = svg.readElementText();
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        QVERIFY(description.contains("10<b>&"));
+    }
+
+    // An export that cannot be written whole says why, and keeps the file that was there.
+    void failedExportSaysWhyAndKeepsTheOldFile() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vessel.csv");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("keep");
+        old.close();
+        Outcome written;
+        {
+            const test::FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            written = w->exportCsv(path);
+        }
+        QVERIFY(!written.ok());
+        QVERIFY2(QString::fromStdString(written.reason()).contains("too large"),
+                 written.reason().c_str());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("keep"));
     }
 
     // EXIT unloads the vessel window with the others.
