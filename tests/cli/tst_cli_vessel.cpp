@@ -3,6 +3,7 @@
 // against the vessel model called directly (both models from the same gas), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
+#include "clirun.h"
 #include "vessel.h"
 #include "vesselcommand.h"
 
@@ -15,22 +16,8 @@ using namespace zephran::vessel;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Run runCli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using zephran::test::Run;
+using zephran::test::runCli;
 
 const QStringList SEVEN{"--k=1.4",       "--hole=1",         "--volume=10",
                         "--pressure=10", "--temperature=30", "--molecular-weight=28"};

@@ -2,6 +2,7 @@
 // zephran-cli run as a user runs it: its output set against what the commands put in the
 // fake window and the report's golden file.
 
+#include "clirun.h"
 #include "commands.h"
 #include "csvcases.h"
 #include "csvstream.h"
@@ -33,26 +34,8 @@ using zephran::test::FakeWindow;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Run runCli(const QStringList& args, const QByteArray& input = {}, const QString& locale = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!locale.isEmpty())
-        env.insert("LC_ALL", locale);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using zephran::test::Run;
+using zephran::test::runCli;
 
 // The options of one case; "--name=text" so that any text, "-20" included, is taken as typed.
 QStringList caseArgs(const TypedInputs& in) {
