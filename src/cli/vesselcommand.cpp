@@ -96,6 +96,18 @@ struct CaseTexts {
     std::string error; // a malformed row
 };
 
+// The case's own cells in the input's column order, each followed by a comma: "name":"text"
+// pairs for JSON, or CSV cells.
+std::string inputCells(const std::vector<std::string>& columns, const CaseTexts& texts, bool json) {
+    std::string cells;
+    for (const std::string& c : columns) {
+        const auto it = texts.texts.find(c);
+        const std::string& text = it == texts.texts.end() ? std::string() : it->second;
+        cells += (json ? jsonString(c) + ":" + jsonString(text) : csvCell(text)) + ",";
+    }
+    return cells;
+}
+
 bool isInputColumn(const std::string& name) {
     for (Field f : VESSEL_INPUTS)
         if (name == inputField(f).option)
@@ -363,11 +375,7 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
         std::string line;
         if (json) {
             line = first ? "\n{" : ",\n{";
-            for (const std::string& c : list.columns) {
-                const auto it = t.texts->texts.find(c);
-                line += jsonString(c) + ":" +
-                        jsonString(it == t.texts->texts.end() ? std::string() : it->second) + ",";
-            }
+            line += inputCells(list.columns, *t.texts, true);
             line += "\"status\":" + jsonString(t.summary.status);
             for (std::size_t i = 0; i < SUMMARY_COLUMNS.size(); ++i)
                 line += std::string(",\"") + SUMMARY_COLUMNS[i] +
@@ -375,10 +383,7 @@ int vesselCommand(CaseList& list, DecimalMark mark, bool json, bool tableOut) {
             line += ",\"message\":" +
                     (t.summary.ok ? std::string("null") : jsonString(t.summary.message)) + "}";
         } else {
-            for (const std::string& c : list.columns) {
-                const auto it = t.texts->texts.find(c);
-                line += csvCell(it == t.texts->texts.end() ? std::string() : it->second) + ",";
-            }
+            line += inputCells(list.columns, *t.texts, false);
             line += csvCell(t.summary.status);
             for (const auto& v : t.summary.values)
                 line += "," + (v ? num(*v) : std::string());
@@ -448,11 +453,7 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
         std::string line;
         if (json) {
             line = first ? "\n{" : ",\n{";
-            for (const std::string& c : list.columns) {
-                const auto it = t.texts->texts.find(c);
-                line += jsonString(c) + ":" +
-                        jsonString(it == t.texts->texts.end() ? std::string() : it->second) + ",";
-            }
+            line += inputCells(list.columns, *t.texts, true);
             line += "\"status\":" + jsonString(t.status);
             for (std::size_t i = 0; i < SIZE_COLUMNS.size(); ++i) {
                 const bool text = i == 5;
@@ -463,10 +464,7 @@ int sizeCommand(CaseList& list, DecimalMark mark, bool json) {
             line += ",\"message\":" +
                     (t.message.empty() ? std::string("null") : jsonString(t.message)) + "}";
         } else {
-            for (const std::string& c : list.columns) {
-                const auto it = t.texts->texts.find(c);
-                line += csvCell(it == t.texts->texts.end() ? std::string() : it->second) + ",";
-            }
+            line += inputCells(list.columns, *t.texts, false);
             line += csvCell(t.status);
             for (const std::string& c : t.cells)
                 line += "," + csvCell(c);
