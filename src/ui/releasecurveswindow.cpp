@@ -145,7 +145,7 @@ void ReleaseCurvesWindow::buildReadout() {
     cursorValues_->setFixedSize(READOUTWIDTH, cursorValues_->fontMetrics().lineSpacing() * 5);
     layout->addWidget(cursorValues_);
     layout->addStretch(1);
-    modelNote_ = new QLabel(readout_);
+    modelNote_ = new WrappedLabel(readout_);
     modelNote_->setObjectName("modelNote");
     modelNote_->setFont(plotFont(8));
     modelNote_->setWordWrap(true);
@@ -181,11 +181,11 @@ void ReleaseCurvesWindow::fillReadout() {
     }
     const std::string sep = decimalSeparator().toStdString();
     for (const ReadoutLine& line : curveReadout(summary_, sep)) {
-        auto* caption = new QLabel(fromUtf8(line.caption), readout_);
+        auto* caption = new WrappedLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
         wrapWhenLong(caption);
         setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
-        auto* value = new QLabel(fromUtf8(line.value), readout_);
+        auto* value = new WrappedLabel(fromUtf8(line.value), readout_);
         value->setObjectName(fromUtf8(line.key));
         value->setFont(plotFont(10.5, true));
         wrapWhenLong(value);

@@ -3,6 +3,7 @@
 
 #include "palettes.h"
 #include "qttext.h"
+#include "readoutlabels.h"
 #include "vesselform.h"
 
 #include <QComboBox>
@@ -216,7 +217,7 @@ QComboBox* VesselInputs::addChoice(QFormLayout* form, const char* name, const QS
 }
 
 void VesselInputs::addMessage(QFormLayout* form, const char* option) {
-    auto* message = new QLabel(this);
+    auto* message = new WrappedLabel(this);
     message->setObjectName(QString(option) + "Message");
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
