@@ -281,6 +281,28 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
     return lines;
 }
 
+std::vector<std::size_t> plottedSamples(const std::vector<ModelPoint>& pts, std::size_t most) {
+    std::vector<std::size_t> kept;
+    if (pts.size() <= most || most < 2) {
+        kept.resize(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            kept[i] = i;
+        return kept;
+    }
+    // The series' time cut into `most` equal spans: the first sample of each span is drawn.
+    const double start = pts.front().minutes;
+    const double perSpan = static_cast<double>(most) / (pts.back().minutes - start);
+    const auto span = [&](std::size_t i) { return std::floor((pts[i].minutes - start) * perSpan); };
+    kept.push_back(0);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const bool bend = pts[i].choked != pts[i - 1].choked || pts[i].choked != pts[i + 1].choked;
+        if (bend || span(i) > span(kept.back()))
+            kept.push_back(i);
+    }
+    kept.push_back(pts.size() - 1);
+    return kept;
+}
+
 std::string comparisonCsv(const Comparison& c) {
     std::string out = "Time (s),Time (min),"
                       "Vessel model: pressure (bar abs),Vessel model: gas temperature (degC),"

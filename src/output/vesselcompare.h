@@ -96,6 +96,12 @@ struct CursorValues {
 CursorValues valuesAt(const Comparison& c, double minutes);
 std::string cursorText(const CursorValues& v, std::string_view decimalSeparator);
 
+// The samples a plot of a series draws, by index: the first and the last, both samples where
+// the flow stops being choked (so that the curve's bend is where it is), and between them the
+// first sample in each of `most` equal spans of the series' time. A series of at most `most`
+// samples is drawn whole. A plot a few hundred pixels wide shows no more than that.
+std::vector<std::size_t> plottedSamples(const std::vector<ModelPoint>& pts, std::size_t most);
+
 // One line of the readout: a caption and each model's value ("" where a model gives none).
 struct CompareLine {
     std::string key; // stable name: "timeToEnd", "peakRate", ...

@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -64,6 +65,31 @@ std::vector<std::string> split(const std::string& s, char by) {
 class TestVesselCompare : public QObject {
     Q_OBJECT
 private slots:
+    // A plot draws a few hundred samples of a long series, evenly spread, with its ends and
+    // both sides of the end of choked flow; a short series whole.
+    void plottedSamplesKeepEndsAndBend() {
+        std::vector<ModelPoint> pts(501);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            pts[i].minutes = 0.01 * static_cast<double>(i);
+            pts[i].choked = i <= 173;
+        }
+        const std::vector<std::size_t> kept = plottedSamples(pts, 250);
+        QVERIFY(kept.size() <= 253);
+        QVERIFY(kept.size() >= 240);
+        QCOMPARE(kept.front(), std::size_t{0});
+        QCOMPARE(kept.back(), std::size_t{500});
+        QVERIFY(std::is_sorted(kept.begin(), kept.end()));
+        QVERIFY(std::adjacent_find(kept.begin(), kept.end()) == kept.end());
+        QVERIFY(std::count(kept.begin(), kept.end(), 173) == 1);
+        QVERIFY(std::count(kept.begin(), kept.end(), 174) == 1);
+        for (std::size_t i = 1; i < kept.size(); ++i)
+            QVERIFY(pts[kept[i]].minutes - pts[kept[i - 1]].minutes <= 0.031);
+
+        pts.resize(200);
+        QCOMPARE(plottedSamples(pts, 250).size(), std::size_t{200});
+        QCOMPARE(plottedSamples({}, 250).size(), std::size_t{0});
+    }
+
     // The defaults give the vessel model's own defaults on the seven inputs' case.
     void defaultFormIsTheModelsDefaultCase() {
         const VesselForm form = readVesselForm(exampleCase(), defaults());
