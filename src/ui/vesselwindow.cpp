@@ -48,6 +48,10 @@ const QColor RATE = lookOf(Quantity::Rate).colour;
 
 QFont pictureFont(double points, bool bold = false) { return plotFont(points, bold); }
 
+// At most about this many samples of a series a curve: more than a plot has pixels across at the
+// window's size, and a redraw lays out and paints every point.
+constexpr std::size_t PLOTTEDSAMPLES = 250;
+
 enum PlotIndex { PressurePlot, TemperaturePlot, GasLeftPlot, RatePlot };
 
 // A curve of one field of a series: a choice of field, no arithmetic.
@@ -61,9 +65,10 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
         c.style = Qt::DashLine;
         c.width = 1.6;
     }
-    c.points.reserve(static_cast<qsizetype>(pts.size()));
-    for (const ModelPoint& p : pts)
-        c.points.append(QPointF(p.minutes, p.*field));
+    const std::vector<std::size_t> shown = plottedSamples(pts, PLOTTEDSAMPLES);
+    c.points.reserve(static_cast<qsizetype>(shown.size()));
+    for (const std::size_t i : shown)
+        c.points.append(QPointF(pts[i].minutes, pts[i].*field));
     return c;
 }
 
@@ -122,7 +127,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     cursorValues_->setAccessibleName("Values at the cursor");
     readoutColumn->addWidget(cursorValues_);
     readoutColumn->addStretch(1);
-    auto* note = new QLabel(readout_);
+    auto* note = new WrappedLabel(readout_);
     note->setObjectName("modelNote");
     note->setFont(pictureFont(7.5));
     note->setWordWrap(true);
@@ -146,7 +151,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     pictureLayout->addWidget(subheading_);
     pictureLayout->addLayout(body, 1);
 
-    message_ = new QLabel(this);
+    message_ = new WrappedLabel(this);
     message_->setObjectName("runMessage");
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
@@ -412,7 +417,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
     // texts only.
     if (readoutLines_.empty()) {
         const auto head = [this](const QString& text, int column) {
-            auto* l = new QLabel(text, readout_);
+            auto* l = new WrappedLabel(text, readout_);
             l->setFont(pictureFont(8, true));
             setColour(l, QPalette::WindowText, QColor(80, 80, 80));
             readoutGrid_->addWidget(l, 0, column);
@@ -433,14 +438,14 @@ void VesselWindow::fillReadout(const Comparison& c) {
             ReadoutRow r;
             r.key = key;
             const int at = static_cast<int>(readoutLines_.size()) + 1;
-            r.caption = new QLabel(readout_);
+            r.caption = new WrappedLabel(readout_);
             r.caption->setFont(pictureFont(8));
             r.caption->setWordWrap(true);
             setColour(r.caption, QPalette::WindowText, QColor(80, 80, 80));
             readoutGrid_->addWidget(r.caption, at, 0);
             int column = 1;
             for (QLabel** value : {&r.fixed, &r.vessel}) {
-                *value = new QLabel(readout_);
+                *value = new WrappedLabel(readout_);
                 (*value)->setObjectName((value == &r.fixed ? "fixed_" : "vessel_") + key);
                 (*value)->setFont(pictureFont(8.5, true));
                 (*value)->setWordWrap(true);
@@ -467,9 +472,12 @@ void VesselWindow::fillReadout(const Comparison& c) {
                                                         " model: " + fromUtf8(text));
         }
     }
+    // Shown or hidden only where that changes: showing a shown label sends it through the
+    // whole show again.
     for (ReadoutRow& r : readoutLines_)
         for (QLabel* l : {r.caption, r.fixed, r.vessel})
-            l->setVisible(r.shown);
+            if (l->isHidden() == r.shown)
+                l->setVisible(r.shown);
 }
 
 void VesselWindow::alignPlots() { alignLeftEdges(plots_); }
