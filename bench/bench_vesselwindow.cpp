@@ -3,9 +3,12 @@
 //   opening  from the menu item to the window drawn and painted (the vessel window: its first
 //            run of both models finished, off the GUI thread, and drawn), a fresh window each
 //            time, the two windows in turn;
-//   redraw   from one keystroke in the form to both models run again, drawn and the picture
-//            painted, without the quiet time the window waits for while the user types (the
-//            holes that meet the target follow in the readout, found after the drawing).
+//   redraw   from one keystroke in the form of a window at rest to both models run again,
+//            drawn and the picture painted, without the quiet time the window waits for while
+//            the user types (the holes that meet the target follow in the readout, found after
+//            the drawing, and are not part of it);
+//   at rest  from the same keystroke until the holes too are found and shown and everything
+//            is painted: all a keystroke costs, the drawing and what follows it.
 // Prints the medians and the ratio of the openings. Runs on any Qt platform (offscreen by
 // default).
 //   bench_vesselwindow [--rounds N]
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     auto* vesselItem = main->findChild<QAction*>("vesselModelAction");
     settle();
 
-    std::vector<double> curves, vessel, redraw;
+    std::vector<double> curves, vessel, redraw, rest;
     for (int r = 0; r < rounds + 1; ++r) {
         {
             const Clock::time_point t0 = Clock::now();
@@ -111,6 +114,11 @@ int main(int argc, char** argv) {
             thickness->setFocus();
             thickness->end(false);
             for (const Qt::Key key : {Qt::Key_1, Qt::Key_Backspace}) {
+                // A key typed into a window at rest: the holes of the opening's drawing found
+                // and shown, everything painted.
+                while (w->isBusy())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                settle();
                 const Clock::time_point k0 = Clock::now();
                 const QString text = key == Qt::Key_1 ? QStringLiteral("1") : QString();
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -118,15 +126,20 @@ int main(int argc, char** argv) {
                 QApplication::sendEvent(thickness, &press);
                 QApplication::sendEvent(thickness, &release);
                 w->runNow();
+                // Each pass takes the events there are, or waits for the run's end: no pass
+                // goes on into what follows the drawing.
                 while (w->isPlotPending())
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 // What a redraw changes: the picture (the form stays as it was).
                 w->picture()->repaint();
                 if (r > 0)
                     redraw.push_back(msSince(k0));
+                while (w->isBusy())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                settle();
+                if (r > 0)
+                    rest.push_back(msSince(k0));
             }
-            while (w->isBusy()) // the holes of the last redraw
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             w->close();
             settle();
         }
@@ -135,6 +148,8 @@ int main(int argc, char** argv) {
     std::printf("VESSEL MODEL opening         %8.2f ms (median of %d)\n", median(vessel), rounds);
     std::printf("VESSEL MODEL redraw, one key %8.2f ms (median of %zu; goal one frame, 16 ms)\n",
                 median(redraw), redraw.size());
+    std::printf("VESSEL MODEL one key to rest %8.2f ms (median of %zu; the holes found, shown)\n",
+                median(rest), rest.size());
     std::printf("ratio VESSEL MODEL opening / RELEASE CURVES opening   %.2f (goal <= 1.5)\n",
                 median(vessel) / median(curves));
     return 0;
