@@ -114,10 +114,11 @@ std::vector<Component> parseGas(std::string_view text, std::string* message) {
         double fraction = 1;
         if (colon != std::string::npos) {
             const auto f = readNumber(part.substr(colon + 1));
+            const std::string typed = trimmed(part.substr(colon + 1));
             if (!f || !(*f > 0 && *f <= 1))
                 return fail("the mole fraction of " + name +
                             " (gas) must be a number greater than 0 and at most 1; it is " +
-                            trimmed(part.substr(colon + 1)));
+                            (typed.empty() ? std::string("empty") : typed));
             fraction = *f;
         } else if (!single) {
             return fail("the gas (gas) " + name + " has no mole fraction: write name:fraction");
