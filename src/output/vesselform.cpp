@@ -53,6 +53,15 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
+// The text with each `from` made `to`.
+std::string replaced(std::string t, std::string_view from, std::string_view to) {
+    if (from.empty() || from == to)
+        return t;
+    for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
+        t.replace(at, from.size(), to);
+    return t;
+}
+
 } // namespace
 
 const VesselFormField* vesselFormField(std::string_view name) {
@@ -76,6 +85,34 @@ std::string vesselFormEmptyMeans(std::string_view name) {
     return o ? o->defaultText : "";
 }
 
+std::string mixtureText(const std::vector<MixtureRow>& rows, std::string_view decimalSeparator) {
+    std::string text;
+    for (const MixtureRow& r : rows) {
+        if (!text.empty())
+            text += ',';
+        text += trimmed(r.name) + ':' + replaced(trimmed(r.fraction), decimalSeparator, ".");
+    }
+    return text;
+}
+
+std::vector<MixtureRow> mixtureRows(std::string_view text, std::string_view decimalSeparator) {
+    std::vector<MixtureRow> rows;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view piece = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (trimmed(piece).empty())
+            continue;
+        const std::size_t colon = piece.find(':');
+        MixtureRow r;
+        r.name = trimmed(piece.substr(0, colon));
+        if (colon != std::string_view::npos)
+            r.fraction = replaced(trimmed(piece.substr(colon + 1)), ".", decimalSeparator);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 VesselForm readVesselForm(const vessel::VesselCase& base, const vessel::OptionTexts& texts,
                           std::string_view decimalSeparator) {
     VesselForm form;
@@ -88,23 +125,14 @@ VesselForm readVesselForm(const vessel::VesselCase& base, const vessel::OptionTe
             mdmtText = trimmed(text);
             continue;
         }
-        std::string t = text;
-        if (name != "gas" && !decimalSeparator.empty() && decimalSeparator != ".")
-            for (std::size_t at = t.find(decimalSeparator); at != std::string::npos;
-                 at = t.find(decimalSeparator, at))
-                t.replace(at, decimalSeparator.size(), ".");
-        options[name] = t;
+        options[name] = name == "gas" ? text : replaced(text, decimalSeparator, ".");
     }
     vessel::CaseFromTexts read = vessel::caseFromTexts(base, options);
     form.errors = std::move(read.errors);
     form.sizing = read.sizing;
 
     if (!mdmtText.empty()) {
-        std::string t = mdmtText;
-        if (!decimalSeparator.empty() && decimalSeparator != ".")
-            for (std::size_t at = t.find(decimalSeparator); at != std::string::npos;
-                 at = t.find(decimalSeparator, at))
-                t.replace(at, decimalSeparator.size(), ".");
+        const std::string t = replaced(mdmtText, decimalSeparator, ".");
         double v = 0;
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         const vessel::limits::Range range = vessel::limits::AMBIENT;

@@ -35,6 +35,19 @@ const VesselFormField* vesselFormField(std::string_view option);
 std::string vesselFormUnit(std::string_view option);
 std::string vesselFormEmptyMeans(std::string_view option);
 
+// A mixture as the form's table holds it: one row a gas's name and its mole fraction as typed.
+struct MixtureRow {
+    std::string name;
+    std::string fraction;
+    bool operator==(const MixtureRow&) const = default;
+};
+// The rows as the vessel model reads a mixture ("methane:0.91,ethane:0.09"), each fraction's
+// regional separator made the point; and back: the pieces of such a text, trimmed, their
+// points made the regional separator. A piece without a colon is a name with no fraction.
+std::string mixtureText(const std::vector<MixtureRow>& rows,
+                        std::string_view decimalSeparator = ".");
+std::vector<MixtureRow> mixtureRows(std::string_view text, std::string_view decimalSeparator = ".");
+
 struct VesselForm {
     // Set when every text was accepted: the case (the seven inputs' case with the texts
     // applied; its target pressure the sizing's, the default one when none is typed), the

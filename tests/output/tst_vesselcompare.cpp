@@ -65,6 +65,46 @@ std::vector<std::string> split(const std::string& s, char by) {
 class TestVesselCompare : public QObject {
     Q_OBJECT
 private slots:
+    // The form's mixture table and the vessel model's text of a mixture, both ways: each
+    // fraction with the regional separator in the table and the point in the text, names and
+    // fractions trimmed, a piece without a colon a name with no fraction.
+    void mixtureRowsAndText_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows"); // name, fraction, name, fraction, ...
+        QTest::addColumn<QString>("again");    // the text of those rows
+        QTest::newRow("point") << "."
+                               << "methane:0.91,ethane:0.09"
+                               << QStringList{"methane", "0.91", "ethane", "0.09"}
+                               << "methane:0.91,ethane:0.09";
+        QTest::newRow("comma") << ","
+                               << "methane:0.91,ethane:0.09"
+                               << QStringList{"methane", "0,91", "ethane", "0,09"}
+                               << "methane:0.91,ethane:0.09";
+        QTest::newRow("blanks and empty pieces")
+            << "."
+            << " nitrogen : 0.8 ,, oxygen:0.2, " << QStringList{"nitrogen", "0.8", "oxygen", "0.2"}
+            << "nitrogen:0.8,oxygen:0.2";
+        QTest::newRow("no colon, no fraction")
+            << "."
+            << "krypton,argon:" << QStringList{"krypton", "", "argon", ""} << "krypton:,argon:";
+        QTest::newRow("empty") << ","
+                               << "" << QStringList{} << "";
+    }
+    void mixtureRowsAndText() {
+        QFETCH(QString, separator);
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, again);
+        const std::string sep = separator.toStdString();
+        const std::vector<MixtureRow> read = mixtureRows(text.toStdString(), sep);
+        QStringList got;
+        for (const MixtureRow& r : read)
+            got << QString::fromStdString(r.name) << QString::fromStdString(r.fraction);
+        QCOMPARE(got, rows);
+        QCOMPARE(QString::fromStdString(mixtureText(read, sep)), again);
+    }
+
     // A plot draws a few hundred samples of a long series, evenly spread, with its ends and
     // both sides of the end of choked flow; a short series whole.
     void plottedSamplesKeepEndsAndBend() {
@@ -134,6 +174,9 @@ private slots:
                "most 500 mm; it is 12 mm";
         QTest::newRow("unknown gas") << "gas" << "krypton" << "";
         QTest::newRow("fractions short of 1") << "gas" << "methane:0.9,ethane:0.09" << "";
+        QTest::newRow("fraction not typed") << "gas" << "methane:0.9,ethane:"
+            << "the mole fraction of ethane (gas) must be a number greater than 0 and at most 1; "
+               "it is empty";
         QTest::newRow("discharge coefficient 0") << "discharge-coefficient" << "0"
             << "the discharge coefficient (discharge-coefficient) must be greater than 0 and at "
                "most 1; it is 0";
