@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vesselinputs.h"
 
+#include "mixturetable.h"
 #include "palettes.h"
 #include "qttext.h"
 #include "readoutlabels.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -63,9 +65,29 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
         names.append({fromUtf8(n), fromUtf8(n)});
     gasName_ = addChoice(gas, "gasName", "Gas &name", names);
     setChoice(gasName_, "nitrogen");
-    QLineEdit* mixture = addLine(gas, "gas", "&Mixture");
-    mixture->setPlaceholderText("methane:0.91,ethane:0.09");
-    mixture->setToolTip("Names of the table with their mole fractions, adding up to 1");
+    QStringList gasNames;
+    for (const auto& [data, text] : names)
+        gasNames << data;
+    mixture_ = new MixtureTable(gasNames, QLocale::system().decimalPoint().toStdString(), this);
+    mixture_->setToolTip("The gases of the table with their mole fractions, adding up to 1");
+    auto* mixtureLabel = new QLabel("&Mixture", this);
+    mixtureLabel->setBuddy(mixture_);
+    gas->addRow(mixtureLabel, mixture_);
+    // The table's text is kept in a line edit of the form that is never shown, so that RESET,
+    // the saved values and the reading of the form take it as they take every other field.
+    auto* mixtureText = new QLineEdit(this);
+    mixtureText->setObjectName("gas");
+    mixtureText->hide();
+    lines_.insert("gas", mixtureText);
+    connect(mixture_, &MixtureTable::changed, this, [this, mixtureText] {
+        fromTable_ = true;
+        mixtureText->setText(mixture_->text());
+        fromTable_ = false;
+    });
+    connect(mixtureText, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!fromTable_)
+            mixture_->setText(text);
+    });
     addMessage(gas, "gas");
 
     QFormLayout* vessel = group("VESSEL");
@@ -239,7 +261,7 @@ void VesselInputs::setChoice(QComboBox* box, const QString& data) {
 void VesselInputs::updateEnabled() {
     const QString kind = gasKind_->currentData().toString();
     gasName_->setEnabled(kind == "table");
-    lines_["gas"]->setEnabled(kind == "mixture");
+    mixture_->setEnabled(kind == "mixture");
     const bool byDiameter = sizeBy_->currentData().toString() == "diameter";
     lines_["inside-diameter"]->setEnabled(byDiameter);
     lines_["length-to-diameter"]->setEnabled(!byDiameter);
@@ -285,8 +307,8 @@ void VesselInputs::showErrors(const std::vector<vessel::FieldError>& errors) {
             text[0] = text[0].toUpper(); // a sentence under its field
         it.value()->setText(text);
         it.value()->setVisible(!text.isEmpty());
-        if (QLineEdit* l = lines_.value(it.key()))
-            l->setAccessibleDescription(text);
+        if (QWidget* f = field(it.key()))
+            f->setAccessibleDescription(text);
     }
 }
 
@@ -296,6 +318,8 @@ QString VesselInputs::errorText(const QString& option) const {
 }
 
 QWidget* VesselInputs::field(const QString& option) const {
+    if (option == "gas")
+        return mixture_;
     if (QLineEdit* l = lines_.value(option))
         return l;
     return choices_.value(option);

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace zephran::ui {
 
+class MixtureTable;
+
 // The colour of a refusal's message on a window of this palette.
 QColor warningColour(const QPalette& palette);
 
@@ -41,7 +43,8 @@ public:
     // The message shown under the field of the option; empty when none.
     QString errorText(const QString& option) const;
 
-    // The field of the option (a line edit or a choice); nullptr when the form has none.
+    // The field of the option (a line edit or a choice; the mixture's table for "gas");
+    // nullptr when the form has none.
     QWidget* field(const QString& option) const;
 
     void reset();      // RESET: the defaults of every field
@@ -65,6 +68,8 @@ private:
     QMap<QString, QLabel*> messages_;
     QComboBox* gasKind_ = nullptr;
     QComboBox* gasName_ = nullptr;
+    MixtureTable* mixture_ = nullptr;
+    bool fromTable_ = false;
     QComboBox* sizeBy_ = nullptr;
     QComboBox* material_ = nullptr;
     QComboBox* insideFrom_ = nullptr;

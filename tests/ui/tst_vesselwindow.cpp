@@ -7,6 +7,7 @@
 #include "filesizelimit.h"
 #include "frmsource.h"
 #include "inputfields.h"
+#include "mixturetable.h"
 #include "modalanswerer.h"
 #include "navigator.h"
 #include "records.h"
@@ -28,10 +29,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -327,6 +330,69 @@ private slots:
         QCOMPARE(field("wall-thickness")->text(), QString("10"));
         QCOMPARE(choice("heads")->currentData().toString(), QString("flat"));
         QVERIFY(again->headingText().contains("wall thickness 10 mm"));
+    }
+
+    // A mixture is typed as rows of the gas table with their mole fractions: the run takes
+    // them, a refusal is named under the table, rows come and go, and the rows are kept.
+    void mixtureTypedAsRows() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* kind = choice("gasKind");
+        auto* table = qobject_cast<MixtureTable*>(w->inputs()->field("gas"));
+        QVERIFY(table);
+        QVERIFY(!table->isEnabled());
+        kind->setCurrentIndex(kind->findData("mixture"));
+        QVERIFY(table->isEnabled());
+        QCOMPARE(table->rowCount(), 1);
+        table->nameBox(0)->setCurrentIndex(table->nameBox(0)->findText("methane"));
+        test::typeInto(table->fractionEdit(0), "0.91");
+        QTest::mouseClick(table->addButton(), Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(w->focusWidget(), table->fractionEdit(1));
+        QVERIFY(table->nameBox(1)->currentText() != "methane"); // a new row, a new gas
+        table->nameBox(1)->setCurrentIndex(table->nameBox(1)->findText("ethane"));
+        test::typeInto(table->fractionEdit(1), "0.09");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        const vessel::OptionTexts texts = w->inputs()->texts();
+        QCOMPARE(QString::fromStdString(texts.at("gas")), QString("methane:0.91,ethane:0.09"));
+        QVERIFY(!w->isOutOfDate());
+        QVERIFY(w->headingText().contains("methane:0.91,ethane:0.09"));
+        const vessel::VesselResult core = coreRun(test::exampleInputs("2"), texts);
+        QCOMPARE(core.status, vessel::VesselStatus::Ok);
+        QCOMPARE(readout("vessel_peakRate"),
+                 QString::fromStdString(significantDigits(core.events.peakRate, 4)) + " kg/s");
+
+        // Fractions short of 1: the message under the table, the plot out of date.
+        test::typeInto(table->fractionEdit(1), "0.05");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->inputs()->errorText("gas").isEmpty());
+        QVERIFY(w->findChild<QLabel*>("gasMessage")->isVisible());
+        QVERIFY(w->isOutOfDate());
+        QCOMPARE(answerer->texts(), QStringList());
+        test::typeInto(table->fractionEdit(1), "0.09");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->isOutOfDate());
+
+        // The rows are the saved value of the field: closed and opened again, they are back.
+        QTest::keyClick(table->fractionEdit(1), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
+        VesselWindow* again = openExample();
+        QVERIFY(again);
+        table = qobject_cast<MixtureTable*>(again->inputs()->field("gas"));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->nameBox(1)->currentText(), QString("ethane"));
+        QCOMPARE(table->fractionEdit(1)->text(), QString("0.09"));
+        QVERIFY(!again->isOutOfDate());
+
+        // A row removed: the mixture of the rows left.
+        QTest::mouseClick(table->removeButton(1), Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(QString::fromStdString(again->inputs()->texts().at("gas")),
+                 QString("methane:0.91"));
+        test::clickButton(again, "reset");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->fractionEdit(0)->text(), QString());
     }
 
     // EXPORT CSV holds both models.
