@@ -237,6 +237,14 @@ int VesselPlot::labelWidth() const { return widestLabel(y_, chart_->locale()); }
 
 void VesselPlot::setLeftMargin(int left) { setChartLeftMargin(chart_, left); }
 
+std::vector<std::pair<QPointF, QRectF>> VesselPlot::markPlaces() const {
+    std::vector<std::pair<QPointF, QRectF>> places;
+    for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i)
+        places.emplace_back(chart_->mapToPosition(content_.marks[i].at, shade_),
+                            markLabels_[i]->mapRectToParent(markLabels_[i]->boundingRect()));
+    return places;
+}
+
 void VesselPlot::mouseMoveEvent(QMouseEvent* event) {
     QChartView::mouseMoveEvent(event);
     const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
@@ -256,11 +264,14 @@ void VesselPlot::placeItems() {
     const QRectF area = chart_->plotArea();
     staleLabel_->setPos(area.center() - staleLabel_->boundingRect().center());
     for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i) {
-        // Beside its dot, kept inside the plot area.
+        // Beside its dot, to its right, or to its left where the plot area ends first; kept
+        // inside the plot area.
         const QPointF dot = chart_->mapToPosition(content_.marks[i].at, shade_);
         const QRectF box = markLabels_[i]->boundingRect();
         QPointF at = dot + QPointF(6, i % 2 == 0 ? 2 : -box.height() - 2);
-        at.setX(std::min(at.x(), area.right() - box.width() - 2));
+        if (at.x() + box.width() + 2 > area.right())
+            at.setX(dot.x() - 6 - box.width());
+        at.setX(std::clamp(at.x(), area.left() + 2, area.right() - box.width() - 2));
         at.setY(std::clamp(at.y(), area.top(), area.bottom() - box.height()));
         markLabels_[i]->setPos(at);
     }

@@ -65,6 +65,8 @@ public:
     void setLeftMargin(int left);
 
     const Content& content() const { return content_; }
+    // Where each marked point and its label are, in the chart's coordinates (for the tests).
+    std::vector<std::pair<QPointF, QRectF>> markPlaces() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

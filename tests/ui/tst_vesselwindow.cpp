@@ -261,6 +261,17 @@ private slots:
     void readoutShowsBothModels() {
         VesselWindow* w = openExample();
         QVERIFY(w);
+        // The lowest temperatures are marked, each label beside its dot, not over it (the
+        // lowest wall temperature is at the plot's right end) and inside the plot area.
+        auto* temperature = w->findChild<VesselPlot*>("plotTemperature");
+        const auto places = temperature->markPlaces();
+        QCOMPARE(places.size(), std::size_t{2});
+        for (const auto& [dot, label] : places) {
+            QVERIFY2(
+                !label.adjusted(-3, -3, 3, 3).contains(dot),
+                qPrintable(QString("a label over its dot at %1, %2").arg(dot.x()).arg(dot.y())));
+            QVERIFY(temperature->chart()->plotArea().adjusted(-1, -1, 1, 1).contains(label));
+        }
         for (const char* key :
              {"timeToEnd", "peakRate", "chokedUntil", "timeToTarget", "massReleased", "hole"}) {
             for (const char* model : {"fixed", "vessel"}) {
