@@ -117,15 +117,17 @@ void MixtureTable::addRow(const QString& name, const QString& fraction) {
     });
     QToolButton* remove = r.remove;
     connect(remove, &QToolButton::clicked, this, [this, remove] {
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].remove == remove) {
-                removeRow(static_cast<int>(i));
-                break;
-            }
+        std::size_t at = 0;
+        while (at < rows_.size() && rows_[at].remove != remove)
+            ++at;
+        if (at == rows_.size())
+            return;
+        removeRow(static_cast<int>(at));
         if (rows_.empty())
             addRow(names_.value(0), QString());
-        // Focus stays in the table: on the row that took the removed one's place.
-        rows_.back().fraction->setFocus();
+        // Focus stays in the table: on the row that took the removed one's place, or the
+        // last row when the last was removed.
+        rows_[std::min(at, rows_.size() - 1)].fraction->setFocus();
         emit changed();
     });
     rows_.push_back(r);

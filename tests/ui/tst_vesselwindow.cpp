@@ -395,11 +395,16 @@ private slots:
         QCOMPARE(table->fractionEdit(1)->text(), QString("0.09"));
         QVERIFY(!again->isOutOfDate());
 
-        // A row removed: the mixture of the rows left.
+        // A row removed: the mixture of the rows left, the focus on the row that took its
+        // place.
+        QTest::mouseClick(table->addButton(), Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 3);
+        QTest::mouseClick(table->removeButton(0), Qt::LeftButton);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(again->focusWidget(), table->fractionEdit(0));
         QTest::mouseClick(table->removeButton(1), Qt::LeftButton);
-        QCOMPARE(table->rowCount(), 1);
         QCOMPARE(QString::fromStdString(again->inputs()->texts().at("gas")),
-                 QString("methane:0.91"));
+                 QString("ethane:0.09"));
         test::clickButton(again, "reset");
         QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
         QCOMPARE(table->rowCount(), 1);
