@@ -19,8 +19,11 @@ private slots:
     // Hydrogen Analysis Resource Center's table of hydrogen compressibility (US DOE, computed
     // with NIST REFPROP 8.0, Leachman et al. 2009); nitrogen (Span et al., J. Phys. Chem. Ref.
     // Data 29 (2000) 1361), methane (Setzmann and Wagner, J. Phys. Chem. Ref. Data 20 (1991)
-    // 1061) and carbon dioxide (Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509) as
-    // the NIST Chemistry WebBook gives them. Peng-Robinson agrees within 2 %.
+    // 1061) and carbon dioxide (Span and Wagner, J. Phys. Chem. Ref. Data 25 (1996) 1509) to
+    // three digits; each of these three agrees within 0.2 % with the virial series to its third
+    // coefficient, Z = 1 + B/v + C/v^2, with the coefficients at 300 K of the compilation of
+    // Dymond et al. (Landolt-Boernstein IV/21A, 2002), about B = -4.5, -42 and -120 cm3/mol
+    // and C = 1400, 2400 and 5000 cm6/mol2. Peng-Robinson agrees within 2 %.
     void compressibilityAgainstReference_data() {
         QTest::addColumn<QString>("gas");
         QTest::addColumn<double>("temperature"); // K
