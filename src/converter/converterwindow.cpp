@@ -30,6 +30,7 @@
 #include "mezurixicon.h"
 #include "numbertext.h"
 #include "shippedicons.h"
+#include "widesttext.h"
 
 namespace mezurix {
 
@@ -267,10 +268,10 @@ void ConverterWindow::buildTable() {
     auto* table = new ResultTable(0, ColumnCount);
     QFont bold = font(); // the typed unit's row is bold
     bold.setBold(true);
-    const QFontMetrics boldMetrics(bold);
+    QStringList names;
     for (const Unit& u : allUnits())
-        table->nameWidth =
-            std::max(table->nameWidth, boldMetrics.horizontalAdvance(qs(u.name)) + 16);
+        names << qs(u.name);
+    table->nameWidth = widestText(bold, names) + 16;
     table_ = table;
     table_->setObjectName(QStringLiteral("results"));
     table_->setHorizontalHeaderLabels({tr("Value"), tr("Unit"), tr("Name")});

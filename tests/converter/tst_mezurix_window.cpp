@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 
 #include "converterwindow.h"
 #include "mezurixicon.h"
+#include "units.h"
+#include "widesttext.h"
 
 using mezurix::ConverterWindow;
 
@@ -172,6 +175,9 @@ private slots:
     void escapeClearsThenCloses();
     void clearButtons();
     void windowIconIsTheDrawing();
+    void widestTextAsEachLaidOut_data();
+    void widestTextAsEachLaidOut();
+    void widestTextNotTheWidestSum();
     void filterFindsUnits_data();
     void filterFindsUnits();
     void filterFromTheKeyboard();
@@ -576,6 +582,60 @@ void TestMezurixWindow::windowIconIsTheDrawing() {
         QCOMPARE(shown.size(), QSize(size, size));
         QVERIFY2(shown == drawn, qPrintable(QString::number(size)));
     }
+}
+
+// The widest of the unit names, as the table's width is worked out from it, is the widest of
+// each name laid out in full, in the fonts of the table and in others, with kerned pairs and
+// ligatures in the texts.
+void TestMezurixWindow::widestTextAsEachLaidOut_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QStringList>("texts");
+    QStringList names;
+    for (const mezurix::Unit& u : mezurix::allUnits())
+        names << QString::fromUtf8(u.name.data(), static_cast<qsizetype>(u.name.size()));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont serif(QStringLiteral("Liberation Serif"), 15);
+    serif.setItalic(true);
+    const QStringList kerned{"AVAVAVAVAV",   "WAWAWAWAWAW",     "Wo Wo Wo To Ta",
+                             "office fifty", "iiiiiiiiiiiiiii", "MMMMMMMM"};
+    QTest::newRow("unit names, the table's bold") << bold << names;
+    QTest::newRow("unit names, the window's font") << QApplication::font() << names;
+    QTest::newRow("unit names, serif italic") << serif << names;
+    QTest::newRow("kerned pairs and ligatures, serif") << serif << kerned;
+    QTest::newRow("kerned pairs and ligatures, bold") << bold << kerned;
+    QTest::newRow("none") << bold << QStringList{};
+}
+
+void TestMezurixWindow::widestTextAsEachLaidOut() {
+    QFETCH(QFont, font);
+    QFETCH(QStringList, texts);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    QCOMPARE(mezurix::widestText(font, texts), widest);
+}
+
+// A text that its kerning makes narrower than the sum of its characters loses to one that the
+// sum puts just below it.
+void TestMezurixWindow::widestTextNotTheWidestSum() {
+    const QFont font(QStringLiteral("Liberation Serif"), 15);
+    const QFontMetrics metrics(font);
+    const QFontMetricsF charMetrics(font);
+    const QString kerned = QStringLiteral("AVAVAVAVAVAVAVAVAVAV");
+    qreal sum = 0;
+    for (const QChar c : kerned)
+        sum += charMetrics.horizontalAdvance(QString(c));
+    const int laidOut = metrics.horizontalAdvance(kerned);
+    if (sum - laidOut < 8)
+        QSKIP("the font kerns A and V too little here");
+    // Laid out wider than the kerned text, its characters' widths adding up to less.
+    QString plain;
+    while (metrics.horizontalAdvance(plain) <= laidOut + 2)
+        plain += 'i';
+    QVERIFY(charMetrics.horizontalAdvance('i') * plain.size() < sum);
+    QCOMPARE(mezurix::widestText(font, {kerned, plain}), metrics.horizontalAdvance(plain));
 }
 
 // Typed into the filter, the unit list holds the matching units of every category, the best
