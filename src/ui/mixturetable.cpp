@@ -35,7 +35,8 @@ MixtureTable::MixtureTable(const QStringList& names, std::string decimalSeparato
     grid_->setColumnStretch(0, 3);
     grid_->setColumnStretch(1, 2);
     column->addLayout(grid_);
-    add_ = new QPushButton("Add &gas", this);
+    // No key of its own: the form's letters are taken, and Tab reaches it after the rows.
+    add_ = new QPushButton("Add gas", this);
     add_->setObjectName("mixtureAdd");
     add_->setAutoDefault(false);
     add_->setToolTip("Adds a row for one more gas of the mixture");
