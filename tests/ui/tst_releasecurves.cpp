@@ -14,6 +14,7 @@
 #include "release.h"
 #include "releasecurveswindow.h"
 #include "releasetable.h"
+#include "startednavigator.h"
 #include "uifonts.h"
 #include "uiinput.h"
 #include "uiwait.h"
@@ -208,21 +209,13 @@ private:
 private slots:
     void initTestCase() { installFontSubstitutes(); }
     void init() {
-        nav = std::make_unique<Navigator>();
-        journal.clear();
-        connect(nav.get(), &Navigator::loaded, this,
-                [this](const QString& w) { journal << "+" + w; });
-        connect(nav.get(), &Navigator::unloaded, this,
-                [this](const QString& w) { journal << "-" + w; });
         answerer = std::make_unique<ModalAnswerer>();
-        nav->start();
-        nav->proceed();
+        nav = test::startedNavigator(journal);
         QVERIFY(test::waitExposed(main()));
     }
     void cleanup() {
         answerer.reset();
-        nav.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::endNavigator(nav);
         // The navigator took every window with it.
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<ReleaseCurvesWindow*>(w), "a curves window was left behind");

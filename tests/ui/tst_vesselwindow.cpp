@@ -11,6 +11,7 @@
 #include "modalanswerer.h"
 #include "navigator.h"
 #include "records.h"
+#include "startednavigator.h"
 #include "uifonts.h"
 #include "uiinput.h"
 #include "uiwait.h"
@@ -111,21 +112,13 @@ private slots:
     }
     void init() {
         QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")).clear();
-        nav = std::make_unique<Navigator>();
-        journal.clear();
-        connect(nav.get(), &Navigator::loaded, this,
-                [this](const QString& w) { journal << "+" + w; });
-        connect(nav.get(), &Navigator::unloaded, this,
-                [this](const QString& w) { journal << "-" + w; });
         answerer = std::make_unique<ModalAnswerer>();
-        nav->start();
-        nav->proceed();
+        nav = test::startedNavigator(journal);
         QVERIFY(test::waitExposed(main()));
     }
     void cleanup() {
         answerer.reset();
-        nav.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::endNavigator(nav);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<VesselWindow*>(w), "a vessel window was left behind");
     }
