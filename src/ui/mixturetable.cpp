@@ -60,6 +60,8 @@ MixtureTable::MixtureTable(const QStringList& names, std::string decimalSeparato
     setText(QString());
 }
 
+std::array<QWidget*, 3> MixtureTable::Row::cells() const { return {name, fraction, remove}; }
+
 QString MixtureTable::text() const {
     std::vector<MixtureRow> rows;
     for (const Row& r : rows_)
@@ -94,13 +96,13 @@ void MixtureTable::addRow(const QString& name, const QString& fraction) {
     r.remove = new QToolButton(this);
     r.remove->setText(QString::fromUtf8("\u2212")); // minus sign
     r.remove->setAutoRaise(true);
-    const int at = static_cast<int>(rows_.size()) + 1;
-    grid_->addWidget(r.name, at, 0);
-    grid_->addWidget(r.fraction, at, 1);
-    grid_->addWidget(r.remove, at, 2);
-    // Shown now, not on the layout's next turn, so that a new row can take the focus at once.
-    for (QWidget* w : std::initializer_list<QWidget*>{r.name, r.fraction, r.remove})
-        w->show();
+    const std::array<QWidget*, 3> cells = r.cells();
+    for (int column = 0; column < 3; ++column) {
+        grid_->addWidget(cells[column], static_cast<int>(rows_.size()) + 1, column);
+        // Shown now, not on the layout's next turn, so that a new row can take the focus at
+        // once.
+        cells[column]->show();
+    }
     // Tab goes along the row, then to the next row, then to the add button.
     QWidget* before = rows_.empty() ? nullptr : rows_.back().remove;
     if (before)
@@ -138,20 +140,17 @@ void MixtureTable::addRow(const QString& name, const QString& fraction) {
 void MixtureTable::removeRow(int row) {
     Row r = rows_.at(static_cast<std::size_t>(row));
     rows_.erase(rows_.begin() + row);
-    for (QWidget* w : std::initializer_list<QWidget*>{r.name, r.fraction, r.remove}) {
+    for (QWidget* w : r.cells()) {
         grid_->removeWidget(w);
         w->hide();
         w->deleteLater();
     }
     // The rows below move up a line of the grid.
     for (std::size_t i = static_cast<std::size_t>(row); i < rows_.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
+        const std::array<QWidget*, 3> cells = rows_[i].cells();
         for (int column = 0; column < 3; ++column) {
-            QWidget* w = column == 0   ? static_cast<QWidget*>(rows_[i].name)
-                         : column == 1 ? static_cast<QWidget*>(rows_[i].fraction)
-                                       : static_cast<QWidget*>(rows_[i].remove);
-            grid_->removeWidget(w);
-            grid_->addWidget(w, at, column);
+            grid_->removeWidget(cells[column]);
+            grid_->addWidget(cells[column], static_cast<int>(i) + 1, column);
         }
     }
     relabel();
@@ -169,7 +168,7 @@ void MixtureTable::relabel() {
         rows_[i].remove->setAccessibleName("Remove gas " + n);
         rows_[i].remove->setToolTip("Removes gas " + n + " from the mixture");
     }
-    add_->setEnabled(static_cast<int>(rows_.size()) < MOSTROWS && isEnabled());
+    enableAdd();
     // The form's label for the table takes the focus to its first row.
     if (!rows_.empty())
         setFocusProxy(rows_.front().name);
@@ -177,8 +176,12 @@ void MixtureTable::relabel() {
 
 void MixtureTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
-        add_->setEnabled(static_cast<int>(rows_.size()) < MOSTROWS && isEnabled());
+        enableAdd();
     QWidget::changeEvent(event);
+}
+
+void MixtureTable::enableAdd() {
+    add_->setEnabled(static_cast<int>(rows_.size()) < MOSTROWS && isEnabled());
 }
 
 } // namespace zephran::ui

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,12 @@ private:
         QComboBox* name = nullptr;
         QLineEdit* fraction = nullptr;
         QToolButton* remove = nullptr;
+        std::array<QWidget*, 3> cells() const; // by column
     };
     void addRow(const QString& name, const QString& fraction);
     void removeRow(int row);
     void relabel();
+    void enableAdd(); // while there is room for one more row
 
     QStringList names_;
     std::string separator_;
