@@ -5,10 +5,11 @@
 set -euo pipefail
 
 # fonts-liberation (1.x) also carries Liberation Sans Narrow, the font of the result boxes;
-# libxcb1-dev lets the About and help windows ask X11 for no taskbar entry.
+# libxcb1-dev lets the About and help windows ask X11 for no taskbar entry; libfontconfig-dev
+# lets both programs read the font configuration while Qt starts.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev libxcb1-dev help2man
+  qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev libxcb1-dev libfontconfig-dev help2man
   qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ZEPHRAN: the program opens on its start window and ends from its closing window.
 
+#include "fontconfigahead.h"
 #include "formwindow.h"
 #include "navigator.h"
 #include "paintstamp.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    zephran::app::FontConfigAhead fonts; // while Qt starts
     QApplication app(argc, argv);
     zephran::app::installQtTranslations(app); // Qt's dialogs and buttons, not the program's texts
     QApplication::setApplicationName(zephran::ui::programName());
@@ -22,6 +24,7 @@ int main(int argc, char* argv[]) {
     // program is over.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    fonts.wait();
     zephran::ui::Navigator navigator;
     QObject::connect(&navigator, &zephran::ui::Navigator::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

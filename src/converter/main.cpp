@@ -6,15 +6,18 @@
 #include <QApplication>
 
 #include "converterwindow.h"
+#include "fontconfigahead.h"
 #include "paintstamp.h"
 #include "qttranslations.h"
 
 int main(int argc, char* argv[]) {
+    zephran::app::FontConfigAhead fonts; // while Qt starts
     QApplication app(argc, argv);
     zephran::app::installQtTranslations(app); // Qt's dialogs and buttons, not the program's texts
     zephran::app::PaintStamp::installIfWanted(app);
     QApplication::setApplicationName(QStringLiteral("MEZURIX"));
 
+    fonts.wait();
     mezurix::ConverterWindow window;
     QApplication::setWindowIcon(window.windowIcon()); // the window's own, drawn once
     window.show();
