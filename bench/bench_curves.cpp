@@ -4,6 +4,8 @@
 //   - Ctrl+G to painted: from the menu command on the main window (the worked example typed)
 //     until all four plots have been painted; the first opening and a reopening after CLOSE;
 //     the floor's window made and shown until its four views are painted;
+//   - Ctrl+G again with the window open, until the plots are painted again; the floor's four
+//     views given their points and ranges again;
 //   - one cursor move: the cursor set at a new time and everything painted that it changed.
 // Prints each one's median and the ratio to its floor. Runs on the platform Qt is given
 // (scripts/bench.sh uses offscreen, which paints into memory as a desktop would).
@@ -114,11 +116,21 @@ public:
             layout->addWidget(view);
             views_.push_back(view);
             series_.push_back(series);
+            lines_.push_back(line);
             cursors_.push_back(cursor);
         }
         resize(1120, 800);
     }
     const std::vector<QChartView*>& views() const { return views_; }
+    // The points and ranges again, as a new plot would give them.
+    void replot() {
+        for (std::size_t i = 0; i < series_.size(); ++i) {
+            series_[i]->replace(lines_[i]);
+            const auto axes = series_[i]->attachedAxes();
+            axes[0]->setRange(0, 5);
+            axes[1]->setRange(0, 10);
+        }
+    }
     void cursorAt(double minutes) {
         for (std::size_t i = 0; i < views_.size(); ++i) {
             QChart* chart = views_[i]->chart();
@@ -131,6 +143,7 @@ public:
 private:
     std::vector<QChartView*> views_;
     std::vector<QLineSeries*> series_;
+    std::vector<QList<QPointF>> lines_;
     std::vector<QGraphicsLineItem*> cursors_;
 };
 
@@ -141,8 +154,20 @@ double median(std::vector<double> v) {
 }
 
 struct Round {
-    double openFirst, openAgain, move;
+    double openFirst, openAgain, replot, move;
 };
+
+// From `start` until the four views are painted, in ms.
+double untilPainted(const std::vector<QChartView*>& views, const std::function<void()>& start) {
+    PaintCounter painted;
+    for (QChartView* v : views)
+        painted.watch(v->viewport());
+    QElapsedTimer t;
+    t.start();
+    start();
+    waitUntil([&] { return painted.allPainted(); });
+    return t.nsecsElapsed() / 1e6;
+}
 
 // Ctrl+G on the main window until the four plots are painted, in ms.
 double openCurves(FRMSOURCE* main, Navigator& nav) {
@@ -182,6 +207,10 @@ Round zephranRound(int moves) {
     r.openFirst = openCurves(main, nav);
     ReleaseCurvesWindow* w = nav.curvesWindow();
     settle();
+    QAction* curves = main->findChild<QMenu*>("MNUGRAPH")->actions().front();
+    const QList<QChartView*> views = w->findChildren<QChartView*>();
+    r.replot = untilPainted({views.begin(), views.end()}, [curves] { curves->trigger(); });
+    settle();
     r.move = cursorMoves(moves, 4.256, [w](double m) { w->showCursorAt(m); });
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,6 +235,8 @@ Round floorRound(int moves) {
     Round r{};
     std::unique_ptr<FloorWindow> w;
     r.openFirst = openFloor(w);
+    settle();
+    r.replot = untilPainted(w->views(), [&w] { w->replot(); });
     settle();
     r.move = cursorMoves(moves, 4.256, [&w](double m) { w->cursorAt(m); });
     w.reset();
@@ -251,6 +282,7 @@ int main(int argc, char** argv) {
         double Round::*m;
     } rows[] = {{"Ctrl+G to painted, first", &Round::openFirst},
                 {"Ctrl+G to painted, reopened", &Round::openAgain},
+                {"Ctrl+G again, window open", &Round::replot},
                 {"one cursor move", &Round::move}};
     for (const auto& row : rows)
         std::printf("   %-30s RELEASE CURVES %8.3f ms   floor %8.3f ms\n", row.what, med(z, row.m),

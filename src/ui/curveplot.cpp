@@ -47,13 +47,19 @@ bool readsPlain(const QValueAxis* a, const QLocale& locale) {
     return labels.size() == ticks;
 }
 
-// The scale under which an axis of [lo, hi] with nice ends reads that range: plain where it
-// does as it stands. Tried on an axis of its own with the ticks of `axis`, apart from any chart.
-AxisScale scaleToRead(const QValueAxis* axis, double lo, double hi, const QLocale& locale) {
-    QValueAxis trial;
-    trial.setTickCount(axis->tickCount());
+// Gives `trial`, a new axis of no chart, the nice range and ticks for [lo, hi]. Qt picks them
+// starting from the axis's tick count, so they are always picked on a new axis: from the ticks
+// the plot had before, the same inputs could get other ticks and another range.
+void niceRangeOn(QValueAxis& trial, double lo, double hi) {
     trial.setRange(lo, hi);
     trial.applyNiceNumbers();
+}
+
+// The scale under which an axis of [lo, hi] with nice ends reads that range: plain where it
+// does as it stands. Tried on an axis of its own, apart from any chart.
+AxisScale scaleToRead(double lo, double hi, const QLocale& locale) {
+    QValueAxis trial;
+    niceRangeOn(trial, lo, hi);
     return readsPlain(&trial, locale) ? AxisScale{} : axisScaleFor(lo, hi);
 }
 
@@ -225,8 +231,8 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
         hi = lo + 1; // a flat or single-point curve still gets an axis
     const double end = c.tdepressMinutes > 0 ? c.tdepressMinutes : 1;
     const QLocale locale = chart_->locale();
-    yScale_ = scaleToRead(y_, lo, hi, locale);
-    xScale_ = scaleToRead(x_, 0, end, locale);
+    yScale_ = scaleToRead(lo, hi, locale);
+    xScale_ = scaleToRead(0, end, locale);
     const QString title = QString::fromLatin1(lookOf(quantity_).title);
     // The name above its unit, so that it fits beside a short plot.
     y_->setTitleText(axisTitle(title, yScale_, true));
@@ -237,12 +243,19 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
     line.reserve(static_cast<qsizetype>(pts.size()));
     for (const CurvePoint& p : pts)
         line.append(at(p.minutes, valueOf(quantity_, p)));
-    // The data first: new data sets the axes' ranges to its own.
+    // The nice ranges are worked out on axes of no chart and set with the series empty: a chart
+    // that has been laid out lays every series out again at each change of a range, and the
+    // curve has two thousand points. The data goes in once, last.
+    QValueAxis niceY, niceX;
+    niceRangeOn(niceY, yScale_.plotted(lo), yScale_.plotted(hi));
+    niceRangeOn(niceX, xScale_.plotted(0), xScale_.plotted(end));
+    for (QLineSeries* s : {curve_, shadeUpper_, shadeLower_, elapsed_})
+        s->clear();
+    for (auto [axis, nice] : {std::pair{y_, &niceY}, std::pair{x_, &niceX}}) {
+        axis->setTickCount(nice->tickCount());
+        axis->setRange(nice->min(), nice->max());
+    }
     curve_->replace(line);
-    y_->setRange(yScale_.plotted(lo), yScale_.plotted(hi));
-    y_->applyNiceNumbers();
-    x_->setRange(xScale_.plotted(0), xScale_.plotted(end));
-    x_->applyNiceNumbers();
 
     const double from = xScale_.plotted(c.chokedAtStart ? c.chokedEndMinutes : 0);
     const double to = xScale_.plotted(c.tdepressMinutes);

@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 #include <QXmlStreamReader>
 
 #include <charconv>
@@ -281,6 +282,45 @@ private slots:
                      " kg/s");
         QVERIFY(!curves()->findChild<QLabel*>("rateAtElapsed")); // no elapsed time typed
         QCOMPARE(journal.count("+ReleaseCurvesWindow"), 1);
+    }
+
+    // The same inputs draw the same picture, whatever the open window drew before: the axes
+    // take their ranges and ticks from the inputs alone.
+    // clang-format off
+    void sameInputsSamePicture_data() {
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("pressure");
+        QTest::newRow("a longer release between") << "7" << "40";
+        QTest::newRow("a shorter release between") << "0.5" << "3";
+        QTest::newRow("no elapsed time between") << "" << "25";
+    }
+    // clang-format on
+    void sameInputsSamePicture() {
+        QFETCH(QString, elapsed);
+        QFETCH(QString, pressure);
+        const auto axes = [this] {
+            QStringList a;
+            for (QChartView* v : curves()->findChildren<QChartView*>())
+                for (QAbstractAxis* axis : v->chart()->axes())
+                    if (auto* value = qobject_cast<QValueAxis*>(axis))
+                        a << QString("%1 %2..%3, %4 ticks")
+                                 .arg(v->objectName())
+                                 .arg(value->min())
+                                 .arg(value->max())
+                                 .arg(value->tickCount());
+            return a;
+        };
+        QVERIFY(openExample());
+        const QStringList first = axes();
+        const QImage picture = curves()->pictureImage();
+        test::setInputs(main(), test::exampleInputs(elapsed.toStdString(), pressure.toStdString()));
+        pressCtrlG();
+        QVERIFY(axes() != first);
+        typeExample();
+        pressCtrlG();
+        QCOMPARE(axes(), first);
+        QCoreApplication::processEvents(); // the readout's new figures laid out
+        QVERIFY(curves()->pictureImage() == picture);
     }
 
     // Inputs refused as by the commands: the message, and no window.
