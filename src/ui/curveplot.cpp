@@ -162,7 +162,9 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
     : QChartView(new QChart), quantity_(q), bottom_(bottom), hovered_(std::move(hovered)) {
     const QuantityLook look = lookOf(q);
     setObjectName(QString("plot") + QString::fromLatin1(look.title).section(' ', 0, 0));
-    setUpPlotView(this, 110);
+    // Room for the axis labels and the value axis's title whole; the bottom plot also carries
+    // the time axis's title.
+    setUpPlotView(this, bottom_ ? 170 : 150);
 
     chart_ = chart();
     setUpPlotChart(chart_, QMargins(0, 4, 8, 0));

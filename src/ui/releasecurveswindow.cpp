@@ -6,6 +6,7 @@
 #include "curvetext.h"
 #include "inputfields.h"
 #include "palettes.h"
+#include "picturearea.h"
 #include "pictures.h"
 #include "qttext.h"
 #include "readoutlabels.h"
@@ -63,7 +64,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     body->addLayout(plotsColumn, 1);
     body->addWidget(readout_, 0);
 
-    auto* pictureLayout = new QVBoxLayout(picture_);
+    auto* pictureLayout = new PictureLayout(picture_);
     pictureLayout->setContentsMargins(14, 12, 14, 10);
     pictureLayout->setSpacing(4);
     pictureLayout->addWidget(heading_);
@@ -91,7 +92,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(picture_, 1);
+    layout->addWidget(new PictureArea(picture_, this), 1);
     layout->addLayout(buttons);
 
     QAction* copy = copyPictureAction(this);

@@ -32,7 +32,10 @@ const QColor LIMIT(30, 90, 200);
 VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, Hovered hovered)
     : QChartView(new QChart), hovered_(std::move(hovered)) {
     setObjectName(name);
-    setUpPlotView(this, 130);
+    // Room for the legend, the axis labels and the value axis's title whole; the bottom plot
+    // also carries the time axis's title.
+    setUpPlotView(this, bottom ? 185 : 165);
+    setMinimumWidth(400); // its legend of three curves whole
 
     chart_ = chart();
     setUpPlotChart(chart_, QMargins(0, 0, 8, 0));

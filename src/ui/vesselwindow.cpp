@@ -5,6 +5,7 @@
 #include "curveplot.h"
 #include "curvetext.h"
 #include "palettes.h"
+#include "picturearea.h"
 #include "pictures.h"
 #include "qttext.h"
 #include "readoutlabels.h"
@@ -144,7 +145,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     body->setSpacing(12);
     body->addLayout(plotsColumn, 1);
     body->addWidget(readout_, 0);
-    auto* pictureLayout = new QVBoxLayout(picture_);
+    auto* pictureLayout = new PictureLayout(picture_);
     pictureLayout->setContentsMargins(12, 10, 12, 8);
     pictureLayout->setSpacing(3);
     pictureLayout->addWidget(heading_);
@@ -180,7 +181,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    right->addWidget(picture_, 1);
+    right->addWidget(new PictureArea(picture_, this), 1);
     right->addWidget(message_);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);

@@ -18,6 +18,7 @@
 #include "uifonts.h"
 #include "uiinput.h"
 #include "uiwait.h"
+#include "wholeplots.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -321,6 +324,23 @@ private slots:
         QCOMPARE(axes(), first);
         QCoreApplication::processEvents(); // the readout's new figures laid out
         QVERIFY(curves()->pictureImage() == picture);
+    }
+
+    // A window as small as it goes keeps each plot at the size it needs, its axis labels and
+    // titles whole, and scrolls the picture instead; at its first size it shows the whole
+    // picture without a scroll bar.
+    void smallWindowScrollsThePicture() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QCOMPARE(test::plotNotWhole(w), QString());
+        auto* area = w->findChild<QScrollArea*>("pictureArea");
+        QVERIFY(area);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        w->resize(w->minimumSize());
+        QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+        QCOMPARE(test::plotNotWhole(w), QString());
+        QVERIFY(area->verticalScrollBar()->isVisible());
     }
 
     // Inputs refused as by the commands: the message, and no window.

@@ -21,6 +21,7 @@
 #include "vesselinputs.h"
 #include "vesselplot.h"
 #include "vesselwindow.h"
+#include "wholeplots.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +160,27 @@ private slots:
         QVERIFY(w->headingText().contains("temperature of the gas 30 degC"));
         QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("2").PRES0);
         QCOMPARE(journal, (QStringList{"+FRMSTART", "+FRMSOURCE", "+VesselWindow"}));
+    }
+
+    // A window as small as it goes, as on a short laptop screen, keeps each plot at the size it
+    // needs, its axis titles and labels whole, and scrolls the picture instead; a window of the
+    // default size shows the whole picture without a scroll bar.
+    void smallWindowScrollsThePicture() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QCOMPARE(test::plotNotWhole(w), QString());
+        const QSize standard = w->size();
+        w->resize(w->minimumSize());
+        QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+        QCOMPARE(test::plotNotWhole(w), QString());
+        auto* area = w->findChild<QScrollArea*>("pictureArea");
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        w->resize(standard);
+        QVERIFY(QTest::qWaitFor([w, standard] { return w->size() == standard; }));
+        QCoreApplication::processEvents();
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
     }
 
     // Opened again, the same window takes the new inputs of the main window.
