@@ -20,6 +20,8 @@ PictureArea::PictureArea(QWidget* picture, QWidget* window) : QScrollArea(window
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setWidget(picture);
+    // Not a stop of its own for Tab: it holds the picture, and Tab goes on to what that holds.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void PictureArea::keyPressEvent(QKeyEvent* event) { event->ignore(); }

@@ -89,6 +89,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     inputsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inputsArea_->setMinimumWidth(inputs_->sizeHint().width() + 24);
     inputsArea_->setFrameShape(QFrame::NoFrame);
+    inputsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the area
 
     picture_ = pictureSurface(this);
 

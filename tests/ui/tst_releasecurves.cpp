@@ -15,6 +15,7 @@
 #include "releasecurveswindow.h"
 #include "releasetable.h"
 #include "startednavigator.h"
+#include "tabwalk.h"
 #include "uifonts.h"
 #include "uiinput.h"
 #include "uiwait.h"
@@ -341,6 +342,18 @@ private slots:
         QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
         QCOMPARE(test::plotNotWhole(w), QString());
         QVERIFY(area->verticalScrollBar()->isVisible());
+    }
+
+    // Tab stops at what the window holds, never at the areas that scroll it.
+    void tabSkipsTheScrollAreas() {
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        QWidget* first = w->findChildren<QChartView*>().front();
+        first->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> stops = test::tabStops(first);
+        QVERIFY(stops.size() > 4);
+        for (QWidget* stop : stops)
+            QVERIFY2(!qobject_cast<QScrollArea*>(stop), qPrintable(stop->objectName()));
     }
 
     // Inputs refused as by the commands: the message, and no window.

@@ -12,6 +12,7 @@
 #include "navigator.h"
 #include "records.h"
 #include "startednavigator.h"
+#include "tabwalk.h"
 #include "uifonts.h"
 #include "uiinput.h"
 #include "uiwait.h"
@@ -181,6 +182,18 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!area->verticalScrollBar()->isVisible());
         QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
+
+    // Tab stops at what the window holds, never at the areas that scroll it.
+    void tabSkipsTheScrollAreas() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QWidget* first = w->findChildren<QChartView*>().front();
+        first->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> stops = test::tabStops(first);
+        QVERIFY(stops.size() > 4);
+        for (QWidget* stop : stops)
+            QVERIFY2(!qobject_cast<QScrollArea*>(stop), qPrintable(stop->objectName()));
     }
 
     // Opened again, the same window takes the new inputs of the main window.
