@@ -15,6 +15,7 @@
 #ifdef ZEPHRAN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 #endif
 
@@ -23,7 +24,13 @@ namespace zephran::app {
 class FontConfigAhead {
 public:
 #ifdef ZEPHRAN_HAVE_FONTCONFIG
-    FontConfigAhead() : reader_([] { FcInit(); }) {}
+    FontConfigAhead() {
+        try {
+            reader_ = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (a limit of the system): Qt reads it itself, as it would.
+        }
+    }
     // Waits until the configuration has been read. Called before the first window is made:
     // should Qt ask for the fonts while the thread is still reading, fontconfig would start a
     // second reading of its own rather than wait for the first.
