@@ -266,17 +266,28 @@ void VesselPlot::keyPressEvent(QKeyEvent* event) {
 void VesselPlot::placeItems() {
     const QRectF area = chart_->plotArea();
     staleLabel_->setPos(area.center() - staleLabel_->boundingRect().center());
+    std::vector<QRectF> placed;
     for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i) {
-        // Beside its dot, to its right, or to its left where the plot area ends first; kept
-        // inside the plot area.
+        // Beside its dot, to its right, or to its left where the plot area ends first. Below the
+        // dot: the marks are lowest points, and no part of their curve lies below them. Above
+        // it where the plot area ends below, or where a label placed before it is in the way.
+        // Kept inside the plot area.
         const QPointF dot = chart_->mapToPosition(content_.marks[i].at, shade_);
         const QRectF box = markLabels_[i]->boundingRect();
-        QPointF at = dot + QPointF(6, i % 2 == 0 ? 2 : -box.height() - 2);
+        QPointF at = dot + QPointF(6, 2);
         if (at.x() + box.width() + 2 > area.right())
             at.setX(dot.x() - 6 - box.width());
         at.setX(std::clamp(at.x(), area.left() + 2, area.right() - box.width() - 2));
+        const auto inTheWay = [&placed, &box](const QPointF& p) {
+            return std::any_of(placed.begin(), placed.end(), [&](const QRectF& r) {
+                return r.intersects(QRectF(p, box.size()));
+            });
+        };
+        if (at.y() + box.height() > area.bottom() || inTheWay(at))
+            at.setY(dot.y() - box.height() - 2);
         at.setY(std::clamp(at.y(), area.top(), area.bottom() - box.height()));
         markLabels_[i]->setPos(at);
+        placed.emplace_back(at, box.size());
     }
     while (cursorDots_.size() < cursorValues_.size()) {
         auto* dot = new QGraphicsEllipseItem(-3.5, -3.5, 7, 7, chart_);

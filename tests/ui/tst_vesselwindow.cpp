@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -104,6 +105,27 @@ private:
     void typeField(const char* option, const QString& text) {
         test::typeInto(field(option), text);
         QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+    }
+
+    // Empty when each marked point's label of `plot` keeps off its dot and every curve and stays
+    // inside the plot area; else what it covers.
+    static QString markLabelsClear(VesselPlot* plot) {
+        QChart* chart = plot->chart();
+        for (const auto& [dot, label] : plot->markPlaces()) {
+            if (label.adjusted(-3, -3, 3, 3).contains(dot))
+                return QString("a label over its dot at %1, %2").arg(dot.x()).arg(dot.y());
+            if (!chart->plotArea().adjusted(-1, -1, 1, 1).contains(label))
+                return "a label outside the plot area";
+            for (QAbstractSeries* series : chart->series()) {
+                auto* line = qobject_cast<QLineSeries*>(series);
+                if (!line || !line->isVisible() || line->name().isEmpty())
+                    continue;
+                for (const QPointF& p : line->points())
+                    if (label.contains(chart->mapToPosition(p, line)))
+                        return "a label over the curve " + line->name();
+            }
+        }
+        return {};
     }
 
 private slots:
@@ -292,16 +314,15 @@ private slots:
         VesselWindow* w = openExample();
         QVERIFY(w);
         // The lowest temperatures are marked, each label beside its dot, not over it (the
-        // lowest wall temperature is at the plot's right end) and inside the plot area.
+        // lowest wall temperature is at the plot's right end), over no curve and inside the
+        // plot area; so too in a window of the least size, whose plots are short.
         auto* temperature = w->findChild<VesselPlot*>("plotTemperature");
-        const auto places = temperature->markPlaces();
-        QCOMPARE(places.size(), std::size_t{2});
-        for (const auto& [dot, label] : places) {
-            QVERIFY2(
-                !label.adjusted(-3, -3, 3, 3).contains(dot),
-                qPrintable(QString("a label over its dot at %1, %2").arg(dot.x()).arg(dot.y())));
-            QVERIFY(temperature->chart()->plotArea().adjusted(-1, -1, 1, 1).contains(label));
-        }
+        QCOMPARE(temperature->markPlaces().size(), std::size_t{2});
+        QCOMPARE(markLabelsClear(temperature), QString());
+        w->resize(w->minimumSize());
+        QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(markLabelsClear(temperature), QString());
         for (const char* key :
              {"timeToEnd", "peakRate", "chokedUntil", "timeToTarget", "massReleased", "hole"}) {
             for (const char* model : {"fixed", "vessel"}) {
