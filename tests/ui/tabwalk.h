@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Where Tab stops in a window.
+// Where Tab stops in a curves window.
 
 #include <QApplication>
+#include <QChartView>
 #include <QList>
+#include <QScrollArea>
+#include <QString>
 #include <QTest>
 #include <QWidget>
 
@@ -22,6 +25,20 @@ inline QList<QWidget*> tabStops(QWidget* start, int limit = 200) {
         stops << now;
     }
     return stops;
+}
+
+// Empty when Tab, from the first plot of `window`, stops at more than a handful of widgets and
+// never at an area that scrolls them; else what is wrong, for the message.
+inline QString scrollAreaTabStop(const QWidget* window) {
+    QWidget* first = window->findChildren<QChartView*>().front();
+    first->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(first);
+    if (stops.size() <= 4)
+        return QString("only %1 stops").arg(stops.size());
+    for (QWidget* stop : stops)
+        if (qobject_cast<QScrollArea*>(stop))
+            return "a stop at " + stop->objectName();
+    return {};
 }
 
 } // namespace zephran::test

@@ -348,12 +348,7 @@ private slots:
     void tabSkipsTheScrollAreas() {
         ReleaseCurvesWindow* w = openExample();
         QVERIFY(w);
-        QWidget* first = w->findChildren<QChartView*>().front();
-        first->setFocus(Qt::TabFocusReason);
-        const QList<QWidget*> stops = test::tabStops(first);
-        QVERIFY(stops.size() > 4);
-        for (QWidget* stop : stops)
-            QVERIFY2(!qobject_cast<QScrollArea*>(stop), qPrintable(stop->objectName()));
+        QCOMPARE(test::scrollAreaTabStop(w), QString());
     }
 
     // Inputs refused as by the commands: the message, and no window.
