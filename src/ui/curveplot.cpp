@@ -2,6 +2,7 @@
 #include "curveplot.h"
 
 #include "axisscale.h"
+#include "charttrace.h"
 #include "curvetext.h"
 #include "qttext.h"
 
@@ -201,6 +202,10 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
         s->attachAxis(x_);
         s->attachAxis(y_);
     }
+    // The curve itself is drawn by a trace over the chart, in the series' place and pen. The
+    // series stays empty and hidden; the chart maps values to the plot through it.
+    trace_ = new ChartTrace(chart_, x_, y_, curve_->pen());
+    curve_->hide();
 
     cursorPen_ = QPen(QColor(60, 60, 60), 1, Qt::DotLine);
     dotBrush_ = look.colour;
@@ -251,13 +256,14 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
     QValueAxis niceY, niceX;
     niceRangeOn(niceY, yScale_.plotted(lo), yScale_.plotted(hi));
     niceRangeOn(niceX, xScale_.plotted(0), xScale_.plotted(end));
-    for (QLineSeries* s : {curve_, shadeUpper_, shadeLower_, elapsed_})
+    trace_->setPoints({});
+    for (QLineSeries* s : {shadeUpper_, shadeLower_, elapsed_})
         s->clear();
     for (auto [axis, nice] : {std::pair{y_, &niceY}, std::pair{x_, &niceX}}) {
         axis->setTickCount(nice->tickCount());
         axis->setRange(nice->min(), nice->max());
     }
-    curve_->replace(line);
+    trace_->setPoints(std::move(line));
 
     const double from = xScale_.plotted(c.chokedAtStart ? c.chokedEndMinutes : 0);
     const double to = xScale_.plotted(c.tdepressMinutes);

@@ -28,6 +28,10 @@ class QLineSeries;
 class QValueAxis;
 
 namespace zephran::ui {
+class ChartTrace;
+}
+
+namespace zephran::ui {
 
 // The ink of the curves picture: its text, axes and labels.
 inline const QColor INK(32, 32, 32);
@@ -129,7 +133,8 @@ private:
     QChart* chart_ = nullptr;
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
-    QLineSeries* curve_ = nullptr;
+    QLineSeries* curve_ = nullptr; // empty: the chart's mapping of values for the plot
+    ChartTrace* trace_ = nullptr;  // the curve
     QLineSeries* shadeUpper_ = nullptr;
     QLineSeries* shadeLower_ = nullptr;
     QAreaSeries* shade_ = nullptr;
