@@ -17,21 +17,35 @@ namespace {
 // and above: a long span costs no digits.
 double pressureSpan(const CALCSTATE& s) { return std::min(1.0, std::log(s.PRES0 / ENDPRES)); }
 
+// The points of one case's curves: what does not change with the time worked out once, each
+// point from the same expressions as gasStateAt, releaseRateAt and chokedFlowEnd, to the bit.
+class CurveWalk {
+public:
+    explicit CurveWalk(const CALCSTATE& s) : s_(s), state_(s), end_(chokedFlowEnd(s)) {}
+
+    CurvePoint at(double t) const {
+        const GasState st = state_.at(t);
+        CurvePoint p{};
+        p.seconds = t;
+        p.minutes = t / 60;
+        p.pressure = PRESKGF(st.pressure);
+        p.temperature = TEMPDEGC(st.temperature);
+        p.gasLeft = WTKG(st.weight);
+        p.rate = releaseRateFrom(s_, st) * KGPERLB;
+        p.unchoked = !(end_.chokedAtStart && t <= end_.time);
+        return p;
+    }
+    const ChokedFlowEnd& end() const { return end_; }
+
+private:
+    const CALCSTATE& s_;
+    StateFormula state_;
+    ChokedFlowEnd end_;
+};
+
 } // namespace
 
-CurvePoint curvePointAt(const CALCSTATE& s, double t) {
-    const GasState st = gasStateAt(s, t);
-    CurvePoint p{};
-    p.seconds = t;
-    p.minutes = t / 60;
-    p.pressure = PRESKGF(st.pressure);
-    p.temperature = TEMPDEGC(st.temperature);
-    p.gasLeft = WTKG(st.weight);
-    p.rate = releaseRateAt(s, t) * KGPERLB;
-    const ChokedFlowEnd end = chokedFlowEnd(s);
-    p.unchoked = !(end.chokedAtStart && t <= end.time);
-    return p;
-}
+CurvePoint curvePointAt(const CALCSTATE& s, double t) { return CurveWalk(s).at(t); }
 
 CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes) {
     double t = minutes * 60;
@@ -43,6 +57,7 @@ CurvePoint curvePointAtMinute(const CALCSTATE& s, double minutes) {
 }
 
 std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool withElapsed) {
+    const CurveWalk walk(s);
     std::vector<double> times;
     if (!(s.TDEPRESS > 0) || intervals < 1) {
         times.push_back(0);
@@ -51,18 +66,22 @@ std::vector<CurvePoint> sampleCurves(const CALCSTATE& s, int intervals, bool wit
         for (int i = 0; i < intervals; ++i)
             times.push_back(s.TDEPRESS * (static_cast<double>(i) / intervals));
         times.push_back(s.TDEPRESS);
-        const ChokedFlowEnd end = chokedFlowEnd(s);
+        // The even times are in order; the end of choked flow and the elapsed time go in
+        // among them, and a time that is there already is taken once.
+        const auto even = static_cast<std::ptrdiff_t>(times.size());
+        const ChokedFlowEnd& end = walk.end();
         if (end.chokedAtStart && end.time < s.TDEPRESS)
             times.push_back(end.time);
         if (withElapsed && s.ELAPSED > 0 && s.ELAPSED < s.TDEPRESS)
             times.push_back(s.ELAPSED);
-        std::sort(times.begin(), times.end());
+        std::sort(times.begin() + even, times.end());
+        std::inplace_merge(times.begin(), times.begin() + even, times.end());
         times.erase(std::unique(times.begin(), times.end()), times.end());
     }
     std::vector<CurvePoint> points;
     points.reserve(times.size());
     for (double t : times)
-        points.push_back(curvePointAt(s, t));
+        points.push_back(walk.at(t));
     return points;
 }
 

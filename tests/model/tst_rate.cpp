@@ -9,7 +9,12 @@
 #include "reference.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace zephran;
 using namespace zephran::validation;
@@ -234,6 +239,63 @@ private slots:
         // The last point is the end state CALFUN gives.
         QVERIFY(rel(pts.back().gasLeft, WTKG(s.WTEND)) < 1e-12);
         QVERIFY(std::fabs(pts.back().pressure - PRESKGF(ENDPRES)) < 1e-9);
+    }
+
+    // clang-format off
+    void sampledPointsAreSinglePoints_data() {
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<QString>("pressure");
+        QTest::newRow("choked, elapsed time within") << "2" << "10";
+        QTest::newRow("not choked at the start") << "1" << "0.5";
+        QTest::newRow("elapsed time past the end") << "30" << "10";
+        QTest::newRow("elapsed time at the start") << "0" << "10";
+        QTest::newRow("a high pressure") << "2" << "500";
+    }
+    // clang-format on
+    // A sampled point is the point at its time, to the bit, and the times are the even ones
+    // with the end of choked flow and the elapsed time among them, each once, in order.
+    void sampledPointsAreSinglePoints() {
+        QFETCH(QString, elapsed);
+        QFETCH(QString, pressure);
+        const CALCSTATE s = test::exampleState(qPrintable(elapsed), qPrintable(pressure));
+        const int intervals = 2000;
+        const std::vector<CurvePoint> pts = sampleCurves(s, intervals, true);
+        std::vector<double> times;
+        for (int i = 0; i < intervals; ++i)
+            times.push_back(s.TDEPRESS * (static_cast<double>(i) / intervals));
+        times.push_back(s.TDEPRESS);
+        const ChokedFlowEnd end = zephran::chokedFlowEnd(s);
+        if (end.chokedAtStart && end.time < s.TDEPRESS)
+            times.push_back(end.time);
+        if (s.ELAPSED > 0 && s.ELAPSED < s.TDEPRESS)
+            times.push_back(s.ELAPSED);
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        QCOMPARE(pts.size(), times.size());
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const CurvePoint& p = pts[i];
+            const CurvePoint q = curvePointAt(s, times[i]);
+            QCOMPARE(bits(p.seconds), bits(times[i]));
+            QCOMPARE(bits(p.minutes), bits(q.minutes));
+            QCOMPARE(bits(p.pressure), bits(q.pressure));
+            QCOMPARE(bits(p.temperature), bits(q.temperature));
+            QCOMPARE(bits(p.gasLeft), bits(q.gasLeft));
+            QCOMPARE(bits(p.rate), bits(q.rate));
+            QCOMPARE(p.unchoked, q.unchoked);
+        }
+        // A single point is the state formulas' at its time; at the end of choked flow the
+        // flow is still choked.
+        for (double t : {times[times.size() / 3], end.time, s.TDEPRESS}) {
+            const CurvePoint q = curvePointAt(s, t);
+            CALCSTATE e = s;
+            STATEAT(e, t);
+            QCOMPARE(bits(q.pressure), bits(PRESKGF(e.PRES)));
+            QCOMPARE(bits(q.temperature), bits(TEMPDEGC(e.TEMP)));
+            QCOMPARE(bits(q.gasLeft), bits(WTKG(e.WT)));
+            QCOMPARE(bits(q.rate), bits(releaseRateAt(s, t) * KGPERLB));
+            QCOMPARE(q.unchoked, !(end.chokedAtStart && t <= end.time));
+        }
     }
 
     void nothingToRelease() {
