@@ -171,22 +171,18 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
     setUpPlotChart(chart_, QMargins(0, 4, 8, 0));
     chart_->legend()->hide();
 
-    // The area's two edges are not owned by the area or the chart: the plot owns them.
+    // The series carry no names: the legend that would show them is hidden, and it would
+    // still lay each name out at every resize. The area's two edges are not owned by the
+    // area or the chart: the plot owns them.
     shadeUpper_ = new QLineSeries(this);
     shadeLower_ = new QLineSeries(this);
     shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
-    shade_->setName("Flow not choked: the release law extrapolated");
     shade_->setBrush(SHADE);
     shade_->setPen(QPen(SHADEEDGE, 1));
-    curve_ = new QLineSeries;
-    curve_->setName(QString::fromLatin1(look.title));
-    curve_->setPen(QPen(look.colour, 2.2));
     elapsed_ = new QLineSeries;
-    elapsed_->setName("Elapsed time");
     elapsed_->setPen(QPen(MARKER, 1.4, Qt::DashLine));
     chart_->addSeries(shade_);
     chart_->addSeries(elapsed_);
-    chart_->addSeries(curve_);
 
     x_ = new QValueAxis;
     y_ = new QValueAxis;
@@ -198,14 +194,12 @@ CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
         x_->setTitleText(QString::fromLatin1(CURVE_TIME));
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(y_, Qt::AlignLeft);
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, elapsed_, curve_}) {
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, elapsed_}) {
         s->attachAxis(x_);
         s->attachAxis(y_);
     }
-    // The curve itself is drawn by a trace over the chart, in the series' place and pen. The
-    // series stays empty and hidden; the chart maps values to the plot through it.
-    trace_ = new ChartTrace(chart_, x_, y_, curve_->pen());
-    curve_->hide();
+    // The curve is a trace over the chart, drawn as a line series would be.
+    trace_ = new ChartTrace(chart_, x_, y_, QPen(look.colour, 2.2));
 
     cursorPen_ = QPen(QColor(60, 60, 60), 1, Qt::DotLine);
     dotBrush_ = look.colour;
@@ -322,7 +316,7 @@ void CurvePlot::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = chart_->mapFromScene(mapToScene(event->position().toPoint()));
     if (!chart_->plotArea().adjusted(-4, 0, 4, 0).contains(at))
         return;
-    const QString text = hovered_(xScale_.value(chart_->mapToValue(at, curve_).x()));
+    const QString text = hovered_(xScale_.value(chart_->mapToValue(at, elapsed_).x()));
     QToolTip::showText(event->globalPosition().toPoint(), text, this);
 }
 
@@ -337,7 +331,7 @@ void CurvePlot::placeShadeLabel() {
     if (!shadeLabel_)
         return;
     // In the top right-hand corner of the shaded region, where the falling curve is not.
-    const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), curve_);
+    const QPointF corner = chart_->mapToPosition(QPointF(shadeTo_, y_->max()), elapsed_);
     shadeLabel_->setPos(corner + QPointF(-shadeLabel_->boundingRect().width() - 5, 3));
 }
 
@@ -346,10 +340,10 @@ void CurvePlot::placeCursor() {
     cursorShown_ = cursor_.has_value();
     if (cursorShown_) {
         const double x = xScale_.plotted(cursor_->minutes);
-        cursorLine_ = QLineF(chart_->mapToPosition(QPointF(x, y_->max()), curve_),
-                             chart_->mapToPosition(QPointF(x, y_->min()), curve_));
+        cursorLine_ = QLineF(chart_->mapToPosition(QPointF(x, y_->max()), elapsed_),
+                             chart_->mapToPosition(QPointF(x, y_->min()), elapsed_));
         cursorDot_ =
-            chart_->mapToPosition(at(cursor_->minutes, valueOf(quantity_, *cursor_)), curve_);
+            chart_->mapToPosition(at(cursor_->minutes, valueOf(quantity_, *cursor_)), elapsed_);
     }
     const QRect after = cursorBounds();
     if (after != before)

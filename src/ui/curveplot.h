@@ -133,12 +133,11 @@ private:
     QChart* chart_ = nullptr;
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
-    QLineSeries* curve_ = nullptr; // empty: the chart's mapping of values for the plot
-    ChartTrace* trace_ = nullptr;  // the curve
+    ChartTrace* trace_ = nullptr; // the curve
     QLineSeries* shadeUpper_ = nullptr;
     QLineSeries* shadeLower_ = nullptr;
     QAreaSeries* shade_ = nullptr;
-    QLineSeries* elapsed_ = nullptr;
+    QLineSeries* elapsed_ = nullptr; // also the series the chart maps values through
     static constexpr double DOT = 7; // the cursor dot's diameter
     QPen cursorPen_;
     QBrush dotBrush_;
