@@ -12,6 +12,8 @@ namespace {
 
 // x times 10^n, in steps that stay inside the number range for any n of a double's exponent.
 double timesPowerOfTen(double x, int n) {
+    if (n == 0)
+        return x; // x times 1, exactly, without the power worked out for each point
     while (n > 300) {
         x *= 1e300;
         n -= 300;
