@@ -19,11 +19,6 @@ PictureArea::PictureArea(QWidget* picture, QWidget* window) : QScrollArea(window
     setObjectName("pictureArea");
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    // The area sizes the picture to itself when it is shown. A picture given no size here
-    // would first be sized to the size it would like, which lays out every label of it for
-    // texts that are not yet there.
-    if (!picture->testAttribute(Qt::WA_Resized))
-        picture->resize(window->size());
     setWidget(picture);
     // Not a stop of its own for Tab: it holds the picture, and Tab goes on to what that holds.
     setFocusPolicy(Qt::NoFocus);

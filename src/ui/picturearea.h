@@ -27,7 +27,9 @@ private:
 // view. Named "pictureArea".
 class PictureArea : public QScrollArea {
 public:
-    // Takes `picture`, laid out by a PictureLayout.
+    // Takes `picture`, laid out by a PictureLayout. Given the picture before what it holds,
+    // it has no sizes to work out for it yet: taking a widget, a scroll area asks it the size
+    // it would like and the least it needs, which lays out every label it holds.
     PictureArea(QWidget* picture, QWidget* window);
 
 protected:

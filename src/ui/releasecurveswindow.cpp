@@ -39,6 +39,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     setWindowIcon(iconFor("frmsource"));
 
     picture_ = pictureSurface(this);
+    auto* pictureArea = new PictureArea(picture_, this);
 
     heading_ = textLabel(picture_, "heading", 12, true);
     subheading_ = textLabel(picture_, "subheading", 9);
@@ -92,7 +93,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new PictureArea(picture_, this), 1);
+    layout->addWidget(pictureArea, 1);
     layout->addLayout(buttons);
 
     QAction* copy = copyPictureAction(this);

@@ -92,6 +92,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     inputsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the area
 
     picture_ = pictureSurface(this);
+    auto* pictureArea = new PictureArea(picture_, this);
 
     heading_ = textLabel(picture_, "heading", 9, true);
     subheading_ = textLabel(picture_, "subheading", 8.5);
@@ -182,7 +183,7 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    right->addWidget(new PictureArea(picture_, this), 1);
+    right->addWidget(pictureArea, 1);
     right->addWidget(message_);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
