@@ -3,6 +3,7 @@
 
 #include <QChart>
 #include <QPainter>
+#include <QPainterPath>
 #include <QValueAxis>
 
 #include <cmath>
@@ -22,6 +23,14 @@ ChartTrace::ChartTrace(QChart* chart, QValueAxis* x, QValueAxis* y, const QPen& 
 void ChartTrace::setPoints(QList<QPointF> values) {
     values_ = std::move(values);
     place();
+}
+
+void ChartTrace::setPen(const QPen& pen) {
+    if (pen == pen_)
+        return;
+    prepareGeometryChange(); // the room round the area for the pen
+    pen_ = pen;
+    update();
 }
 
 void ChartTrace::place() {
@@ -67,10 +76,18 @@ void ChartTrace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->save();
     painter->setPen(pen_);
     painter->setClipRect(clip);
-    // Segment by segment, as a series of solid line is drawn: where two segments meet, each
-    // is drawn whole.
-    for (qsizetype i = 1; i < placed_.size(); ++i)
-        painter->drawLine(placed_[i - 1], placed_[i]);
+    if (pen_.style() == Qt::SolidLine) {
+        // Segment by segment, as a series of solid line is drawn: where two segments meet,
+        // each is drawn whole.
+        for (qsizetype i = 1; i < placed_.size(); ++i)
+            painter->drawLine(placed_[i - 1], placed_[i]);
+    } else {
+        // One path, along which the pattern of dashes or dots runs on from segment to segment.
+        QPainterPath line(placed_.front());
+        for (qsizetype i = 1; i < placed_.size(); ++i)
+            line.lineTo(placed_[i]);
+        painter->drawPath(line);
+    }
     painter->restore();
 }
 

@@ -13,9 +13,10 @@ class QValueAxis;
 
 namespace zephran::ui {
 
-// A line over a chart's plot area, drawn as the chart draws a line series: segment by segment
-// with the series' pen, clipped to the plot area, stacked with the series. It is the same
-// pixels and the same drawing.
+// A line over a chart's plot area, drawn as the chart draws a line series: with the series'
+// pen, segment by segment (a dashed or dotted pen along the whole line, so that its pattern runs
+// on), clipped to the plot area, stacked with the series. It is the same pixels and the same
+// drawing.
 //
 // What it leaves out is what the chart works out for a line series at every layout: the
 // outline of its stroke, kept for hover and click tests on the line. For a curve of two
@@ -30,6 +31,8 @@ public:
     // The points, in the axes' values; none draws nothing.
     void setPoints(QList<QPointF> values);
     const QList<QPointF>& points() const { return values_; }
+    void setPen(const QPen& pen);
+    const QPen& pen() const { return pen_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

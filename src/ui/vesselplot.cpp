@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vesselplot.h"
 
+#include "charttrace.h"
 #include "curveplot.h"
 
 #include <QAreaSeries>
@@ -121,8 +122,8 @@ void VesselPlot::setContent(const Content& content) {
     };
     const bool newY = differs(y_, niceY), newX = differs(x_, niceX);
     if (newY || newX) {
-        for (QLineSeries* s : lines_)
-            s->clear();
+        for (ChartTrace* t : traces_)
+            t->setPoints({});
         for (QScatterSeries* s : marks_)
             s->clear();
     }
@@ -135,17 +136,23 @@ void VesselPlot::setContent(const Content& content) {
         x_->setRange(niceX.min(), niceX.max());
     }
 
+    // Each curve is a series for the legend, which draws its entry from the series' name and
+    // pen, and a trace over the chart, which draws the curve: the series stays empty and
+    // hidden, and its entry is shown below.
     while (lines_.size() < content.curves.size()) {
         auto* s = new QLineSeries;
         chart_->addSeries(s);
         s->attachAxis(x_);
         s->attachAxis(y_);
+        s->hide();
         lines_.push_back(s);
+        traces_.push_back(new ChartTrace(chart_, x_, y_, s->pen()));
     }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         QLineSeries* s = lines_[i];
+        ChartTrace* t = traces_[i];
         if (i >= content.curves.size()) {
-            s->hide();
+            t->hide();
             continue;
         }
         const Curve& c = content.curves[i];
@@ -154,8 +161,9 @@ void VesselPlot::setContent(const Content& content) {
         const QPen pen(c.colour, c.width, c.style);
         if (s->pen() != pen)
             s->setPen(pen);
-        s->replace(c.points);
-        s->show();
+        t->setPen(pen);
+        t->setPoints(c.points);
+        t->show();
     }
     while (marks_.size() < content.marks.size()) {
         auto* s = new QScatterSeries;
@@ -198,9 +206,13 @@ void VesselPlot::setContent(const Content& content) {
     }
     // The legend names the curves and the limit line; the shaded region is named in the
     // picture's key, and each marked point carries its own label.
-    for (QLegendMarker* m : chart_->legend()->markers())
-        m->setVisible(m->series()->isVisible() && m->series() != shade_ &&
-                      m->series()->type() != QAbstractSeries::SeriesTypeScatter);
+    for (QLegendMarker* m : chart_->legend()->markers()) {
+        const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
+        m->setVisible(curve != lines_.end()
+                          ? traces_[static_cast<std::size_t>(curve - lines_.begin())]->isVisible()
+                          : m->series()->isVisible() && m->series() != shade_ &&
+                                m->series()->type() != QAbstractSeries::SeriesTypeScatter);
+    }
     while (markLabels_.size() < content.marks.size()) {
         auto* label = new QGraphicsSimpleTextItem(chart_);
         label->setFont(plotFont(7.5, true));
@@ -223,6 +235,8 @@ void VesselPlot::setOutOfDate(bool outOfDate) {
     outOfDate_ = outOfDate;
     for (QLineSeries* s : lines_)
         s->setOpacity(outOfDate ? 0.35 : 1.0);
+    for (ChartTrace* t : traces_)
+        t->setOpacity(outOfDate ? 0.35 : 1.0);
     for (QScatterSeries* s : marks_)
         s->setOpacity(outOfDate ? 0.35 : 1.0);
     staleLabel_->setVisible(outOfDate);

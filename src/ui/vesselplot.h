@@ -20,6 +20,8 @@ class QValueAxis;
 
 namespace zephran::ui {
 
+class ChartTrace;
+
 // One plot of the VESSEL MODEL window: one or more curves against the time in minutes with a
 // legend, the region where the vessel model's flow is no longer choked shaded, marked points,
 // an optional horizontal limit line, and the cursor. It draws what it is given; the window
@@ -81,7 +83,8 @@ private:
     QChart* chart_ = nullptr;
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
-    std::vector<QLineSeries*> lines_;
+    std::vector<QLineSeries*> lines_; // each curve's entry in the legend
+    std::vector<ChartTrace*> traces_; // each curve
     std::vector<QScatterSeries*> marks_;
     std::vector<QGraphicsSimpleTextItem*> markLabels_;
     QLineSeries* shadeUpper_ = nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The curves' trace against the chart's own line series: the same points over the same chart
 // come out as the same pixels, also where the curve leaves the plot area, after the plot area
-// or the axes change, and on a screen of two device pixels to a pixel.
+// or the axes change, dashed, faded, and on a screen of two device pixels to a pixel.
 
 #include "charttrace.h"
 #include "curveplot.h"
@@ -32,7 +32,7 @@ struct Plot {
     ChartTrace* trace = nullptr;
 
     Plot(bool traced, const QList<QPointF>& points, const QPen& pen, double xMax, double yMax,
-         QSize size)
+         QSize size, qreal opacity = 1)
         : view(std::make_unique<QChartView>(new QChart)) {
         setUpPlotView(view.get(), 10);
         QChart* chart = view->chart();
@@ -62,8 +62,10 @@ struct Plot {
             trace = new ChartTrace(chart, x, y, pen);
             curve->hide();
             trace->setPoints(points);
+            trace->setOpacity(opacity);
         } else {
             curve->replace(points);
+            curve->setOpacity(opacity);
         }
         view->resize(size);
         view->show();
@@ -100,21 +102,27 @@ private slots:
         QTest::addColumn<QPen>("pen");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("opacity");
         const QPen curve(QColor(31, 78, 121), 2.2);
         QTest::newRow("a falling curve of 2001 points")
-            << falling(2001, 4.256, 10) << curve << QSize(760, 190) << 1.0;
+            << falling(2001, 4.256, 10) << curve << QSize(760, 190) << 1.0 << 1.0;
         QTest::newRow("at two device pixels to a pixel")
-            << falling(2001, 4.256, 10) << curve << QSize(760, 190) << 2.0;
+            << falling(2001, 4.256, 10) << curve << QSize(760, 190) << 2.0 << 1.0;
         QTest::newRow("an odd size")
-            << falling(2001, 4.256, 10) << curve << QSize(577, 163) << 1.0;
+            << falling(2001, 4.256, 10) << curve << QSize(577, 163) << 1.0 << 1.0;
         QTest::newRow("out of the plot area and back")
-            << falling(400, 4.256, 13, -2.5) << curve << QSize(640, 220) << 1.0;
+            << falling(400, 4.256, 13, -2.5) << curve << QSize(640, 220) << 1.0 << 1.0;
         QTest::newRow("along the plot area's edges")
             << QList<QPointF>{{0, 0}, {0, 10}, {5, 10}, {5, 0}, {0, 0}} << curve
-            << QSize(500, 200) << 1.0;
+            << QSize(500, 200) << 1.0 << 1.0;
+        QTest::newRow("a dashed pen")
+            << falling(250, 4.256, 10) << QPen(Qt::darkMagenta, 1.6, Qt::DashLine)
+            << QSize(620, 210) << 1.0 << 1.0;
+        QTest::newRow("faded, as an out-of-date curve is")
+            << falling(250, 4.256, 10) << curve << QSize(620, 210) << 1.0 << 0.35;
         QTest::newRow("two points, a thick pen")
             << QList<QPointF>{{0.3, 9.1}, {4.9, 0.4}} << QPen(Qt::darkGreen, 6.5)
-            << QSize(480, 240) << 1.0;
+            << QSize(480, 240) << 1.0 << 1.0;
     }
     // clang-format on
     void samePixelsAsTheChartsSeries() {
@@ -122,8 +130,9 @@ private slots:
         QFETCH(QPen, pen);
         QFETCH(QSize, size);
         QFETCH(qreal, ratio);
-        Plot series(false, points, pen, 5, 10, size);
-        Plot traced(true, points, pen, 5, 10, size);
+        QFETCH(qreal, opacity);
+        Plot series(false, points, pen, 5, 10, size, opacity);
+        Plot traced(true, points, pen, 5, 10, size, opacity);
         QVERIFY(QTest::qWaitForWindowExposed(series.view.get()));
         QVERIFY(QTest::qWaitForWindowExposed(traced.view.get()));
         QVERIFY(traced.picture(ratio) == series.picture(ratio));

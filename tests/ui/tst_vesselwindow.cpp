@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -116,14 +115,10 @@ private:
                 return QString("a label over its dot at %1, %2").arg(dot.x()).arg(dot.y());
             if (!chart->plotArea().adjusted(-1, -1, 1, 1).contains(label))
                 return "a label outside the plot area";
-            for (QAbstractSeries* series : chart->series()) {
-                auto* line = qobject_cast<QLineSeries*>(series);
-                if (!line || !line->isVisible() || line->name().isEmpty())
-                    continue;
-                for (const QPointF& p : line->points())
-                    if (label.contains(chart->mapToPosition(p, line)))
-                        return "a label over the curve " + line->name();
-            }
+            for (const VesselPlot::Curve& curve : plot->content().curves)
+                for (const QPointF& p : curve.points)
+                    if (label.contains(chart->mapToPosition(p)))
+                        return "a label over the curve " + curve.name;
         }
         return {};
     }
