@@ -135,11 +135,13 @@ void Navigator::openVessel() {
     if (!main_)
         return;
     if (!vessel_) {
-        vessel_ = new VesselWindow;
+        // Made for the inputs: its first run goes on while the window is made.
+        vessel_ = new VesselWindow(main_->calcState(), main_->typedInputs());
         connect(vessel_, &VesselWindow::closed, this, &Navigator::vesselClosed);
         emit loaded(vessel_->objectName());
+    } else {
+        vessel_->setMainInputs(main_->calcState(), main_->typedInputs());
     }
-    vessel_->setMainInputs(main_->calcState(), main_->typedInputs());
     vessel_->show();
     vessel_->raise();
     vessel_->activateWindow();

@@ -75,13 +75,31 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
 
 } // namespace
 
-VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
+VesselWindow::VesselWindow(QWidget* parent) : VesselWindow(parent, nullptr, nullptr) {}
+
+VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent)
+    : VesselWindow(parent, &fixed, &typed) {}
+
+VesselWindow::VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedInputs* typed)
+    : FormWindow(parent, Qt::Window) {
     setObjectName("VesselWindow");
     setWindowTitle(programName() + " - VESSEL MODEL");
     setAccessibleName(windowTitle());
     setWindowIcon(iconFor("frmsource"));
 
     inputs_ = new VesselInputs;
+    // The first run, on the form as it was saved, while the rest of the window is made.
+    QFuture<Comparison> first;
+    if (fixed) {
+        firstTexts_ = inputs_->texts();
+        const VesselForm form =
+            readVesselForm(vessel::caseFromRecord(*fixed), firstTexts_, separator());
+        if (form.vesselCase) {
+            ComparisonRequest request{*fixed, *form.vesselCase, form.sizing, form.mdmt};
+            request.withSizing = false; // found after the curves are drawn (startSizing)
+            first = QtConcurrent::run([request] { return compareModels(request); });
+        }
+    }
     inputsArea_ = new QScrollArea(this);
     inputsArea_->setObjectName("inputsArea");
     inputsArea_->setWidget(inputs_);
@@ -217,6 +235,8 @@ VesselWindow::VesselWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
     setMinimumSize(900, 640);
     resize(1260, 960);
+    if (fixed)
+        takeMainInputs(*fixed, *typed, &first);
 }
 
 VesselWindow::~VesselWindow() {
@@ -231,6 +251,11 @@ std::string VesselWindow::separator() const {
 }
 
 void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed) {
+    takeMainInputs(fixed, typed, nullptr);
+}
+
+void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
+                                  QFuture<Comparison>* first) {
     fixed_ = fixed;
     typed_ = typed;
     haveMain_ = true;
@@ -242,7 +267,8 @@ void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& type
         runningTexts_ = formTexts_;
         runningRequest_ = *request_;
         runningRequest_->withSizing = false;
-        take(compareModels(*runningRequest_));
+        const bool ranFirst = first && first->isValid() && formTexts_ == firstTexts_;
+        take(ranFirst ? first->result() : compareModels(*runningRequest_));
         emit runFinished();
         return;
     }

@@ -39,6 +39,10 @@ public:
     static constexpr int DEBOUNCE_MS = 150;
 
     explicit VesselWindow(QWidget* parent = nullptr);
+    // The window for the main window's inputs, as setMainInputs gives them, drawn before it is
+    // first shown. The first run of both models starts on a thread of its own as soon as the
+    // form is read, and runs while the rest of the window is made.
+    VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent = nullptr);
     ~VesselWindow() override;
 
     // The main window's accepted inputs: the fixed model's record after CALFUN and the seven
@@ -98,6 +102,10 @@ private:
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
                          Outcome (VesselWindow::*write)(const QString&) const);
     std::string separator() const;
+    VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedInputs* typed);
+    // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
+    void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
+                        QFuture<Comparison>* first);
 
     CALCSTATE fixed_;
     TypedInputs typed_;
@@ -118,6 +126,7 @@ private:
 
     QTimer debounce_;
     QFutureWatcher<Comparison> watcher_;
+    vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
     QFutureWatcher<HoleFigures> sizingWatcher_;
     std::optional<ComparisonRequest> runningRequest_; // of the run under way
     std::optional<ComparisonRequest> plottedRequest_; // of the comparison drawn
