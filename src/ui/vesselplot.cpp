@@ -49,7 +49,6 @@ VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, H
     shadeUpper_ = new QLineSeries(this);
     shadeLower_ = new QLineSeries(this);
     shade_ = new QAreaSeries(shadeUpper_, shadeLower_);
-    shade_->setName("flow not choked (vessel model)");
     shade_->setBrush(SHADE);
     shade_->setPen(QPen(SHADEEDGE, 1));
     limit_ = new QLineSeries;
@@ -181,8 +180,6 @@ void VesselPlot::setContent(const Content& content) {
             continue;
         }
         const Mark& m = content.marks[i];
-        if (s->name() != m.name)
-            s->setName(m.name);
         s->setColor(m.colour);
         s->replace(QList<QPointF>{m.at});
         s->show();
@@ -205,7 +202,8 @@ void VesselPlot::setContent(const Content& content) {
         limit_->hide();
     }
     // The legend names the curves and the limit line; the shaded region is named in the
-    // picture's key, and each marked point carries its own label.
+    // picture's key, and each marked point carries its own label. The series of those two have
+    // no names: their entries are hidden, and the legend would still lay a name out.
     for (QLegendMarker* m : chart_->legend()->markers()) {
         const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
         m->setVisible(curve != lines_.end()
