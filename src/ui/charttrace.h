@@ -30,9 +30,7 @@ public:
 
     // The points, in the axes' values; none draws nothing.
     void setPoints(QList<QPointF> values);
-    const QList<QPointF>& points() const { return values_; }
     void setPen(const QPen& pen);
-    const QPen& pen() const { return pen_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

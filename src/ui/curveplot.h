@@ -28,10 +28,8 @@ class QLineSeries;
 class QValueAxis;
 
 namespace zephran::ui {
-class ChartTrace;
-}
 
-namespace zephran::ui {
+class ChartTrace;
 
 // The ink of the curves picture: its text, axes and labels.
 inline const QColor INK(32, 32, 32);

@@ -75,12 +75,7 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
 
 } // namespace
 
-VesselWindow::VesselWindow(QWidget* parent) : VesselWindow(parent, nullptr, nullptr) {}
-
 VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent)
-    : VesselWindow(parent, &fixed, &typed) {}
-
-VesselWindow::VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedInputs* typed)
     : FormWindow(parent, Qt::Window) {
     setObjectName("VesselWindow");
     setWindowTitle(programName() + " - VESSEL MODEL");
@@ -90,15 +85,12 @@ VesselWindow::VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedI
     inputs_ = new VesselInputs;
     // The first run, on the form as it was saved, while the rest of the window is made.
     QFuture<Comparison> first;
-    if (fixed) {
-        firstTexts_ = inputs_->texts();
-        const VesselForm form =
-            readVesselForm(vessel::caseFromRecord(*fixed), firstTexts_, separator());
-        if (form.vesselCase) {
-            ComparisonRequest request{*fixed, *form.vesselCase, form.sizing, form.mdmt};
-            request.withSizing = false; // found after the curves are drawn (startSizing)
-            first = QtConcurrent::run([request] { return compareModels(request); });
-        }
+    firstTexts_ = inputs_->texts();
+    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, separator());
+    if (form.vesselCase) {
+        ComparisonRequest request{fixed, *form.vesselCase, form.sizing, form.mdmt};
+        request.withSizing = false; // found after the curves are drawn (startSizing)
+        first = QtConcurrent::run([request] { return compareModels(request); });
     }
     inputsArea_ = new QScrollArea(this);
     inputsArea_->setObjectName("inputsArea");
@@ -235,8 +227,7 @@ VesselWindow::VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedI
     cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
     setMinimumSize(900, 640);
     resize(1260, 960);
-    if (fixed)
-        takeMainInputs(*fixed, *typed, &first);
+    takeMainInputs(fixed, typed, &first);
 }
 
 VesselWindow::~VesselWindow() {

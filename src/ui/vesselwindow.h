@@ -38,7 +38,6 @@ public:
     // Quiet time after the last change before the models run again.
     static constexpr int DEBOUNCE_MS = 150;
 
-    explicit VesselWindow(QWidget* parent = nullptr);
     // The window for the main window's inputs, as setMainInputs gives them, drawn before it is
     // first shown. The first run of both models starts on a thread of its own as soon as the
     // form is read, and runs while the rest of the window is made.
@@ -102,7 +101,6 @@ private:
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
                          Outcome (VesselWindow::*write)(const QString&) const);
     std::string separator() const;
-    VesselWindow(QWidget* parent, const CALCSTATE* fixed, const TypedInputs* typed);
     // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
     void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
                         QFuture<Comparison>* first);
