@@ -7,13 +7,13 @@
 // that the buffer forms take nothing from the heap.
 
 #include "allocount.h"
-#include "commands.h"
 #include "fakewindow.h"
-#include "inputs.h"
 #include "leftn.h"
-#include "numforms.h"
-#include "release.h"
-#include "state.h"
+#include "model/inputs.h"
+#include "model/release.h"
+#include "model/state.h"
+#include "output/commands/commands.h"
+#include "output/forms/numforms.h"
 
 #include <benchmark/benchmark.h>
 

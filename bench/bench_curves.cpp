@@ -12,12 +12,12 @@
 //
 //   bench_curves [--rounds N] [--moves M]
 
-#include "frmsource.h"
-#include "inputfields.h"
-#include "navigator.h"
+#include "model/inputfields.h"
 #include "records.h"
-#include "releasecurveswindow.h"
-#include "uifonts.h"
+#include "ui/curves/releasecurveswindow.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/navigator.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

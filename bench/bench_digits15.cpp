@@ -8,7 +8,7 @@
 // Usage: bench_digits15 [--count N] (default 1e8 of each kind; the ratio is of the totals).
 // Exits 1 when a text differs.
 
-#include "digits15.h"
+#include "output/forms/digits15.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,10 +9,10 @@
 //   directory defaults to zephran-bench in the system's temporary one.
 
 #include "allocount.h"
-#include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "schedule.h"
+#include "model/schedule.h"
+#include "output/commands/commands.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -7,10 +7,10 @@
 //
 //   bench_vessel [--runs N]
 
-#include "commands.h"
 #include "fakewindow.h"
-#include "measuredruns.h"
-#include "vessel.h"
+#include "output/commands/commands.h"
+#include "vessel/measuredruns.h"
+#include "vessel/vessel.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,14 +13,14 @@
 // default).
 //   bench_vesselwindow [--rounds N]
 
-#include "frmsource.h"
-#include "inputfields.h"
-#include "navigator.h"
+#include "model/inputfields.h"
 #include "records.h"
-#include "releasecurveswindow.h"
-#include "uifonts.h"
-#include "vesselinputs.h"
-#include "vesselwindow.h"
+#include "ui/curves/releasecurveswindow.h"
+#include "ui/vessel/vesselinputs.h"
+#include "ui/vessel/vesselwindow.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/navigator.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up: a Qt Widgets program that shows one window, of the start window's
 // size, holding one button with a text. Its first paint is stamped as ZEPHRAN's is.
-#include "paintstamp.h"
+#include "app/paintstamp.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 //   results_floor --generate N [SEED]   N random cases that pass every check, as CSV
 //   results_floor FILE                  their results, as zephran-cli results writes them
 
-#include "factors.h"
+#include "model/factors.h"
 
 #include <charconv>
 #include <cmath>

@@ -39,7 +39,7 @@ if(ZEPHRAN_BUILD_GUI)
     endforeach()
   ")
 
-  # The marker of the installed layout (src/output/programdir.h).
+  # The marker of the installed layout (src/output/files/programdir.h).
   file(WRITE ${CMAKE_BINARY_DIR}/installed
        "This file marks an installed ZEPHRAN: it writes its detailed report ZEPHRANRESULTS.TXT\n"
        "into the user's documents folder rather than beside the program.\n")

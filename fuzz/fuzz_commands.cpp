@@ -15,21 +15,21 @@
 //   the seven texts, read by the command line's number rule (point and comma), come to the
 //   window's verdict and message with the same separator, and no figure is an infinity.
 
-#include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "inputfields.h"
-#include "inputs.h"
-#include "numforms.h"
-#include "release.h"
-#include "schedule.h"
+#include "model/inputfields.h"
+#include "model/inputs.h"
+#include "model/release.h"
+#include "model/schedule.h"
+#include "output/commands/commands.h"
+#include "output/forms/numforms.h"
 
-#include "batchrunner.h"
-#include "csvcases.h"
-#include "csvstream.h"
-#include "format.h"
-#include "numberrule.h"
-#include "runcase.h"
+#include "cli/batchrunner.h"
+#include "cli/csvcases.h"
+#include "cli/csvstream.h"
+#include "cli/format.h"
+#include "cli/numberrule.h"
+#include "cli/runcase.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

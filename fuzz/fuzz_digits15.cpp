@@ -3,8 +3,8 @@
 // the byte after it a cut length. scientific15 writes the bytes of to_chars(scientific, 14),
 // and putNumstrCut those of NUMSTR cut by cutKeepingMagnitude, each within its room.
 
-#include "digits15.h"
-#include "numforms.h"
+#include "output/forms/digits15.h"
+#include "output/forms/numforms.h"
 
 #include <charconv>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // a text without a leading number reads as 0. Under a decimal-comma setting a comma reads
 // as the point does.
 
-#include "numval.h"
+#include "model/numval.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,7 +8,7 @@
 //   balance closed within 1e-9;
 // - sizing returns a status, and a found hole is a finite positive diameter.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

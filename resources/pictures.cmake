@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The pictures ZEPHRAN's windows show, compiled into the program as arrays of pixels: the build
 # runs resources/tools/compilepictures (picturetool.cmake), which decodes each file once into the
-# form a pixmap holds, and src/ui/pictures.cpp includes the arrays. No picture file is read or
+# form a pixmap holds, and src/ui/widgets/pictures.cpp includes the arrays. No picture file is read or
 # decoded at run time.
 # Sets ZEPHRAN_COMPILED_PICTURES to the folder that holds the generated compiledpictures.inc.
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ZEPHRAN: the program opens on its start window and ends from its closing window.
 
-#include "fontconfigahead.h"
-#include "formwindow.h"
-#include "navigator.h"
-#include "paintstamp.h"
-#include "qttranslations.h"
-#include "uifonts.h"
+#include "app/fontconfigahead.h"
+#include "app/paintstamp.h"
+#include "app/qttranslations.h"
+#include "ui/widgets/formwindow.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/navigator.h"
 
 #include <QApplication>
 

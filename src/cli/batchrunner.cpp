@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "batchrunner.h"
+#include "cli/batchrunner.h"
 
-#include "clishared.h"
+#include "cli/clishared.h"
 
 namespace zephran::cli {
 

@@ -5,8 +5,8 @@
 // on all cores, handed on in input order, so that the output streams out as the cases come in
 // and memory stays bounded by the batch, whatever the input's size.
 
-#include "csvcases.h"
-#include "csvstream.h"
+#include "cli/csvcases.h"
+#include "cli/csvstream.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "casewindow.h"
+#include "cli/casewindow.h"
 
-#include "inputfields.h"
+#include "model/inputfields.h"
 
 namespace zephran::cli {
 

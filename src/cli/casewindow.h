@@ -4,8 +4,8 @@
 // A main window without a screen for one case: the seven inputs go into their boxes, the
 // commands fill the result boxes, and the window keeps the message a command shows.
 
-#include "commandwindow.h"
-#include "inputs.h"
+#include "model/inputs.h"
+#include "output/commands/commandwindow.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clishared.h"
+#include "cli/clishared.h"
 
-#include "csvcases.h"
-#include "inputfields.h"
+#include "cli/csvcases.h"
+#include "model/inputfields.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csvcases.h"
+#include "cli/csvcases.h"
 
 #include <QString>
 

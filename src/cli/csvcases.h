@@ -4,7 +4,7 @@
 // Cases from CSV: a header row naming the columns, the seven inputs among them, then one case
 // a row (batchrunner.h reads them; csvstream.h splits the records).
 
-#include "inputfields.h"
+#include "model/inputfields.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csvstream.h"
+#include "cli/csvstream.h"
 
 #include <cerrno>
 #include <cstring>

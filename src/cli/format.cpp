@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "format.h"
+#include "cli/format.h"
 
-#include "csvcases.h"
-#include "releasetable.h"
+#include "cli/csvcases.h"
+#include "output/commands/releasetable.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,8 +4,8 @@
 // The output rows of zephran-cli's results: CSV (LF line ends, UTF-8) and JSON, written
 // straight into a caller's buffer.
 
-#include "batchrunner.h"
-#include "runcase.h"
+#include "cli/batchrunner.h"
+#include "cli/runcase.h"
 
 #include <cstdint>
 #include <string>

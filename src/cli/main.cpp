@@ -2,20 +2,20 @@
 // zephran-cli: the calculations of the main window from the command line, for one case or
 // a whole file of them.
 
-#include "arguments.h"
-#include "batchrunner.h"
-#include "clicommands.h"
-#include "clishared.h"
-#include "csvcases.h"
-#include "format.h"
-#include "inputfields.h"
-#include "localtext.h"
-#include "numberrule.h"
-#include "output.h"
-#include "progress.h"
-#include "resultscommand.h"
-#include "runcase.h"
-#include "vesselcommand.h"
+#include "cli/arguments.h"
+#include "cli/batchrunner.h"
+#include "cli/clicommands.h"
+#include "cli/clishared.h"
+#include "cli/csvcases.h"
+#include "cli/format.h"
+#include "cli/numberrule.h"
+#include "cli/output.h"
+#include "cli/progress.h"
+#include "cli/resultscommand.h"
+#include "cli/runcase.h"
+#include "cli/vesselcommand.h"
+#include "model/inputfields.h"
+#include "output/forms/localtext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numberrule.h"
+#include "cli/numberrule.h"
 
 namespace zephran::cli {
 

@@ -5,7 +5,7 @@
 // output, with the system's reason, so that a full disk or a reader that has gone stops the
 // work at once instead of at its end.
 
-#include "outcome.h"
+#include "model/outcome.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "resultscommand.h"
+#include "cli/resultscommand.h"
 
-#include "format.h"
-#include "progress.h"
+#include "cli/format.h"
+#include "cli/progress.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>

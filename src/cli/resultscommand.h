@@ -4,9 +4,9 @@
 // zephran-cli results: every case of the input, one output row a case in input order, the
 // malformed rows among them with their error in the status and message.
 
-#include "batchrunner.h"
-#include "numberrule.h"
-#include "output.h"
+#include "cli/batchrunner.h"
+#include "cli/numberrule.h"
+#include "cli/output.h"
 
 #include <functional>
 #include <string>

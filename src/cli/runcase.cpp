@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runcase.h"
+#include "cli/runcase.h"
 
-#include "casewindow.h"
-#include "commandprotocol.h"
-#include "evaluation.h"
-#include "release.h"
-#include "schedule.h"
-#include "state.h"
+#include "cli/casewindow.h"
+#include "model/evaluation.h"
+#include "model/release.h"
+#include "model/schedule.h"
+#include "model/state.h"
+#include "output/commands/commandprotocol.h"
 
 #include <limits>
 

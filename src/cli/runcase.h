@@ -3,10 +3,10 @@
 
 // One case through the program's own checks and commands, on a fresh calculation record.
 
-#include "commands.h"
-#include "inputs.h"
-#include "outcome.h"
-#include "releasetable.h"
+#include "model/inputs.h"
+#include "model/outcome.h"
+#include "output/commands/commands.h"
+#include "output/commands/releasetable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli vessel, size and validate: the vessel model (src/vessel) from the command line.
 
-#include "vesselcommand.h"
+#include "cli/vesselcommand.h"
 
-#include "clishared.h"
-#include "inputfields.h"
-#include "inputs.h"
-#include "measuredruns.h"
-#include "numberrule.h"
-#include "vessel.h"
+#include "cli/clishared.h"
+#include "cli/numberrule.h"
+#include "model/inputfields.h"
+#include "model/inputs.h"
+#include "vessel/measuredruns.h"
+#include "vessel/vessel.h"
 
 #include <QFile>
 #include <QtConcurrent>

@@ -11,7 +11,7 @@
 #include <QCommandLineParser>
 #include <QString>
 
-#include "measuredruns.h"
+#include "vessel/measuredruns.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "converterwindow.h"
+#include "converter/converterwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +27,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mezurixicon.h"
-#include "numbertext.h"
-#include "shippedicons.h"
-#include "widesttext.h"
+#include "converter/mezurixicon.h"
+#include "converter/numbertext.h"
+#include "converter/shippedicons.h"
+#include "converter/widesttext.h"
 
 namespace mezurix {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "units.h"
+#include "converter/units.h"
 
 class QAction;
 class QComboBox;

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "mezurixicon.h"
+#include "converter/mezurixicon.h"
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

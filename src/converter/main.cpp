@@ -5,10 +5,10 @@
 // does, for the start-up benchmark.
 #include <QApplication>
 
-#include "converterwindow.h"
-#include "fontconfigahead.h"
-#include "paintstamp.h"
-#include "qttranslations.h"
+#include "app/fontconfigahead.h"
+#include "app/paintstamp.h"
+#include "app/qttranslations.h"
+#include "converter/converterwindow.h"
 
 int main(int argc, char* argv[]) {
     zephran::app::FontConfigAhead fonts; // while Qt starts

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mezurixicon.h"
+#include "converter/mezurixicon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

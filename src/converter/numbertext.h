@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "units.h"
+#include "converter/units.h"
 
 namespace mezurix {
 

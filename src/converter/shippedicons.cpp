@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shippedicons.h"
+#include "converter/shippedicons.h"
 
-#include "compiledpicture.h"
-#include "mezurixicon.h"
+#include "common/compiledpicture.h"
+#include "converter/mezurixicon.h"
 
 #include <QImage>
 #include <QPixmap>

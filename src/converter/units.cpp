@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "units.h"
+#include "converter/units.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "numbertext.h"
+#include "converter/numbertext.h"
 
 namespace mezurix {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widesttext.h"
+#include "converter/widesttext.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

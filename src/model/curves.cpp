@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "curves.h"
+#include "model/curves.h"
 
-#include "evaluation.h"
-#include "rate.h"
-#include "state.h"
+#include "model/evaluation.h"
+#include "model/rate.h"
+#include "model/state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation.h"
+#include "model/evaluation.h"
 
-#include "release.h"
+#include "model/release.h"
 
 #include <cmath>
 

@@ -8,9 +8,9 @@
 // figures instead of evaluating the case again. Every figure is computed by the very
 // expressions of gasStateAt, ELAPSEDTIMECAL, releaseRateAt and chokedFlowEnd, bit for bit.
 
-#include "calcstate.h"
-#include "rate.h"
-#include "state.h"
+#include "model/calcstate.h"
+#include "model/rate.h"
+#include "model/state.h"
 
 namespace zephran {
 

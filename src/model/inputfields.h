@@ -5,7 +5,7 @@
 // into, and the names the command-line program and the headings give it. Everything that lists
 // the inputs (the command line's columns and options, headings, tests) takes them from here.
 
-#include "inputs.h"
+#include "model/inputs.h"
 
 #include <array>
 #include <string>

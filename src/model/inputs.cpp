@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inputs.h"
+#include "model/inputs.h"
 
-#include "evaluation.h"
-#include "factors.h"
-#include "inputfields.h"
-#include "numval.h"
-#include "release.h"
-#include "state.h"
+#include "model/evaluation.h"
+#include "model/factors.h"
+#include "model/inputfields.h"
+#include "model/numval.h"
+#include "model/release.h"
+#include "model/state.h"
 
 #include <array>
 #include <cmath>

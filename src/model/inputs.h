@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calcstate.h"
-#include "inputwindow.h"
-#include "outcome.h"
+#include "model/calcstate.h"
+#include "model/inputwindow.h"
+#include "model/outcome.h"
 
 #include <string>
 

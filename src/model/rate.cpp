@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rate.h"
+#include "model/rate.h"
 
-#include "release.h"
-#include "state.h"
+#include "model/release.h"
+#include "model/state.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calcstate.h"
-#include "factors.h"
-#include "state.h"
+#include "model/calcstate.h"
+#include "model/factors.h"
+#include "model/state.h"
 
 namespace zephran {
 

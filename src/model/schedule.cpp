@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule.h"
+#include "model/schedule.h"
 
-#include "factors.h"
+#include "model/factors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "calcstate.h"
-#include "state.h"
+#include "model/calcstate.h"
+#include "model/state.h"
 
 #include <cstdint>
 #include <type_traits>

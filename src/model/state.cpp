@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "state.h"
+#include "model/state.h"
 
-#include "release.h"
+#include "model/release.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fluid.h"
+#include "vessel/fluid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 // and the enthalpy have an arbitrary common reference (the ideal gas at 0 K), which cancels
 // in the energy balance.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
 #include <array>
 #include <string_view>

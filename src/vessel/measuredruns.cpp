@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measured blowdowns, their fit and their criteria (measuredruns.h).
 
-#include "measuredruns.h"
+#include "vessel/measuredruns.h"
 
 #include <algorithm>
 #include <cmath>

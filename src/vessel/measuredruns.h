@@ -12,7 +12,7 @@
 //   - wall temperature within 4 K of the measured wall (the mean of inside and outside where
 //     both were measured).
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // The text layer of the vessel model: its options, their texts read into a case, and the
 // gas text.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
-#include "fluid.h"
-#include "inputlimits.h"
+#include "vessel/fluid.h"
+#include "vessel/inputlimits.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,11 +2,11 @@
 // Sizing: the hole that brings the vessel to a target pressure within a target time, by
 // root-finding on the whole vessel model, and beside it by the fixed model's closed form.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
-#include "factors.h"
-#include "inputlimits.h"
-#include "release.h"
+#include "model/factors.h"
+#include "model/release.h"
+#include "vessel/inputlimits.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,14 +2,14 @@
 // runVessel: the checks of a case, the vessel's geometry, the balances of mass, energy and
 // the wall, the flow through the hole, and their integration with events.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 
-#include "factors.h"
-#include "fluid.h"
-#include "inputlimits.h"
-#include "rate.h"
-#include "release.h"
-#include "vesselmodel.h"
+#include "model/factors.h"
+#include "model/rate.h"
+#include "model/release.h"
+#include "vessel/fluid.h"
+#include "vessel/inputlimits.h"
+#include "vessel/vesselmodel.h"
 
 #include <algorithm>
 #include <charconv>

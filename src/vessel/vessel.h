@@ -17,8 +17,8 @@
 //   caseFromTexts(...)       a case from option texts (the command line, the window's form)
 //   VESSEL_OPTIONS           those options: name, unit, default, allowed range, meaning
 
-#include "calcstate.h"
-#include "inputs.h"
+#include "model/calcstate.h"
+#include "model/inputs.h"
 
 #include <array>
 #include <cstdint>

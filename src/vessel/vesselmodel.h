@@ -4,8 +4,8 @@
 // The pieces of runVessel, internal to src/vessel (the tests look at them too): the
 // vessel's geometry, the wall's material, and the right-hand side of the balances.
 
-#include "fluid.h"
-#include "vessel.h"
+#include "vessel/fluid.h"
+#include "vessel/vessel.h"
 
 #include <array>
 #include <optional>

@@ -3,7 +3,7 @@
 // and MEZURIX load at start give the standard buttons and the file dialog German texts,
 // while a text of the program's own stays as it is.
 
-#include "qttranslations.h"
+#include "app/qttranslations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -3,9 +3,9 @@
 // against the vessel model called directly (both models from the same gas), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
+#include "cli/vesselcommand.h"
 #include "clirun.h"
-#include "vessel.h"
-#include "vesselcommand.h"
+#include "vessel/vessel.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "batchrunner.h"
-#include "csvcases.h"
-#include "csvstream.h"
+#include "cli/batchrunner.h"
+#include "cli/csvcases.h"
+#include "cli/csvstream.h"
 
 #include <QtTest>
 

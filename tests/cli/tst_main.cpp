@@ -2,15 +2,15 @@
 // zephran-cli run as a user runs it: its output set against what the commands put in the
 // fake window and the report's golden file.
 
+#include "cli/csvcases.h"
+#include "cli/csvstream.h"
 #include "clirun.h"
-#include "commands.h"
-#include "csvcases.h"
-#include "csvstream.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "inputfields.h"
 #include "inputsmetatype.h"
-#include "numforms.h"
+#include "model/inputfields.h"
+#include "output/commands/commands.h"
+#include "output/forms/numforms.h"
 
 #include <QDir>
 #include <QFile>

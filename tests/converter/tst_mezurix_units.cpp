@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "numbertext.h"
-#include "units.h"
+#include "converter/numbertext.h"
+#include "converter/units.h"
 
 using namespace mezurix;
 

@@ -37,10 +37,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "converterwindow.h"
-#include "mezurixicon.h"
-#include "units.h"
-#include "widesttext.h"
+#include "converter/converterwindow.h"
+#include "converter/mezurixicon.h"
+#include "converter/units.h"
+#include "converter/widesttext.h"
 
 using mezurix::ConverterWindow;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numval.h"
+#include "model/numval.h"
 
 #include <QtTest>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the rate against the slope of STATEAT's weight, the peak rate against the textbook choked
 // mass flow, and the curves against the state formulas they are sampled from.
 
-#include "curves.h"
-#include "rate.h"
+#include "model/curves.h"
+#include "model/rate.h"
 #include "records.h"
 #include "reference.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakewindow.h"
-#include "inputs.h"
 #include "inputsmetatype.h"
+#include "model/inputs.h"
 #include "records.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "leftn.h"
-#include "numforms.h"
+#include "model/state.h"
+#include "output/forms/numforms.h"
 #include "records.h"
-#include "state.h"
 
 #include <QtTest>
 #include <charconv>

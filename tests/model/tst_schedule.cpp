@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/schedule.h"
+#include "model/state.h"
 #include "records.h"
-#include "schedule.h"
-#include "state.h"
 
 #include <QtTest>
 #include <cmath>

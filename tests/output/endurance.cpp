@@ -4,10 +4,10 @@
 // in use must not grow once the first commands have warmed everything up.
 // Usage: endurance [commands]   (default 100000). Exit status 0 when all held.
 
-#include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "inputfields.h"
+#include "model/inputfields.h"
+#include "output/commands/commands.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The scale of a plot's axis at the numeric edges: which offset and exponent a range gets,
 // what the title says, and that every value comes back from its plotted form.
 
-#include "axisscale.h"
+#include "output/forms/axisscale.h"
 
 #include <QtTest>
 

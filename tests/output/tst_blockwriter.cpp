@@ -3,7 +3,7 @@
 // from its number alone, so that any row put in the wrong place, formed twice or left out
 // shows in the bytes.
 
-#include "blockwriter.h"
+#include "output/files/blockwriter.h"
 
 #include <QtTest>
 

@@ -2,15 +2,15 @@
 // RELEASE CURVES before its window opens (the commands' protocol), the number texts of the
 // readout and the cursor, and the CSV of the curves.
 
-#include "commands.h"
-#include "curvetext.h"
 #include "fakewindow.h"
-#include "inputs.h"
 #include "inputsmetatype.h"
-#include "rate.h"
-#include "release.h"
-#include "releasetable.h"
-#include "state.h"
+#include "model/inputs.h"
+#include "model/rate.h"
+#include "model/release.h"
+#include "model/state.h"
+#include "output/commands/commands.h"
+#include "output/commands/curvetext.h"
+#include "output/commands/releasetable.h"
 
 #include <QtTest>
 #include <charconv>

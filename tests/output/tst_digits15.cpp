@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "digits15.h"
+#include "output/forms/digits15.h"
 
 #include <QtTest>
 #include <bit>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "fakewindow.h"
 #include "inputsmetatype.h"
-#include "numforms.h"
-#include "schedule.h"
+#include "model/schedule.h"
+#include "output/commands/commands.h"
+#include "output/forms/numforms.h"
 
 #include <QtTest>
 #include <cmath>

@@ -3,7 +3,7 @@
 // of LC_CTYPE's code set, "?" for what it cannot hold. Locales with 8-bit sets are made for
 // the test with localedef into a temporary folder (LOCPATH).
 
-#include "localtext.h"
+#include "output/forms/localtext.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "leftn.h"
-#include "numforms.h"
+#include "output/forms/numforms.h"
 
 #include <QtTest>
 #include <charconv>

@@ -2,7 +2,7 @@
 // The program's directory is the executable's own, byte for byte, also when its name is not
 // valid UTF-8: a copy of this test program is run from such a directory and says where it is.
 
-#include "programdir.h"
+#include "output/files/programdir.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

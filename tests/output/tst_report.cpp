@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "schedule.h"
+#include "model/schedule.h"
+#include "output/commands/commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 // mid-report. Each gives the clear message at once, leaves no partial file, and the next
 // command works once the fault is gone.
 
-#include "commands.h"
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "reportfile.h"
+#include "output/commands/commands.h"
+#include "output/files/reportfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandprotocol.h"
-#include "commands.h"
 #include "fakewindow.h"
 #include "inputsmetatype.h"
+#include "output/commands/commandprotocol.h"
+#include "output/commands/commands.h"
 
 #include <QtTest>
 #include <cmath>

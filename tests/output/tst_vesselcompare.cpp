@@ -3,14 +3,14 @@
 // refused text with its own message), both models for the worked example against the cores'
 // own results, the readout, the heading that names every input, and the CSV of both models.
 
-#include "curvetext.h"
-#include "inputfields.h"
-#include "rate.h"
+#include "model/inputfields.h"
+#include "model/rate.h"
+#include "model/state.h"
+#include "output/commands/curvetext.h"
+#include "output/vesselview/vesselcompare.h"
+#include "output/vesselview/vesselform.h"
 #include "records.h"
-#include "state.h"
-#include "vessel.h"
-#include "vesselcompare.h"
-#include "vesselform.h"
+#include "vessel/vessel.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 // A main window without a screen: it holds box texts, captions and the bar, answers every
 // message box at once, and records each call in order as one line of text.
 
-#include "commandwindow.h"
-#include "inputfields.h"
-#include "inputs.h"
+#include "model/inputfields.h"
+#include "model/inputs.h"
+#include "output/commands/commandwindow.h"
 #include "records.h"
 
 #include <map>

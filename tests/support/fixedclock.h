@@ -3,7 +3,7 @@
 
 // The one date and time every test's report carries, so that reports compare byte for byte.
 
-#include "commands.h"
+#include "output/commands/commands.h"
 
 #include <filesystem>
 #include <string>

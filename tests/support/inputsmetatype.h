@@ -3,7 +3,7 @@
 
 // The seven typed inputs as one column of a Qt Test table.
 
-#include "inputs.h"
+#include "model/inputs.h"
 
 #include <QMetaType>
 

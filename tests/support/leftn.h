@@ -4,7 +4,7 @@
 // LEFTN, the plain cut of a text to its first n characters. The program cuts its numbers with
 // cutKeepingMagnitude; the tests keep the plain cut to show where the two differ.
 
-#include "numforms.h"
+#include "output/forms/numforms.h"
 
 #include <cstddef>
 #include <string>

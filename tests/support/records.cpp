@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records.h"
 
-#include "release.h"
+#include "model/release.h"
 
 namespace zephran::test {
 

@@ -3,8 +3,8 @@
 
 // Inputs and records for tests: the worked example as typed, and a record ready for a command.
 
-#include "calcstate.h"
-#include "inputs.h"
+#include "model/calcstate.h"
+#include "model/inputs.h"
 
 #include <string>
 

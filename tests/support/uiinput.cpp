@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uiinput.h"
 
-#include "inputfields.h"
+#include "model/inputfields.h"
 
 #include <QLineEdit>
 #include <QPushButton>

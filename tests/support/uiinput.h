@@ -3,7 +3,7 @@
 
 // Typing into the main window's boxes and clicking its buttons, as a user does.
 
-#include "inputs.h"
+#include "model/inputs.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 // The navigator as the window tests start and end it.
 
-#include "navigator.h"
+#include "ui/windows/navigator.h"
 
 #include <QCoreApplication>
 #include <QEvent>

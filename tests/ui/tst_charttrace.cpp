@@ -3,9 +3,9 @@
 // come out as the same pixels, also where the curve leaves the plot area, after the plot area
 // or the axes change, dashed, faded, and on a screen of two device pixels to a pixel.
 
-#include "charttrace.h"
-#include "curveplot.h"
-#include "uifonts.h"
+#include "ui/curves/charttrace.h"
+#include "ui/curves/curveplot.h"
+#include "ui/widgets/uifonts.h"
 
 #include <QChart>
 #include <QChartView>

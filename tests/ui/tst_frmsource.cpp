@@ -2,13 +2,13 @@
 // The main window driven as a user drives it: typed inputs, clicks, keys, menus, and what
 // the boxes, captions, bar, message boxes and report file show afterwards.
 
-#include "frmsource.h"
-#include "frmsourcelabel.h"
-#include "graphicalbutton.h"
 #include "modalanswerer.h"
 #include "records.h"
-#include "twips.h"
-#include "uifonts.h"
+#include "ui/widgets/graphicalbutton.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/frmsourcelabel.h"
 #include "uiinput.h"
 #include "uiwait.h"
 

@@ -3,10 +3,10 @@
 // (the average leak rate, the display's time) take the comma, every other number keeps
 // the point, and typed numbers are read with the comma or the point as decimal mark.
 
-#include "frmsource.h"
 #include "modalanswerer.h"
 #include "records.h"
-#include "uifonts.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmsource.h"
 #include "uiinput.h"
 
 #include <QApplication>

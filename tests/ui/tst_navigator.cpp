@@ -2,14 +2,14 @@
 // The walk through the windows: start, PROCEED, About and help, EXIT and its unload order,
 // the closing window and the end, and the start of the units converter.
 
-#include "frmaboutme.h"
-#include "frmendme.h"
-#include "frmhelp.h"
-#include "frmsource.h"
-#include "frmstart.h"
 #include "modalanswerer.h"
-#include "navigator.h"
-#include "uifonts.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmaboutme.h"
+#include "ui/windows/frmendme.h"
+#include "ui/windows/frmhelp.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/frmstart.h"
+#include "ui/windows/navigator.h"
 #include "uiwait.h"
 
 #include <QAbstractButton>

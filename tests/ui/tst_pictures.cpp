@@ -3,9 +3,9 @@
 // illustration is the GIF's frame and every window icon its PNG, pixel for pixel, in the very
 // pixmap form the windows had when they decoded the files at start-up.
 
-#include "frmstart.h"
-#include "picturebox.h"
-#include "pictures.h"
+#include "ui/widgets/picturebox.h"
+#include "ui/widgets/pictures.h"
+#include "ui/windows/frmstart.h"
 
 #include <QApplication>
 #include <QDir>

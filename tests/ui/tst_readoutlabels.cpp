@@ -3,7 +3,7 @@
 // change of what the height depends on (a remembered height that outlived its text would cut a
 // figure short or leave a gap in the readout).
 
-#include "readoutlabels.h"
+#include "ui/curves/readoutlabels.h"
 
 #include <QtTest>
 

@@ -2,13 +2,13 @@
 // The release curves under regional settings with a decimal comma: the readout and the cursor
 // take the comma, the CSV keeps the point for spreadsheets and scripts.
 
-#include "curvetext.h"
-#include "frmsource.h"
 #include "modalanswerer.h"
-#include "navigator.h"
+#include "output/commands/curvetext.h"
 #include "records.h"
-#include "releasecurveswindow.h"
-#include "uifonts.h"
+#include "ui/curves/releasecurveswindow.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/navigator.h"
 #include "uiinput.h"
 
 #include <QFile>

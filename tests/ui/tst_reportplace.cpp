@@ -5,10 +5,10 @@
 // places (the documents folder alone for an installed program). The read-only folders are made so
 // that even root cannot write them (chattr +i), as the report fault tests do.
 
-#include "frmsource.h"
 #include "modalanswerer.h"
-#include "programdir.h"
-#include "reportplace.h"
+#include "output/files/programdir.h"
+#include "ui/windows/frmsource.h"
+#include "ui/windows/reportplace.h"
 #include "uiinput.h"
 
 #include <QDir>

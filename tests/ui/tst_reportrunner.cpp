@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakewindow.h"
 #include "fixedclock.h"
-#include "reportrunner.h"
-#include "schedule.h"
+#include "model/schedule.h"
+#include "ui/windows/reportrunner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 // The start, About, help and closing windows on their own: frames, controls, colours as
 // drawn, keys and mouse presses.
 
-#include "frmaboutme.h"
-#include "frmendme.h"
-#include "frmhelp.h"
-#include "frmstart.h"
-#include "graphicalbutton.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "twips.h"
-#include "uifonts.h"
+#include "ui/widgets/graphicalbutton.h"
+#include "ui/widgets/picturebox.h"
+#include "ui/widgets/pictures.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/uifonts.h"
+#include "ui/windows/frmaboutme.h"
+#include "ui/windows/frmendme.h"
+#include "ui/windows/frmhelp.h"
+#include "ui/windows/frmstart.h"
 
 #include <QAction>
 #include <QApplication>

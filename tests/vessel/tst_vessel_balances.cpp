@@ -4,7 +4,7 @@
 // 4 significant digits, and the events lie where their conditions hold on the dense output,
 // not on the nearest step.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 #include "vesselcases.h"
 
 #include <QtTest>

@@ -5,10 +5,10 @@
 // of the validation table (k from 1.05 to 1.67, holes, volumes and pressures over their range,
 // cases just above the end pressure).
 
+#include "model/rate.h"
+#include "model/release.h"
 #include "ode.h"
-#include "rate.h"
-#include "release.h"
-#include "vessel.h"
+#include "vessel/vessel.h"
 
 #include <QtTest>
 #include <cmath>

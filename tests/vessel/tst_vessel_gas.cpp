@@ -3,8 +3,8 @@
 // values, its reduction to the ideal gas at low pressure (pressure, energy, heat capacities),
 // the consistency of its departure functions, and the stop where the gas would condense.
 
-#include "fluid.h"
-#include "vessel.h"
+#include "vessel/fluid.h"
+#include "vessel/vessel.h"
 #include "vesselcases.h"
 
 #include <QtTest>

@@ -3,10 +3,10 @@
 // gas's transport properties against reference values, and the free-convection coefficient
 // against the correlation evaluated by hand.
 
-#include "fluid.h"
-#include "vessel.h"
+#include "vessel/fluid.h"
+#include "vessel/vessel.h"
+#include "vessel/vesselmodel.h"
 #include "vesselcases.h"
-#include "vesselmodel.h"
 
 #include <QtTest>
 #include <cmath>

@@ -3,7 +3,7 @@
 // message naming the input and its allowed range, by the text layer and by runVessel itself,
 // never a NaN or a hang.
 
-#include "vessel.h"
+#include "vessel/vessel.h"
 #include "vesselcases.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 // wall temperature meet the criteria at every measured point. The program's copy of the
 // points is the data folder's.
 
-#include "measuredruns.h"
+#include "vessel/measuredruns.h"
 
 #include <QtTest>
 #include <cmath>

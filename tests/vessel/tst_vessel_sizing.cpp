@@ -4,9 +4,9 @@
 // at the target time, the fixed model's closed-form hole reaching it in the fixed model, and
 // the two agreeing where the vessel model is the fixed one.
 
-#include "release.h"
-#include "state.h"
-#include "vessel.h"
+#include "model/release.h"
+#include "model/state.h"
+#include "vessel/vessel.h"
 #include "vesselcases.h"
 
 #include <QtTest>

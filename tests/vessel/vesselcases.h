@@ -4,8 +4,8 @@
 // Vessel cases the tests share: the measured nitrogen run's vessel (150 bar in 89 litres of
 // 25 mm steel) with an ideal or a Peng-Robinson gas, and variations of it.
 
-#include "measuredruns.h"
-#include "vessel.h"
+#include "vessel/measuredruns.h"
+#include "vessel/vessel.h"
 
 namespace zephran::vessel::testcases {
 

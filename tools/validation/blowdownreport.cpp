@@ -4,7 +4,7 @@
 
 #include "report.h"
 
-#include "state.h"
+#include "model/state.h"
 
 #include <algorithm>
 #include <cmath>

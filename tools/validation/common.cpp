@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common.h"
 
-#include "inputs.h"
-#include "state.h"
+#include "model/inputs.h"
+#include "model/state.h"
 
 namespace zephran::validation {
 

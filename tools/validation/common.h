@@ -6,11 +6,11 @@
 // with another discharge coefficient. The program's own factors (DISCHARGECOEF, GCR, GC,
 // GASCONST, ENDPRES ...) come from src/model/factors.h.
 
-#include "calcstate.h"
-#include "factors.h"
-#include "inputs.h"
-#include "release.h"
-#include "state.h" // STATEAT and the display conversions, for every user of the references
+#include "model/calcstate.h"
+#include "model/factors.h"
+#include "model/inputs.h"
+#include "model/release.h"
+#include "model/state.h" // STATEAT and the display conversions, for every user of the references
 
 namespace zephran::validation {
 

@@ -3,7 +3,7 @@
 
 #include "report.h"
 
-#include "state.h"
+#include "model/state.h"
 
 #include <algorithm>
 #include <cmath>

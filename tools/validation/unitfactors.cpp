@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unitfactors.h"
 
-#include "state.h"
+#include "model/state.h"
 
 #include <cmath>
 #include <string>

@@ -5,8 +5,8 @@
 #include "report.h"
 
 #include "blowdown.h"
-#include "measuredruns.h"
-#include "state.h"
+#include "model/state.h"
+#include "vessel/measuredruns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output/vesselview/vesselcompare.h"
+
+#include "model/inputfields.h"
+#include "model/rate.h"
+#include "model/release.h"
+#include "model/state.h"
+#include "output/commands/curvetext.h"
+#include "output/vesselview/vesselform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace zephran {
+
+using vessel::KG_PER_LB;
+using vessel::PA_PER_PSF;
+
+namespace {
+
+constexpr double BAR = 1e5;
+constexpr double ZEROC = 273.15;
+// Points of the fixed model's curves: even steps from 0 to its end.
+constexpr int FIXED_INTERVALS = 250;
+
+double barOfPsf(double psf) { return psf * PA_PER_PSF / BAR; }
+double degCOfDegR(double degR) { return degR * vessel::K_PER_DEGR - ZEROC; }
+
+ModelPoint fixedPointAt(const CALCSTATE& s, double t) {
+    const GasState g = gasStateAt(s, t);
+    ModelPoint p;
+    p.minutes = t / 60;
+    p.pressure = barOfPsf(g.pressure);
+    p.gasTemperature = degCOfDegR(g.temperature);
+    p.wallTemperature = p.gasTemperature;
+    p.gasLeft = g.weight * KG_PER_LB;
+    p.rate = releaseRateAt(s, t) * KG_PER_LB;
+    const ChokedFlowEnd end = chokedFlowEnd(s);
+    p.choked = end.chokedAtStart && t <= end.time;
+    return p;
+}
+
+ModelPoint vesselPoint(const vessel::Sample& s) {
+    ModelPoint p;
+    p.minutes = s.time / 60;
+    p.pressure = s.pressure / BAR;
+    p.gasTemperature = s.gasTemperature - ZEROC;
+    p.wallTemperature = s.wallTemperature - ZEROC;
+    p.gasLeft = s.gasMass;
+    p.rate = s.releaseRate;
+    p.choked = s.choked;
+    return p;
+}
+
+// The time the fixed model's law takes to a pressure (lbf/ft2) within its release.
+std::optional<double> fixedTimeTo(const CALCSTATE& s, double psf) {
+    if (!(psf <= s.PRES0 && psf >= ENDPRES))
+        return std::nullopt;
+    return (std::pow(psf, s.EXPP) - std::pow(s.PRES0, s.EXPP)) / RELCOEF(s);
+}
+
+std::string shortest(double x) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+Comparison compareModels(const ComparisonRequest& request) {
+    Comparison c;
+    const CALCSTATE& s = request.fixed;
+    c.fixedState = s;
+    c.mdmt = request.mdmt;
+    c.targetPressure = request.vesselCase.targetPressure.value_or(0) / BAR;
+    c.targetMinutes = request.sizing.time / 60;
+
+    // The fixed model.
+    const double tEnd = s.TDEPRESS > 0 ? s.TDEPRESS : 0;
+    const ChokedFlowEnd choke = chokedFlowEnd(s);
+    std::vector<double> times;
+    times.reserve(FIXED_INTERVALS + 2);
+    for (int i = 0; i <= FIXED_INTERVALS && (i == 0 || tEnd > 0); ++i)
+        times.push_back(tEnd * (static_cast<double>(i) / FIXED_INTERVALS));
+    if (choke.chokedAtStart && choke.time > 0 && choke.time < tEnd)
+        times.push_back(choke.time);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    c.fixed.reserve(times.size());
+    for (double t : times)
+        c.fixed.push_back(fixedPointAt(s, t));
+    ModelFigures& f = c.fixedFigures;
+    f.endPressure = barOfPsf(ENDPRES);
+    if (s.TDEPRESS > 0)
+        f.timeToEnd = s.TDEPRESS / 60;
+    f.peakRate = c.fixed.front().rate;
+    f.chokedAtStart = choke.chokedAtStart;
+    f.chokedUntil = choke.time / 60;
+    if (const auto t = fixedTimeTo(s, request.vesselCase.targetPressure.value_or(0) / PA_PER_PSF))
+        f.timeToTarget = *t / 60;
+    f.massReleased = c.fixed.front().gasLeft - c.fixed.back().gasLeft;
+
+    // The vessel model.
+    const vessel::VesselResult r = vessel::runVessel(request.vesselCase);
+    c.status = r.status;
+    c.message = r.message;
+    c.input = r.input;
+    c.rhsEvaluations = r.rhsEvaluations;
+    c.vessel.reserve(r.series.size());
+    for (const vessel::Sample& sample : r.series)
+        c.vessel.push_back(vesselPoint(sample));
+    ModelFigures& v = c.vesselFigures;
+    const vessel::VesselEvents& e = r.events;
+    v.endPressure = c.vessel.empty() ? 0 : c.vessel.back().pressure;
+    if (e.timeToEnd)
+        v.timeToEnd = *e.timeToEnd / 60;
+    v.peakRate = e.peakRate;
+    v.chokedAtStart = e.chokedAtStart;
+    v.chokedToEnd = e.chokedToEnd;
+    v.chokedUntil = e.chokedUntil / 60;
+    if (e.timeToTarget)
+        v.timeToTarget = *e.timeToTarget / 60;
+    v.massReleased = e.massReleased;
+    c.lowestGasTemperature = e.lowestGasTemperature.value - ZEROC;
+    c.lowestGasAt = e.lowestGasTemperature.time / 60;
+    c.lowestWallTemperature = e.lowestWallTemperature.value - ZEROC;
+    c.lowestWallAt = e.lowestWallTemperature.time / 60;
+
+    if (c.mdmt && !c.vessel.empty()) {
+        const double m = *c.mdmt;
+        for (std::size_t i = 0; i < c.vessel.size(); ++i) {
+            const ModelPoint& b = c.vessel[i];
+            if (!(b.wallTemperature < m))
+                continue;
+            if (i == 0) {
+                c.belowMdmtAt = 0;
+            } else {
+                // Between the two samples that straddle it.
+                const ModelPoint& a = c.vessel[i - 1];
+                const double share =
+                    (a.wallTemperature - m) / (a.wallTemperature - b.wallTemperature);
+                c.belowMdmtAt = a.minutes + share * (b.minutes - a.minutes);
+            }
+            break;
+        }
+    }
+    c.endMinutes = std::max(tEnd / 60, c.vessel.empty() ? 0.0 : c.vessel.back().minutes);
+
+    if (request.withSizing && r.status == vessel::VesselStatus::Ok)
+        applySizing(c, sizeHoles(request));
+    return c;
+}
+
+HoleFigures sizeHoles(const ComparisonRequest& request) {
+    const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
+    HoleFigures h;
+    h.targetPressure = size.targetPressure / BAR;
+    h.targetMinutes = size.targetTime / 60;
+    const auto take = [](const vessel::HoleSize& from, std::optional<double>& hole,
+                         std::string& message) {
+        if (from.status == vessel::VesselStatus::Ok)
+            hole = from.holeDiameter * 1000;
+        else
+            message = from.message;
+    };
+    take(size.vessel, h.vessel, h.vesselMessage);
+    take(size.fixedLaw, h.fixed, h.fixedMessage);
+    return h;
+}
+
+void applySizing(Comparison& c, const HoleFigures& h) {
+    c.sized = true;
+    c.targetPressure = h.targetPressure;
+    c.targetMinutes = h.targetMinutes;
+    c.vesselFigures.hole = h.vessel;
+    c.vesselFigures.holeMessage = h.vesselMessage;
+    c.fixedFigures.hole = h.fixed;
+    c.fixedFigures.holeMessage = h.fixedMessage;
+}
+
+namespace {
+
+// The point of a series at `minutes`, held within it, straight between its samples.
+std::optional<ModelPoint> between(const std::vector<ModelPoint>& pts, double minutes) {
+    if (pts.empty())
+        return std::nullopt;
+    if (!(minutes > pts.front().minutes))
+        return pts.front();
+    if (!(minutes < pts.back().minutes))
+        return pts.back();
+    const auto hi = std::upper_bound(pts.begin(), pts.end(), minutes,
+                                     [](double m, const ModelPoint& p) { return m < p.minutes; });
+    const ModelPoint& b = *hi;
+    const ModelPoint& a = *(hi - 1);
+    const double w = (minutes - a.minutes) / (b.minutes - a.minutes);
+    const auto mix = [w](double x, double y) { return x + w * (y - x); };
+    ModelPoint p;
+    p.minutes = minutes;
+    p.pressure = mix(a.pressure, b.pressure);
+    p.gasTemperature = mix(a.gasTemperature, b.gasTemperature);
+    p.wallTemperature = mix(a.wallTemperature, b.wallTemperature);
+    p.gasLeft = mix(a.gasLeft, b.gasLeft);
+    p.rate = mix(a.rate, b.rate);
+    p.choked = a.choked;
+    return p;
+}
+
+} // namespace
+
+CursorValues valuesAt(const Comparison& c, double minutes) {
+    CursorValues v;
+    v.minutes = std::clamp(minutes, 0.0, c.endMinutes);
+    v.vessel = between(c.vessel, v.minutes);
+    if (!c.fixed.empty()) {
+        const double end = c.fixed.back().minutes;
+        v.fixed = fixedPointAt(c.fixedState, std::min(v.minutes, end) * 60);
+    }
+    return v;
+}
+
+std::string cursorText(const CursorValues& v, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
+    std::string t = "At " + n(v.minutes) + " min";
+    if (v.vessel)
+        t += "\nVessel model: " + n(v.vessel->pressure) + " bar abs, gas " +
+             n(v.vessel->gasTemperature) + " degC, wall " + n(v.vessel->wallTemperature) +
+             " degC, " + n(v.vessel->gasLeft) + " kg left, " + n(v.vessel->rate) + " kg/s" +
+             (v.vessel->choked ? ", choked" : ", not choked");
+    if (v.fixed)
+        t += "\nFixed model: " + n(v.fixed->pressure) + " bar abs, gas " +
+             n(v.fixed->gasTemperature) + " degC, " + n(v.fixed->gasLeft) + " kg left, " +
+             n(v.fixed->rate) + " kg/s";
+    return t;
+}
+
+std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view sep) {
+    const auto n = [sep](double x) { return significantDigits(x, 4, sep); };
+    const auto minutes = [&](const std::optional<double>& m) {
+        return m ? n(*m) + " min" : std::string("not reached");
+    };
+    const ModelFigures& f = c.fixedFigures;
+    const ModelFigures& v = c.vesselFigures;
+    const bool ran = !c.vessel.empty();
+    std::vector<CompareLine> lines;
+    lines.push_back({"timeToEnd", "Time to the end pressure",
+                     minutes(f.timeToEnd) + " (to " + n(f.endPressure) + " bar abs)",
+                     ran ? minutes(v.timeToEnd) + " (to " + n(v.endPressure) + " bar abs)" : ""});
+    lines.push_back({"peakRate", "Peak release rate", n(f.peakRate) + " kg/s",
+                     ran ? n(v.peakRate) + " kg/s" : ""});
+    const auto choked = [&](const ModelFigures& m) {
+        if (!m.chokedAtStart)
+            return std::string("not choked at the start");
+        if (m.chokedToEnd)
+            return "still choked at " + n(m.chokedUntil) + " min";
+        return n(m.chokedUntil) + " min";
+    };
+    lines.push_back({"chokedUntil", "End of choked flow", choked(f), ran ? choked(v) : ""});
+    lines.push_back({"timeToTarget", "Time to the target, " + n(c.targetPressure) + " bar abs",
+                     minutes(f.timeToTarget), ran ? minutes(v.timeToTarget) : ""});
+    lines.push_back({"massReleased", "Mass released", n(f.massReleased) + " kg",
+                     ran ? n(v.massReleased) + " kg" : ""});
+    if (ran) {
+        lines.push_back({"lowestGas", "Lowest gas temperature", "",
+                         n(c.lowestGasTemperature) + " degC at " + n(c.lowestGasAt) + " min"});
+        lines.push_back({"lowestWall", "Lowest wall temperature", "",
+                         n(c.lowestWallTemperature) + " degC at " + n(c.lowestWallAt) + " min"});
+        if (c.mdmt)
+            lines.push_back(
+                {"mdmt", "Wall against the MDMT of " + n(*c.mdmt) + " degC", "",
+                 c.belowMdmtAt ? "below it from " + n(*c.belowMdmtAt) + " min" : "stays above it"});
+    }
+    const auto hole = [&](const ModelFigures& m) {
+        return m.hole ? n(*m.hole) + " mm" : m.holeMessage;
+    };
+    if (ran && c.sized)
+        lines.push_back({"hole",
+                         "Hole that meets the target, " + n(c.targetPressure) + " bar abs in " +
+                             n(c.targetMinutes) + " min",
+                         hole(f), hole(v)});
+    return lines;
+}
+
+std::vector<std::size_t> plottedSamples(const std::vector<ModelPoint>& pts, std::size_t most) {
+    std::vector<std::size_t> kept;
+    if (pts.size() <= most || most < 2) {
+        kept.resize(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            kept[i] = i;
+        return kept;
+    }
+    // The series' time cut into `most` equal spans: the first sample of each span is drawn.
+    const double start = pts.front().minutes;
+    const double perSpan = static_cast<double>(most) / (pts.back().minutes - start);
+    const auto span = [&](std::size_t i) { return std::floor((pts[i].minutes - start) * perSpan); };
+    kept.push_back(0);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const bool bend = pts[i].choked != pts[i - 1].choked || pts[i].choked != pts[i + 1].choked;
+        if (bend || span(i) > span(kept.back()))
+            kept.push_back(i);
+    }
+    kept.push_back(pts.size() - 1);
+    return kept;
+}
+
+std::string comparisonCsv(const Comparison& c) {
+    std::string out = "Time (s),Time (min),"
+                      "Vessel model: pressure (bar abs),Vessel model: gas temperature (degC),"
+                      "Vessel model: wall temperature (degC),Vessel model: gas left (kg),"
+                      "Vessel model: release rate (kg/s),Vessel model: flow choked (1 or 0),"
+                      "Fixed model: pressure (bar abs),Fixed model: gas temperature (degC),"
+                      "Fixed model: gas left (kg),Fixed model: release rate (kg/s)\r\n";
+    const double fixedEnd = c.fixed.empty() ? 0 : c.fixed.back().minutes;
+    const auto fixedCells = [&](double minutes) {
+        if (c.fixed.empty() || minutes > fixedEnd)
+            return std::string(",,,");
+        const ModelPoint p = fixedPointAt(c.fixedState, minutes * 60);
+        return shortest(p.pressure) + "," + shortest(p.gasTemperature) + "," + shortest(p.gasLeft) +
+               "," + shortest(p.rate);
+    };
+    for (const ModelPoint& p : c.vessel) {
+        out += shortest(p.minutes * 60) + "," + shortest(p.minutes) + ",";
+        for (double x : {p.pressure, p.gasTemperature, p.wallTemperature, p.gasLeft, p.rate})
+            out += shortest(x) + ",";
+        out += p.choked ? "1," : "0,";
+        out += fixedCells(p.minutes) + "\r\n";
+    }
+    const double vesselEnd = c.vessel.empty() ? -1 : c.vessel.back().minutes;
+    for (const ModelPoint& p : c.fixed) {
+        if (!(p.minutes > vesselEnd))
+            continue;
+        out += shortest(p.minutes * 60) + "," + shortest(p.minutes) + ",,,,,,,";
+        out += shortest(p.pressure) + "," + shortest(p.gasTemperature) + "," + shortest(p.gasLeft) +
+               "," + shortest(p.rate) + "\r\n";
+    }
+    return out;
+}
+
+std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form) {
+    std::string t = "Vessel model (energy balance with the wall) and fixed model (ideal gas, "
+                    "isentropic, choked flow, Cd 0.72): ";
+    bool first = true;
+    for (Field fld : SCREENORDER) {
+        if (fld == Field::Elapsed)
+            continue;
+        const InputField& in = inputField(fld);
+        t += (first ? "" : ", ") + std::string(in.label) + " " + fieldText(typed, fld);
+        if (*in.unit)
+            t += std::string(" ") + in.unit;
+        first = false;
+    }
+    t += "; ";
+    first = true;
+    for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
+        const auto it = form.find(f.option);
+        const std::string text = it == form.end() ? std::string() : it->second;
+        const std::string unit = vesselFormUnit(f.option);
+        t += (first ? "" : ", ") + std::string(f.label) + " ";
+        if (text.empty())
+            t += vesselFormEmptyMeans(f.option);
+        else
+            t += text + (unit.empty() ? std::string() : " " + unit);
+        first = false;
+    }
+    return t;
+}
+
+} // namespace zephran

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The VESSEL MODEL window's figures: the vessel model and the fixed model run for the same
+// case, side by side in one set of units (minutes, bar abs, degC, kg, kg/s), with the texts the
+// window shows and the CSV it exports. Both models start from the fixed model's initial
+// absolute pressure and temperature; both are shown from their absolute states converted
+// exactly (the fixed model's own windows count degC from 492 degR and kg as 0.454 lb, so its
+// curves here start 0.18 K warmer and hold 0.09 % less gas than RELEASE CURVES shows).
+
+#include "model/calcstate.h"
+#include "model/inputs.h"
+#include "vessel/vessel.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zephran {
+
+// One point of either model.
+struct ModelPoint {
+    double minutes = 0;
+    double pressure = 0;        // bar absolute
+    double gasTemperature = 0;  // degC
+    double wallTemperature = 0; // degC; the vessel model's only (the fixed model has no wall)
+    double gasLeft = 0;         // kg
+    double rate = 0;            // kg/s
+    bool choked = false;
+};
+
+// The figures both models give.
+struct ModelFigures {
+    double endPressure = 0;             // bar abs, where the run ends
+    std::optional<double> timeToEnd;    // min, to that pressure
+    double peakRate = 0;                // kg/s
+    bool chokedAtStart = false;         // false: not choked even at the start
+    bool chokedToEnd = false;           // still choked where the run ends
+    double chokedUntil = 0;             // min
+    std::optional<double> timeToTarget; // min, to the target pressure
+    double massReleased = 0;            // kg, to the end of the run
+    std::optional<double> hole;         // mm, the hole that meets the sizing target
+    std::string holeMessage;            // why there is none
+};
+
+struct ComparisonRequest {
+    CALCSTATE fixed;               // the fixed model's record after CALFUN
+    vessel::VesselCase vesselCase; // its targetPressure the sizing's target pressure
+    vessel::SizingTarget sizing;
+    std::optional<double> mdmt; // degC, the minimum design metal temperature
+    bool withSizing = true;     // also the hole that meets the target (sizeHoles)
+};
+
+struct Comparison {
+    vessel::VesselStatus status = vessel::VesselStatus::Ok;
+    std::string message; // the vessel model's, when it did not run to its end
+    std::string input;   // the option of the refused input, when it was refused
+
+    CALCSTATE fixedState;
+    std::vector<ModelPoint> vessel; // the vessel model's series (up to its stop)
+    std::vector<ModelPoint> fixed;  // the fixed model from 0 to its end
+    ModelFigures vesselFigures, fixedFigures;
+    double lowestGasTemperature = 0, lowestGasAt = 0;   // degC, min (vessel model)
+    double lowestWallTemperature = 0, lowestWallAt = 0; // degC, min (vessel model)
+    double targetPressure = 0;                          // bar abs
+    double targetMinutes = 0;                           // min, of the sizing
+    std::optional<double> mdmt;                         // degC
+    std::optional<double> belowMdmtAt;                  // min, the wall's first time below it
+    double endMinutes = 0;                              // the time axis: the longer run
+    bool sized = false; // the holes that meet the target are in the figures
+    long rhsEvaluations = 0;
+};
+
+// Both models for the case. The vessel model's failure (refused, two-phase, failed) is its
+// status and message; the fixed model's figures are there in any case.
+Comparison compareModels(const ComparisonRequest& request);
+
+// The hole that meets the sizing target in each model: several runs of the vessel model
+// (root-finding) and the fixed model's closed form. compareModels finds them too, unless told
+// not to; a window can find them after it has drawn the curves.
+struct HoleFigures {
+    double targetPressure = 0, targetMinutes = 0; // bar abs, min
+    std::optional<double> vessel, fixed;          // mm
+    std::string vesselMessage, fixedMessage;      // why there is none
+};
+HoleFigures sizeHoles(const ComparisonRequest& request);
+void applySizing(Comparison& c, const HoleFigures& h);
+
+// Both models at one time (held within each run; the fixed model from its closed form, the
+// vessel model between its samples).
+struct CursorValues {
+    double minutes = 0;
+    std::optional<ModelPoint> vessel, fixed;
+};
+CursorValues valuesAt(const Comparison& c, double minutes);
+std::string cursorText(const CursorValues& v, std::string_view decimalSeparator);
+
+// The samples a plot of a series draws, by index: the first and the last, both samples where
+// the flow stops being choked (so that the curve's bend is where it is), and between them the
+// first sample in each of `most` equal spans of the series' time. A series of at most `most`
+// samples is drawn whole. A plot a few hundred pixels wide shows no more than that.
+std::vector<std::size_t> plottedSamples(const std::vector<ModelPoint>& pts, std::size_t most);
+
+// One line of the readout: a caption and each model's value ("" where a model gives none).
+struct CompareLine {
+    std::string key; // stable name: "timeToEnd", "peakRate", ...
+    std::string caption;
+    std::string fixed;
+    std::string vessel;
+};
+std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view decimalSeparator);
+
+// The two models' time series as CSV: the vessel model's sample times with the fixed model at
+// the same times (empty past its end), then the fixed model's own times past the vessel
+// model's end. A header row with units; the point as the decimal mark; lines end in "\r\n".
+std::string comparisonCsv(const Comparison& c);
+
+// The picture's heading: both models and every input, the seven typed texts and the form's
+// fields ("label value unit", or what an empty one stands for).
+std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form);
+
+} // namespace zephran

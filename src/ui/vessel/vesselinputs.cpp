@@ -1,0 +1,370 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/vessel/vesselinputs.h"
+
+#include "output/vesselview/vesselform.h"
+#include "ui/curves/readoutlabels.h"
+#include "ui/vessel/mixturetable.h"
+#include "ui/widgets/palettes.h"
+#include "ui/widgets/qttext.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace zephran::ui {
+
+namespace {} // namespace
+
+QColor warningColour(const QPalette& palette) {
+    // Red that reads on the window's own background, light or dark.
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(255, 125, 115)
+                                                             : QColor(190, 30, 30);
+}
+
+namespace {
+
+QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")); }
+
+const zephran::VesselFormField& formField(const char* option) {
+    return *zephran::vesselFormField(option);
+}
+
+} // namespace
+
+VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
+    setObjectName("vesselInputs");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(6);
+
+    const auto group = [&](const QString& title) {
+        auto* box = new QGroupBox(title, this);
+        auto* form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setLabelAlignment(Qt::AlignLeft);
+        form->setHorizontalSpacing(8);
+        form->setVerticalSpacing(3);
+        column->addWidget(box);
+        return form;
+    };
+
+    QFormLayout* gas = group("GAS");
+    gasKind_ = addChoice(gas, "gasKind", "&Gas",
+                         {{"ideal", "Ideal gas of k and molecular weight"},
+                          {"table", "A gas of the table (Peng-Robinson)"},
+                          {"mixture", "A mixture (Peng-Robinson)"}});
+    QList<QPair<QString, QString>> names;
+    for (const std::string& n : vessel::gasNames())
+        names.append({fromUtf8(n), fromUtf8(n)});
+    gasName_ = addChoice(gas, "gasName", "Gas &name", names);
+    setChoice(gasName_, "nitrogen");
+    QStringList gasNames;
+    for (const auto& [data, text] : names)
+        gasNames << data;
+    mixture_ = new MixtureTable(gasNames, QLocale::system().decimalPoint().toStdString(), this);
+    mixture_->setToolTip("The gases of the table with their mole fractions, adding up to 1");
+    auto* mixtureLabel = new QLabel("&Mixture", this);
+    mixtureLabel->setBuddy(mixture_);
+    gas->addRow(mixtureLabel, mixture_);
+    // The table's text is kept in a line edit of the form that is never shown, so that RESET,
+    // the saved values and the reading of the form take it as they take every other field.
+    auto* mixtureText = new QLineEdit(this);
+    mixtureText->setObjectName("gas");
+    mixtureText->hide();
+    lines_.insert("gas", mixtureText);
+    connect(mixture_, &MixtureTable::changed, this, [this, mixtureText] {
+        fromTable_ = true;
+        mixtureText->setText(mixture_->text());
+        fromTable_ = false;
+    });
+    connect(mixtureText, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!fromTable_)
+            mixture_->setText(text);
+    });
+    addMessage(gas, "gas");
+
+    QFormLayout* vessel = group("VESSEL");
+    sizeBy_ = addChoice(vessel, "sizeBy", "&Size by",
+                        {{"ratio", "Length-to-diameter ratio"}, {"diameter", "Inside diameter"}});
+    addLine(vessel, "length-to-diameter", "&Length / diameter");
+    addMessage(vessel, "length-to-diameter");
+    addLine(vessel, "inside-diameter", "Inside &diameter");
+    addMessage(vessel, "inside-diameter");
+    addChoice(vessel, "heads", "&Heads", {{"flat", "Flat"}, {"elliptical", "2:1 elliptical"}});
+    addChoice(vessel, "orientation", "&Orientation",
+              {{"vertical", "Vertical"}, {"horizontal", "Horizontal"}});
+
+    QFormLayout* wall = group("WALL");
+    addLine(wall, "wall-thickness", "&Thickness");
+    addMessage(wall, "wall-thickness");
+    material_ = addChoice(wall, "wall-material", "Mate&rial",
+                          {{"carbon-steel", "Carbon steel"},
+                           {"stainless-steel", "Stainless steel"},
+                           {"aluminium", "Aluminium"},
+                           {"typed", "Density and heat capacity typed"}});
+    addLine(wall, "wall-density", "Densit&y");
+    addMessage(wall, "wall-density");
+    addLine(wall, "wall-heat-capacity", "Heat &capacity");
+    addMessage(wall, "wall-heat-capacity");
+
+    QFormLayout* heat = group("HEAT");
+    auto* presets = new QWidget(this);
+    auto* presetRow = new QHBoxLayout(presets);
+    presetRow->setContentsMargins(0, 0, 0, 0);
+    presetRow->setSpacing(3);
+    for (const auto& [name, caption, value] :
+         {std::tuple{"presetStillAir", "Still air", "5"}, std::tuple{"presetWind", "Wind", "25"},
+          std::tuple{"presetInsulated", "Insulated", "0"}}) {
+        auto* b = new QPushButton(QString("%1 %2").arg(caption, value), presets);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setToolTip(QString("Outside coefficient %1 W/(m2 K)").arg(value));
+        const QString v = value;
+        connect(b, &QPushButton::clicked, this, [this, v] {
+            lines_["outside-coefficient"]->setText(v);
+            emit changed();
+        });
+        presetRow->addWidget(b);
+    }
+    addLine(heat, "outside-coefficient", "O&utside coefficient");
+    heat->addRow(QString(), presets);
+    addMessage(heat, "outside-coefficient");
+    insideFrom_ =
+        addChoice(heat, "insideFrom", "&Inside coefficient",
+                  {{"correlation", "From the free-convection correlation"}, {"typed", "Typed"}});
+    addLine(heat, "inside-coefficient", "Inside, t&yped");
+    addMessage(heat, "inside-coefficient");
+    addLine(heat, "ambient", "&Ambient");
+    lines_["ambient"]->setPlaceholderText("the initial gas temperature");
+    addMessage(heat, "ambient");
+
+    QFormLayout* hole = group("HOLE AND RUN");
+    addLine(hole, "discharge-coefficient", "Disc&harge coefficient");
+    addMessage(hole, "discharge-coefficient");
+    addLine(hole, "back-pressure", "&Back pressure");
+    addMessage(hole, "back-pressure");
+    addLine(hole, "end-pressure", "&End pressure");
+    lines_["end-pressure"]->setPlaceholderText("back + 1 % of the gauge pressure");
+    addMessage(hole, "end-pressure");
+    addLine(hole, "end-time", "End ti&me");
+    lines_["end-time"]->setPlaceholderText("none: to the end pressure");
+    addMessage(hole, "end-time");
+
+    QFormLayout* criteria = group("CRITERIA");
+    addLine(criteria, "target-pressure", "Target &pressure");
+    lines_["target-pressure"]->setPlaceholderText("lower of 50 % gauge, 6.9 bar g");
+    addMessage(criteria, "target-pressure");
+    addLine(criteria, "target-time", "Target tim&e");
+    addMessage(criteria, "target-time");
+    addLine(criteria, "mdmt", "MD&MT");
+    lines_["mdmt"]->setPlaceholderText("none");
+    lines_["mdmt"]->setToolTip("Minimum design metal temperature");
+    addMessage(criteria, "mdmt");
+
+    reset_ = new QPushButton("RE&SET", this);
+    reset_->setObjectName("reset");
+    reset_->setAutoDefault(false);
+    reset_->setToolTip("Puts back the default of every field");
+    connect(reset_, &QPushButton::clicked, this, &VesselInputs::reset);
+    auto* resetRow = new QHBoxLayout;
+    resetRow->addStretch(1);
+    resetRow->addWidget(reset_);
+    column->addLayout(resetRow);
+    column->addStretch(1);
+
+    for (QComboBox* c : choices_)
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            updateEnabled();
+            if (!loading_)
+                emit changed();
+        });
+    for (QLineEdit* l : lines_)
+        connect(l, &QLineEdit::textChanged, this, [this] {
+            if (!loading_)
+                emit changed();
+        });
+
+    reset();
+    load();
+}
+
+QLineEdit* VesselInputs::addLine(QFormLayout* form, const char* option, const QString& caption,
+                                 QWidget* beside) {
+    const zephran::VesselFormField& f = formField(option);
+    const QString unitText = fromUtf8(vesselFormUnit(option));
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(option);
+    edit->setMaxLength(200);
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    h->addWidget(edit, 1);
+    if (!unitText.isEmpty()) {
+        auto* unit = new QLabel(unitText, row);
+        unit->setObjectName(QString(option) + "Unit");
+        unit->setMinimumWidth(52);
+        h->addWidget(unit);
+    }
+    if (beside)
+        h->addWidget(beside);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(edit);
+    edit->setAccessibleName(QString::fromLatin1(f.label) +
+                            (unitText.isEmpty() ? QString() : ", " + unitText));
+    form->addRow(label, row);
+    lines_.insert(QString::fromLatin1(option), edit);
+    return edit;
+}
+
+QComboBox* VesselInputs::addChoice(QFormLayout* form, const char* name, const QString& caption,
+                                   const QList<QPair<QString, QString>>& items) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    for (const auto& [data, text] : items)
+        box->addItem(text, data);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(box);
+    box->setAccessibleName(QString(caption).remove('&'));
+    form->addRow(label, box);
+    choices_.insert(QString::fromLatin1(name), box);
+    return box;
+}
+
+void VesselInputs::addMessage(QFormLayout* form, const char* option) {
+    auto* message = new WrappedLabel(this);
+    message->setObjectName(QString(option) + "Message");
+    message->setWordWrap(true);
+    message->setTextFormat(Qt::PlainText);
+    setColour(message, QPalette::WindowText, warningColour(palette()));
+    QFont f = message->font();
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    message->setFont(f);
+    message->hide();
+    form->addRow(message);
+    messages_.insert(QString::fromLatin1(option), message);
+}
+
+void VesselInputs::setChoice(QComboBox* box, const QString& data) {
+    const int i = box->findData(data);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+}
+
+void VesselInputs::updateEnabled() {
+    const QString kind = gasKind_->currentData().toString();
+    gasName_->setEnabled(kind == "table");
+    mixture_->setEnabled(kind == "mixture");
+    const bool byDiameter = sizeBy_->currentData().toString() == "diameter";
+    lines_["inside-diameter"]->setEnabled(byDiameter);
+    lines_["length-to-diameter"]->setEnabled(!byDiameter);
+    const bool typedWall = material_->currentData().toString() == "typed";
+    lines_["wall-density"]->setEnabled(typedWall);
+    lines_["wall-heat-capacity"]->setEnabled(typedWall);
+    lines_["inside-coefficient"]->setEnabled(insideFrom_->currentData().toString() == "typed");
+}
+
+vessel::OptionTexts VesselInputs::texts() const {
+    vessel::OptionTexts t;
+    const auto line = [this](const char* option) { return toUtf8(lines_[option]->text()); };
+    const QString kind = gasKind_->currentData().toString();
+    t["gas"] = kind == "table"     ? toUtf8(gasName_->currentData().toString())
+               : kind == "mixture" ? line("gas")
+                                   : std::string();
+    const bool byDiameter = sizeBy_->currentData().toString() == "diameter";
+    t["inside-diameter"] = byDiameter ? line("inside-diameter") : std::string();
+    t["length-to-diameter"] = byDiameter ? std::string() : line("length-to-diameter");
+    t["heads"] = toUtf8(choices_["heads"]->currentData().toString());
+    t["orientation"] = toUtf8(choices_["orientation"]->currentData().toString());
+    t["wall-thickness"] = line("wall-thickness");
+    const std::string material = toUtf8(material_->currentData().toString());
+    t["wall-material"] = material == "typed" ? std::string() : material;
+    t["wall-density"] = material == "typed" ? line("wall-density") : std::string();
+    t["wall-heat-capacity"] = material == "typed" ? line("wall-heat-capacity") : std::string();
+    t["outside-coefficient"] = line("outside-coefficient");
+    t["inside-coefficient"] =
+        insideFrom_->currentData().toString() == "typed" ? line("inside-coefficient") : "";
+    for (const char* option : {"ambient", "back-pressure", "discharge-coefficient", "end-pressure",
+                               "end-time", "target-pressure", "target-time", "mdmt"})
+        t[option] = line(option);
+    return t;
+}
+
+void VesselInputs::showErrors(const std::vector<vessel::FieldError>& errors) {
+    for (auto it = messages_.begin(); it != messages_.end(); ++it) {
+        QString text;
+        for (const vessel::FieldError& e : errors)
+            if (fromUtf8(e.option) == it.key())
+                text = fromUtf8(e.message);
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper(); // a sentence under its field
+        it.value()->setText(text);
+        it.value()->setVisible(!text.isEmpty());
+        if (QWidget* f = field(it.key()))
+            f->setAccessibleDescription(text);
+    }
+}
+
+QString VesselInputs::errorText(const QString& option) const {
+    const QLabel* m = messages_.value(option);
+    return m ? m->text() : QString();
+}
+
+QWidget* VesselInputs::field(const QString& option) const {
+    if (option == "gas")
+        return mixture_;
+    if (QLineEdit* l = lines_.value(option))
+        return l;
+    return choices_.value(option);
+}
+
+void VesselInputs::reset() {
+    loading_ = true;
+    for (auto it = lines_.begin(); it != lines_.end(); ++it)
+        it.value()->setText(QString::fromLatin1(formField(toUtf8(it.key()).c_str()).defaultText));
+    lines_["length-to-diameter"]->setText("3");
+    lines_["inside-diameter"]->setText("1");
+    lines_["wall-density"]->setText("7850");
+    lines_["wall-heat-capacity"]->setText("490");
+    lines_["inside-coefficient"]->setText("50");
+    for (QComboBox* c : choices_)
+        c->setCurrentIndex(0);
+    setChoice(gasName_, "nitrogen");
+    loading_ = false;
+    updateEnabled();
+    emit changed();
+}
+
+void VesselInputs::save() const {
+    QSettings s = settings();
+    for (auto it = lines_.begin(); it != lines_.end(); ++it)
+        s.setValue("lines/" + it.key(), it.value()->text());
+    for (auto it = choices_.begin(); it != choices_.end(); ++it)
+        s.setValue("choices/" + it.key(), it.value()->currentData().toString());
+}
+
+void VesselInputs::load() {
+    const QSettings s = settings();
+    loading_ = true;
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+        const QVariant v = s.value("lines/" + it.key());
+        if (v.isValid())
+            it.value()->setText(v.toString());
+    }
+    for (auto it = choices_.begin(); it != choices_.end(); ++it) {
+        const QVariant v = s.value("choices/" + it.key());
+        if (v.isValid())
+            setChoice(it.value(), v.toString());
+    }
+    loading_ = false;
+    updateEnabled();
+}
+
+} // namespace zephran::ui

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "vessel/vessel.h"
+
+#include <QColor>
+#include <QMap>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zephran::ui {
+
+class MixtureTable;
+
+// The colour of a refusal's message on a window of this palette.
+QColor warningColour(const QPalette& palette);
+
+// The inputs panel of the VESSEL MODEL window: a form of the vessel model's inputs, each with
+// its label and unit and, under it, the message of a refused text. It holds texts only; the
+// window reads them (vesselform.h) and gives back the messages. The panel starts from the
+// values last used (QSettings: organisation "ZEPHRAN", application "VESSELMODEL"); RESET puts
+// back the defaults.
+class VesselInputs : public QWidget {
+    Q_OBJECT
+public:
+    explicit VesselInputs(QWidget* parent = nullptr);
+
+    // The option texts of the form, by option name (vesselform.h); empty where a choice
+    // leaves the option to its default.
+    vessel::OptionTexts texts() const;
+
+    // Shows each message under its field and clears the others.
+    void showErrors(const std::vector<vessel::FieldError>& errors);
+    // The message shown under the field of the option; empty when none.
+    QString errorText(const QString& option) const;
+
+    // The field of the option (a line edit or a choice; the mixture's table for "gas");
+    // nullptr when the form has none.
+    QWidget* field(const QString& option) const;
+
+    void reset();      // RESET: the defaults of every field
+    void save() const; // the current values into the settings
+
+signals:
+    void changed(); // any field changed, by the user or by RESET
+
+private:
+    QLineEdit* addLine(QFormLayout* form, const char* option, const QString& caption,
+                       QWidget* beside = nullptr);
+    QComboBox* addChoice(QFormLayout* form, const char* name, const QString& caption,
+                         const QList<QPair<QString, QString>>& items);
+    void addMessage(QFormLayout* form, const char* option);
+    void updateEnabled();
+    void load();
+    void setChoice(QComboBox* box, const QString& data);
+
+    QMap<QString, QLineEdit*> lines_;
+    QMap<QString, QComboBox*> choices_;
+    QMap<QString, QLabel*> messages_;
+    QComboBox* gasKind_ = nullptr;
+    QComboBox* gasName_ = nullptr;
+    MixtureTable* mixture_ = nullptr;
+    bool fromTable_ = false;
+    QComboBox* sizeBy_ = nullptr;
+    QComboBox* material_ = nullptr;
+    QComboBox* insideFrom_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    bool loading_ = false;
+};
+
+} // namespace zephran::ui

@@ -1,0 +1,586 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/vessel/vesselwindow.h"
+
+#include "output/commands/curvetext.h"
+#include "output/vesselview/vesselform.h"
+#include "ui/curves/chartexport.h"
+#include "ui/curves/curveplot.h"
+#include "ui/curves/picturearea.h"
+#include "ui/curves/readoutlabels.h"
+#include "ui/vessel/vesselinputs.h"
+#include "ui/vessel/vesselplot.h"
+#include "ui/widgets/palettes.h"
+#include "ui/widgets/pictures.h"
+#include "ui/widgets/qttext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace zephran::ui {
+
+namespace {
+
+// The vessel model's curves in the colours of RELEASE CURVES; the fixed model's in grey.
+const QColor FIXED(128, 128, 128);
+const QColor PRESSURE = lookOf(Quantity::Pressure).colour;
+const QColor GAS = lookOf(Quantity::Temperature).colour;
+const QColor WALL(106, 27, 154);
+const QColor GASLEFT = lookOf(Quantity::GasLeft).colour;
+const QColor RATE = lookOf(Quantity::Rate).colour;
+
+QFont pictureFont(double points, bool bold = false) { return plotFont(points, bold); }
+
+// At most about this many samples of a series a curve: more than a plot has pixels across at the
+// window's size, and a redraw lays out and paints every point.
+constexpr std::size_t PLOTTEDSAMPLES = 250;
+
+enum PlotIndex { PressurePlot, TemperaturePlot, GasLeftPlot, RatePlot };
+
+// A curve of one field of a series: a choice of field, no arithmetic.
+template <class Field>
+VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const QString& name,
+                          const QColor& colour, bool fixed) {
+    VesselPlot::Curve c;
+    c.name = name;
+    c.colour = colour;
+    if (fixed) {
+        c.style = Qt::DashLine;
+        c.width = 1.6;
+    }
+    const std::vector<std::size_t> shown = plottedSamples(pts, PLOTTEDSAMPLES);
+    c.points.reserve(static_cast<qsizetype>(shown.size()));
+    for (const std::size_t i : shown)
+        c.points.append(QPointF(pts[i].minutes, pts[i].*field));
+    return c;
+}
+
+} // namespace
+
+VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent)
+    : FormWindow(parent, Qt::Window) {
+    setObjectName("VesselWindow");
+    setWindowTitle(programName() + " - VESSEL MODEL");
+    setAccessibleName(windowTitle());
+    setWindowIcon(iconFor("frmsource"));
+
+    inputs_ = new VesselInputs;
+    // The first run, on the form as it was saved, while the rest of the window is made.
+    QFuture<Comparison> first;
+    firstTexts_ = inputs_->texts();
+    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, separator());
+    if (form.vesselCase) {
+        ComparisonRequest request{fixed, *form.vesselCase, form.sizing, form.mdmt};
+        request.withSizing = false; // found after the curves are drawn (startSizing)
+        first = QtConcurrent::run([request] { return compareModels(request); });
+    }
+    inputsArea_ = new QScrollArea(this);
+    inputsArea_->setObjectName("inputsArea");
+    inputsArea_->setWidget(inputs_);
+    inputsArea_->setWidgetResizable(true);
+    inputsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputsArea_->setMinimumWidth(inputs_->sizeHint().width() + 24);
+    inputsArea_->setFrameShape(QFrame::NoFrame);
+    inputsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the area
+
+    picture_ = pictureSurface(this);
+    auto* pictureArea = new PictureArea(picture_, this);
+
+    heading_ = textLabel(picture_, "heading", 9, true);
+    subheading_ = textLabel(picture_, "subheading", 8.5);
+
+    auto* plotsColumn = new QVBoxLayout;
+    plotsColumn->setSpacing(0);
+    plotsColumn->setContentsMargins(0, 0, 0, 0);
+    const char* names[] = {"plotPressure", "plotTemperature", "plotGasLeft", "plotRate"};
+    const char* titles[] = {"Pressure (bar abs)", "Temperature (degC)", "Gas left (kg)",
+                            "Release rate (kg/s)"};
+    for (std::size_t i = 0; i < plots_.size(); ++i) {
+        plots_[i] = new VesselPlot(QString::fromLatin1(names[i]), QString::fromLatin1(titles[i]),
+                                   i + 1 == plots_.size(), [this](double minutes) {
+                                       showCursorAt(minutes);
+                                       QToolTip::showText(QCursor::pos(), cursorText(), this);
+                                   });
+        plots_[i]->setParent(picture_);
+        plotsColumn->addWidget(plots_[i], 1);
+    }
+
+    readout_ = new QFrame(picture_);
+    readout_->setObjectName("readout");
+    readout_->setFixedWidth(330);
+    auto* readoutColumn = new QVBoxLayout(readout_);
+    readoutColumn->setContentsMargins(0, 4, 0, 0);
+    readoutColumn->setSpacing(2);
+    readoutColumn->addWidget(readoutTitle("THE TWO MODELS IN FIGURES", readout_));
+    readoutGrid_ = new QGridLayout;
+    readoutGrid_->setHorizontalSpacing(8);
+    readoutGrid_->setVerticalSpacing(1);
+    readoutColumn->addLayout(readoutGrid_);
+    readoutColumn->addSpacing(8);
+    readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
+    cursorValues_ = cursorValuesLabel(readout_, 8.5);
+    cursorValues_->setAccessibleName("Values at the cursor");
+    readoutColumn->addWidget(cursorValues_);
+    readoutColumn->addStretch(1);
+    auto* note = new WrappedLabel(readout_);
+    note->setObjectName("modelNote");
+    note->setFont(pictureFont(7.5));
+    note->setWordWrap(true);
+    note->setText(
+        "Vessel model: the mass and energy of the gas balanced with one lumped wall temperature, "
+        "heat from the ambient and a free-convection inside coefficient, choked and then "
+        "subsonic flow against the back pressure. Fixed model: the program's own release law "
+        "(ideal gas, isentropic, choked to its end). Both start from the same absolute state "
+        "and are shown in exact units; no stratification, no fire, single phase only.");
+    setColour(note, QPalette::WindowText, QColor(90, 90, 90));
+    readoutColumn->addWidget(note);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    body->addLayout(plotsColumn, 1);
+    body->addWidget(readout_, 0);
+    auto* pictureLayout = new PictureLayout(picture_);
+    pictureLayout->setContentsMargins(12, 10, 12, 8);
+    pictureLayout->setSpacing(3);
+    pictureLayout->addWidget(heading_);
+    pictureLayout->addWidget(subheading_);
+    pictureLayout->addLayout(body, 1);
+
+    message_ = new WrappedLabel(this);
+    message_->setObjectName("runMessage");
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setFocusPolicy(Qt::TabFocus);
+    message_->setContentsMargins(12, 4, 12, 0);
+    setColour(message_, QPalette::WindowText, warningColour(palette()));
+    message_->hide();
+
+    const auto button = [this](const char* name, const QString& caption) {
+        return windowButton(this, name, caption);
+    };
+    QPushButton* png = button("exportPng", "EXPORT &PNG...");
+    QPushButton* svg = button("exportSvg", "EXPORT S&VG...");
+    QPushButton* csv = button("exportCsv", "EXPORT &CSV...");
+    QPushButton* copy = button("copyPicture", "COPY PIC&TURE");
+    copy->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
+    QPushButton* close = button("close", "CL&OSE");
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 6, 12, 8);
+    buttons->setSpacing(6);
+    for (QPushButton* b : {png, svg, csv, copy})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(pictureArea, 1);
+    right->addWidget(message_);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(inputsArea_, 0);
+    layout->addLayout(right, 1);
+
+    QAction* copyAction = copyPictureAction(this);
+    connect(copyAction, &QAction::triggered, this, &VesselWindow::copyPicture);
+    connect(copy, &QPushButton::clicked, this, &VesselWindow::copyPicture);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(png, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &VesselWindow::exportPng);
+    });
+    connect(svg, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg", &VesselWindow::exportSvg);
+    });
+    connect(csv, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &VesselWindow::exportCsv);
+    });
+
+    debounce_.setSingleShot(true);
+    debounce_.setInterval(DEBOUNCE_MS);
+    connect(&debounce_, &QTimer::timeout, this, &VesselWindow::startRun);
+    connect(&watcher_, &QFutureWatcher<Comparison>::finished, this, &VesselWindow::runDone);
+    connect(&sizingWatcher_, &QFutureWatcher<HoleFigures>::finished, this,
+            &VesselWindow::sizingDone);
+    connect(inputs_, &VesselInputs::changed, this, &VesselWindow::formChanged);
+
+    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    setMinimumSize(900, 640);
+    resize(1260, 960);
+    takeMainInputs(fixed, typed, &first);
+}
+
+VesselWindow::~VesselWindow() {
+    debounce_.stop();
+    watcher_.waitForFinished();
+    sizingWatcher_.waitForFinished();
+    inputs_->save();
+}
+
+std::string VesselWindow::separator() const {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed) {
+    takeMainInputs(fixed, typed, nullptr);
+}
+
+void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
+                                  QFuture<Comparison>* first) {
+    fixed_ = fixed;
+    typed_ = typed;
+    haveMain_ = true;
+    formChanged();
+    if (!isVisible() && request_ && !running_) {
+        // The first picture is drawn before the window is first shown, so that it is laid
+        // out and painted once: one run of both models takes about a millisecond.
+        debounce_.stop();
+        runningTexts_ = formTexts_;
+        runningRequest_ = *request_;
+        runningRequest_->withSizing = false;
+        const bool ranFirst = first && first->isValid() && formTexts_ == firstTexts_;
+        take(ranFirst ? first->result() : compareModels(*runningRequest_));
+        emit runFinished();
+        return;
+    }
+    runNow();
+}
+
+void VesselWindow::runNow() {
+    if (!debounce_.isActive() && !request_)
+        return;
+    debounce_.stop();
+    startRun();
+}
+
+void VesselWindow::formChanged() {
+    if (!haveMain_)
+        return;
+    formTexts_ = inputs_->texts();
+    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed_), formTexts_, separator());
+    inputs_->showErrors(form.errors);
+    if (!form.vesselCase) {
+        request_.reset();
+        debounce_.stop();
+        markOutOfDate("Correct the marked input: " + fromUtf8(form.errors.front().message));
+        return;
+    }
+    request_ = ComparisonRequest{fixed_, *form.vesselCase, form.sizing, form.mdmt};
+    debounce_.start();
+}
+
+void VesselWindow::startRun() {
+    if (!request_)
+        return;
+    if (running_) {
+        queued_ = true;
+        return;
+    }
+    ComparisonRequest request = *request_;
+    request.withSizing = false; // found after the curves are drawn (startSizing)
+    runningRequest_ = request;
+    runningTexts_ = formTexts_;
+    running_ = true;
+    watcher_.setFuture(QtConcurrent::run([request] { return compareModels(request); }));
+}
+
+void VesselWindow::runDone() {
+    running_ = false;
+    take(watcher_.result());
+    if (queued_) {
+        queued_ = false;
+        startRun();
+    }
+    emit runFinished();
+}
+
+void VesselWindow::take(const Comparison& c) {
+    if (c.status == vessel::VesselStatus::Ok) {
+        plottedTexts_ = runningTexts_;
+        plottedRequest_ = runningRequest_;
+        draw(c);
+        ++plotNumber_;
+        startSizing();
+        return;
+    }
+    // A refused input (one the form alone cannot judge, such as an end pressure above the
+    // start) gets its message under its field too.
+    if (c.status == vessel::VesselStatus::Refused && !c.input.empty())
+        inputs_->showErrors({{c.input, c.message}});
+    markOutOfDate("The vessel model did not run: " + fromUtf8(c.message));
+}
+
+void VesselWindow::markOutOfDate(const QString& message) {
+    message_->setText(message);
+    message_->setAccessibleName(message);
+    message_->show();
+    outOfDate_ = hasPlot_;
+    for (VesselPlot* p : plots_)
+        p->setOutOfDate(hasPlot_);
+}
+
+QString VesselWindow::runMessage() const { return message_->isVisible() ? message_->text() : ""; }
+
+bool VesselWindow::isPlotPending() const { return debounce_.isActive() || running_ || queued_; }
+
+bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
+
+void VesselWindow::startSizing() {
+    if (!plottedRequest_ || sizing_)
+        return; // a sizing under way: sizingDone starts the newest plot's
+    sizing_ = true;
+    sizingFor_ = plotNumber_;
+    const ComparisonRequest request = *plottedRequest_;
+    sizingWatcher_.setFuture(QtConcurrent::run([request] { return sizeHoles(request); }));
+}
+
+void VesselWindow::sizingDone() {
+    sizing_ = false;
+    const HoleFigures holes = sizingWatcher_.result();
+    if (sizingFor_ == plotNumber_) {
+        applySizing(plotted_, holes);
+        fillReadout(plotted_);
+    } else {
+        startSizing(); // the picture changed meanwhile: its own holes
+    }
+}
+
+void VesselWindow::draw(const Comparison& c) {
+    plotted_ = c;
+    hasPlot_ = true;
+    outOfDate_ = false;
+    message_->clear();
+    message_->hide();
+
+    const std::string sep = separator();
+    const auto n = [&sep](double x) { return fromUtf8(significantDigits(x, 4, sep)); };
+    const ModelFigures& v = c.vesselFigures;
+    std::optional<std::pair<double, double>> notChoked;
+    const double vesselEnd = c.vessel.empty() ? 0 : c.vessel.back().minutes;
+    if (!v.chokedAtStart)
+        notChoked = std::pair{0.0, vesselEnd};
+    else if (!v.chokedToEnd)
+        notChoked = std::pair{v.chokedUntil, vesselEnd};
+
+    VesselPlot::Content pressure;
+    pressure.curves = {curveOf(c.vessel, &ModelPoint::pressure, "vessel model", PRESSURE, false),
+                       curveOf(c.fixed, &ModelPoint::pressure, "fixed model", FIXED, true)};
+    pressure.fromZero = true;
+    VesselPlot::Content temperature;
+    temperature.curves = {
+        curveOf(c.vessel, &ModelPoint::gasTemperature, "gas, vessel model", GAS, false),
+        curveOf(c.vessel, &ModelPoint::wallTemperature, "wall, vessel model", WALL, false),
+        curveOf(c.fixed, &ModelPoint::gasTemperature, "gas, fixed model", FIXED, true)};
+    temperature.marks = {VesselPlot::Mark{"lowest gas, " + n(c.lowestGasTemperature) + " degC", GAS,
+                                          QPointF(c.lowestGasAt, c.lowestGasTemperature)},
+                         VesselPlot::Mark{"lowest wall, " + n(c.lowestWallTemperature) + " degC",
+                                          WALL, QPointF(c.lowestWallAt, c.lowestWallTemperature)}};
+    if (c.mdmt) {
+        temperature.limit = *c.mdmt;
+        temperature.limitName = "MDMT " + n(*c.mdmt) + " degC";
+    }
+    VesselPlot::Content gasLeft;
+    gasLeft.curves = {curveOf(c.vessel, &ModelPoint::gasLeft, "vessel model", GASLEFT, false),
+                      curveOf(c.fixed, &ModelPoint::gasLeft, "fixed model", FIXED, true)};
+    gasLeft.fromZero = true;
+    VesselPlot::Content rate;
+    rate.curves = {curveOf(c.vessel, &ModelPoint::rate, "vessel model", RATE, false),
+                   curveOf(c.fixed, &ModelPoint::rate, "fixed model", FIXED, true)};
+    rate.fromZero = true;
+    std::array<VesselPlot::Content*, 4> contents{&pressure, &temperature, &gasLeft, &rate};
+    for (std::size_t i = 0; i < plots_.size(); ++i) {
+        contents[i]->endMinutes = c.endMinutes;
+        contents[i]->notChoked = notChoked;
+        plots_[i]->setContent(*contents[i]);
+        plots_[i]->setOutOfDate(false);
+    }
+    alignPlots();
+
+    heading_->setText(fromUtf8(comparisonHeading(typed_, plottedTexts_)));
+    QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
+    if (!v.chokedAtStart)
+        key += "Shaded: the vessel model's flow is not choked even at the start. ";
+    else if (!v.chokedToEnd)
+        key += "Shaded: the vessel model's flow is no longer choked, from " + n(v.chokedUntil) +
+               " min. ";
+    key += "Dots: the lowest gas and wall temperatures.";
+    if (c.mdmt)
+        key += " Dash-dot blue line: the minimum design metal temperature.";
+    subheading_->setText(key);
+    fillReadout(c);
+    cursorIndex_ = -1;
+    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+}
+
+void VesselWindow::fillReadout(const Comparison& c) {
+    // The labels of a line are made the first time its key comes, and kept: a redraw sets
+    // texts only.
+    if (readoutLines_.empty()) {
+        const auto head = [this](const QString& text, int column) {
+            auto* l = new WrappedLabel(text, readout_);
+            l->setFont(pictureFont(8, true));
+            setColour(l, QPalette::WindowText, QColor(80, 80, 80));
+            readoutGrid_->addWidget(l, 0, column);
+        };
+        head("FIXED MODEL", 1);
+        head("VESSEL MODEL", 2);
+        readoutGrid_->setColumnStretch(0, 3);
+        readoutGrid_->setColumnStretch(1, 2);
+        readoutGrid_->setColumnStretch(2, 2);
+    }
+    for (ReadoutRow& r : readoutLines_)
+        r.shown = false;
+    for (const CompareLine& line : comparisonReadout(c, separator())) {
+        const QString key = fromUtf8(line.key);
+        auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
+                                [&key](const ReadoutRow& r) { return r.key == key; });
+        if (row == readoutLines_.end()) {
+            ReadoutRow r;
+            r.key = key;
+            const int at = static_cast<int>(readoutLines_.size()) + 1;
+            r.caption = new WrappedLabel(readout_);
+            r.caption->setFont(pictureFont(8));
+            r.caption->setWordWrap(true);
+            setColour(r.caption, QPalette::WindowText, QColor(80, 80, 80));
+            readoutGrid_->addWidget(r.caption, at, 0);
+            int column = 1;
+            for (QLabel** value : {&r.fixed, &r.vessel}) {
+                *value = new WrappedLabel(readout_);
+                (*value)->setObjectName((value == &r.fixed ? "fixed_" : "vessel_") + key);
+                (*value)->setFont(pictureFont(8.5, true));
+                (*value)->setWordWrap(true);
+                (*value)->setTextFormat(Qt::PlainText);
+                (*value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                readoutGrid_->addWidget(*value, at, column++);
+            }
+            readoutLines_.push_back(r);
+            row = readoutLines_.end() - 1;
+        }
+        row->shown = true;
+        const QString caption = fromUtf8(line.caption);
+        if (row->caption->text() != caption)
+            row->caption->setText(caption);
+        for (const auto& [value, model, text] : {std::tuple{row->fixed, "fixed", line.fixed},
+                                                 std::tuple{row->vessel, "vessel", line.vessel}}) {
+            const QString shown = text.empty() ? QString::fromUtf8("\u2014") : fromUtf8(text);
+            if (value->text() != shown)
+                value->setText(shown);
+            // Tab reaches every figure; a screen reader reads caption, model and value once.
+            value->setFocusPolicy(text.empty() ? Qt::NoFocus : Qt::TabFocus);
+            value->setAccessibleName(text.empty() ? QString()
+                                                  : caption + ", " + QString::fromLatin1(model) +
+                                                        " model: " + fromUtf8(text));
+        }
+    }
+    // Shown or hidden only where that changes: showing a shown label sends it through the
+    // whole show again.
+    for (ReadoutRow& r : readoutLines_)
+        for (QLabel* l : {r.caption, r.fixed, r.vessel})
+            if (l->isHidden() == r.shown)
+                l->setVisible(r.shown);
+}
+
+void VesselWindow::alignPlots() { alignLeftEdges(plots_); }
+
+QString VesselWindow::headingText() const { return heading_->text(); }
+
+QString VesselWindow::cursorText() const { return cursorValues_->text(); }
+
+void VesselWindow::showCursorAt(double minutes) {
+    if (!hasPlot_)
+        return;
+    const CursorValues at = valuesAt(plotted_, minutes);
+    const auto field = [](const std::optional<ModelPoint>& p, double ModelPoint::*f) {
+        return p ? std::optional<double>((*p).*f) : std::nullopt;
+    };
+    plots_[PressurePlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::pressure),
+                                                 field(at.fixed, &ModelPoint::pressure)});
+    plots_[TemperaturePlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::gasTemperature),
+                                                    field(at.vessel, &ModelPoint::wallTemperature),
+                                                    field(at.fixed, &ModelPoint::gasTemperature)});
+    plots_[GasLeftPlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::gasLeft),
+                                                field(at.fixed, &ModelPoint::gasLeft)});
+    plots_[RatePlot]->setCursor(
+        at.minutes, {field(at.vessel, &ModelPoint::rate), field(at.fixed, &ModelPoint::rate)});
+    cursorValues_->setText(fromUtf8(zephran::cursorText(at, separator())));
+}
+
+void VesselWindow::stepCursor(int samples) {
+    const std::vector<ModelPoint>& pts = plotted_.vessel.empty() ? plotted_.fixed : plotted_.vessel;
+    if (!hasPlot_ || pts.empty())
+        return;
+    const int last = static_cast<int>(pts.size()) - 1;
+    cursorIndex_ = std::clamp(cursorIndex_ < 0 ? 0 : cursorIndex_ + samples, 0, last);
+    showCursorAt(pts[static_cast<std::size_t>(cursorIndex_)].minutes);
+}
+
+void VesselWindow::keyPressEvent(QKeyEvent* event) {
+    const int step = 5;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); break;
+    case Qt::Key_Left: stepCursor(-step); break;
+    case Qt::Key_Right: stepCursor(step); break;
+    case Qt::Key_Home: stepCursor(-1 << 30); break;
+    case Qt::Key_End: stepCursor(1 << 30); break;
+    default: FormWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void VesselWindow::closeEvent(QCloseEvent* event) {
+    inputs_->save();
+    FormWindow::closeEvent(event);
+}
+
+QImage VesselWindow::pictureImage() const { return picture_->grab().toImage(); }
+
+Outcome VesselWindow::exportPng(const QString& path) const {
+    return writePng(path, pngBytesOf(pictureImage()));
+}
+
+Outcome VesselWindow::exportSvg(const QString& path) const {
+    return writeWhole(path, svgBytesOf(picture_, windowTitle(), heading_->text()));
+}
+
+Outcome VesselWindow::exportCsv(const QString& path) const {
+    if (!hasPlot_)
+        return Outcome::refused("there is no run to export yet");
+    const std::string csv = comparisonCsv(plotted_);
+    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+void VesselWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
+
+QString VesselWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
+
+void VesselWindow::chooseAndExport(const QString& caption, const QString& filter,
+                                   const QString& suffix,
+                                   Outcome (VesselWindow::*write)(const QString&) const) {
+    const QString suggested = QDir(exportDirectory()).filePath("zephran-vessel-model." + suffix);
+    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
+    if (path.isEmpty())
+        return;
+    warnIfNotWritten(this, path, (this->*write)(path));
+}
+
+} // namespace zephran::ui

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/calcstate.h"
+#include "model/inputs.h"
+#include "model/outcome.h"
+#include "output/vesselview/vesselcompare.h"
+#include "ui/widgets/formwindow.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace zephran::ui {
+
+class VesselInputs;
+class VesselPlot;
+
+// VESSEL MODEL: the vessel model (energy balance with the wall, choked then subsonic flow,
+// ideal or real gas) beside the fixed model for the main window's inputs, with a form of the
+// vessel's own inputs. Every change of the form runs both models again off the GUI thread,
+// debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
+// marked out of date. Every number comes from the core (vesselcompare.h, vesselform.h); the
+// window lays them out.
+class VesselWindow : public FormWindow {
+    Q_OBJECT
+public:
+    // Quiet time after the last change before the models run again.
+    static constexpr int DEBOUNCE_MS = 150;
+
+    // The window for the main window's inputs, as setMainInputs gives them, drawn before it is
+    // first shown. The first run of both models starts on a thread of its own as soon as the
+    // form is read, and runs while the rest of the window is made.
+    VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent = nullptr);
+    ~VesselWindow() override;
+
+    // The main window's accepted inputs: the fixed model's record after CALFUN and the seven
+    // typed texts. Runs at once (no debounce).
+    void setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed);
+
+    VesselInputs* inputs() const { return inputs_; }
+    // The last comparison drawn (a good run); its inputs may since have changed.
+    const Comparison& plotted() const { return plotted_; }
+    bool hasPlot() const { return hasPlot_; }
+    bool isOutOfDate() const { return outOfDate_; }
+    // The message of the last failed run or refused input; empty after a good run.
+    QString runMessage() const;
+    // True while a run is waiting for its quiet time, running, or queued, or the holes of the
+    // drawn comparison are being found.
+    bool isBusy() const;
+    // The same without the holes: a new picture is still to come.
+    bool isPlotPending() const;
+    // Runs at once what the form now holds, without the quiet time.
+    void runNow();
+
+    QString headingText() const;
+    QWidget* picture() const { return picture_; }
+    QImage pictureImage() const;
+
+    Outcome exportPng(const QString& path) const;
+    Outcome exportSvg(const QString& path) const;
+    Outcome exportCsv(const QString& path) const;
+    void copyPicture() const;
+
+    void showCursorAt(double minutes);
+    void stepCursor(int samples);
+    QString cursorText() const;
+
+    void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
+    QString exportDirectory() const;
+
+signals:
+    // A run finished and was drawn (or its failure shown).
+    void runFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void formChanged();
+    void startRun();
+    void runDone();
+    void take(const Comparison& c); // draws a good run, or shows why it failed
+    void startSizing();
+    void sizingDone();
+    void draw(const Comparison& c);
+    void fillReadout(const Comparison& c);
+    void markOutOfDate(const QString& message);
+    void alignPlots();
+    void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
+                         Outcome (VesselWindow::*write)(const QString&) const);
+    std::string separator() const;
+    // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
+    void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
+                        QFuture<Comparison>* first);
+
+    CALCSTATE fixed_;
+    TypedInputs typed_;
+    bool haveMain_ = false;
+    vessel::OptionTexts formTexts_;
+    std::optional<ComparisonRequest> request_; // what the form now asks for
+    Comparison plotted_;
+    vessel::OptionTexts plottedTexts_;
+    vessel::OptionTexts runningTexts_;
+    bool hasPlot_ = false;
+    bool outOfDate_ = false;
+    bool running_ = false; // from the start of a run until its result was taken
+    bool queued_ = false;  // the form changed while a run was under way
+    bool sizing_ = false;  // the holes of the plotted comparison are being found
+    int plotNumber_ = 0;   // counts the comparisons drawn, to match a sizing to its plot
+    int cursorIndex_ = -1;
+    QString exportDirectory_;
+
+    QTimer debounce_;
+    QFutureWatcher<Comparison> watcher_;
+    vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
+    QFutureWatcher<HoleFigures> sizingWatcher_;
+    std::optional<ComparisonRequest> runningRequest_; // of the run under way
+    std::optional<ComparisonRequest> plottedRequest_; // of the comparison drawn
+    int sizingFor_ = -1;
+
+    VesselInputs* inputs_ = nullptr;
+    QScrollArea* inputsArea_ = nullptr;
+    QWidget* picture_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* subheading_ = nullptr;
+    std::array<VesselPlot*, 4> plots_{};
+    QWidget* readout_ = nullptr;
+    QGridLayout* readoutGrid_ = nullptr;
+    struct ReadoutRow {
+        QString key;
+        QLabel* caption = nullptr;
+        QLabel* fixed = nullptr;
+        QLabel* vessel = nullptr;
+        bool shown = false;
+    };
+    std::vector<ReadoutRow> readoutLines_;
+    QLabel* cursorValues_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+} // namespace zephran::ui
