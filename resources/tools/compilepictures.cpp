@@ -9,7 +9,7 @@
 // RGB when every pixel is opaque, premultiplied 32-bit ARGB otherwise (the two forms Qt's
 // raster pixmaps use, so that a pixmap made from the array shares it instead of converting
 // it). The output defines, for pictures.cpp, one array of 32-bit pixel words a picture and a
-// table kCompiledPictures of {name, width, height, opaque, pixels} (src/app/compiledpicture.h).
+// table kCompiledPictures of {name, width, height, opaque, pixels} (src/common/compiledpicture.h).
 
 #include <QFile>
 #include <QGuiApplication>

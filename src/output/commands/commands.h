@@ -26,7 +26,7 @@ public:
     virtual bool stopRequested() = 0;
 };
 
-// Where and how the report file is written; the main window (src/ui/reportplace.cpp) or
+// Where and how the report file is written; the main window (src/ui/windows/reportplace.cpp) or
 // zephran-cli supplies it.
 struct ReportEnv {
     // The folder the report goes into: for the window the program's own, or the user's

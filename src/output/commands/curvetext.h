@@ -5,6 +5,7 @@
 #include "model/curves.h"
 #include "model/outcome.h"
 #include "output/commands/commandwindow.h"
+#include "output/forms/significant.h"
 
 #include <string>
 #include <string_view>
@@ -18,15 +19,6 @@ namespace zephran {
 // time beyond it with elapsedCheck. Done when the curves may be drawn, `withElapsed` then
 // saying whether an elapsed time above 0 was typed; otherwise refused with the message shown.
 Outcome releaseCurves(CALCSTATE& s, CommandWindow& w, bool& withElapsed);
-
-// x to `digits` significant digits with `decimalSeparator`: fixed notation from 1E-4 to below
-// 1E+6 ("0.8991", "255.4", "12350"), otherwise d.dddE+dd. Trailing zeros stay: they are
-// significant. "0" for 0; "-" before a negative value.
-std::string significantDigits(double x, int digits, std::string_view decimalSeparator = ".");
-
-// The same without trailing zeros after the separator ("2" for 2, "2.5" for 2.5): for times
-// a user typed.
-std::string significantDigitsTrimmed(double x, int digits, std::string_view decimalSeparator = ".");
 
 // One line of the readout beside the curves.
 struct ReadoutLine {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/forms/axisscale.h"
 
-#include "output/commands/curvetext.h"
+#include "output/forms/significant.h"
 
 #include <algorithm>
 #include <cmath>
