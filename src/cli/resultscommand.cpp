@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/resultscommand.h"
 
+#include "cli/clishared.h"
+#include "cli/fixedcases.h"
 #include "cli/format.h"
 #include "cli/progress.h"
 
@@ -55,6 +57,19 @@ Outcome runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& 
             return tail;
     }
     return run.outcome;
+}
+
+int resultsCommand(const CommandLine& line) {
+    FixedCases c = fixedCases(line, "results");
+    if (c.status != 0)
+        return c.status;
+    const QString format = line.parser.value("format");
+    if (format != "csv" && format != "json")
+        return usage("--format is csv or json");
+    Output out = Output::standard(line.stdoutClosed);
+    const Outcome run = runResultsCommand(
+        *c.cases, out, {c.mark, format == "json", line.parser.isSet("texts")}, say);
+    return finishedRun(line, out, *c.cases, run ? 0 : EXIT_REFUSED);
 }
 
 } // namespace zephran::cli

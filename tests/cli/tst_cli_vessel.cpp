@@ -3,7 +3,7 @@
 // against the vessel model called directly (both models from the same gas), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
-#include "cli/vesselcommand.h"
+#include "cli/validatecommand.h"
 #include "clirun.h"
 #include "vessel/vessel.h"
 
@@ -121,9 +121,11 @@ private slots:
         QVERIFY(lines[2].contains("xenon is not in the table"));
         QVERIFY(lines[3].startsWith("1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8,ok,"));
         QVERIFY(lines[4].contains("(wall-thickness) must be greater than 0 mm"));
-        // A row of the wrong length is a row of its own, malformed, and the rest run.
+        // A row of the wrong length is a row of its own, malformed, and the rest run; its
+        // message is results' own, and so is the line on standard error.
         QVERIFY(lines[6].contains(",malformed,"));
-        QVERIFY(lines[6].contains("fields, the header has 8"));
+        QVERIFY(lines[6].endsWith(",3 fields where the header has 8"));
+        QCOMPARE(r.err, QByteArray("zephran-cli: line 7: 3 fields where the header has 8\n"));
         // The seven inputs are checked as results checks them, with the window's message.
         const Run k =
             runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
@@ -132,8 +134,9 @@ private slots:
         const QByteArray message = lines[5].split(',').last();
         QVERIFY(message.size() > 10);
         QVERIFY2(k.out.contains(message), k.out.constData());
-        // A bad header is a usage error.
-        QCOMPARE(runCli({"vessel", "-"}, "k,colour\n1,2\n").code, 2);
+        // A bad header is a usage error (a column of the user's own, such as colour, is not:
+        // it is passed through).
+        QCOMPARE(runCli({"vessel", "-"}, "k,colour,k\n1,2,3\n").code, 2);
     }
 
     void sizeForBothModels() {
