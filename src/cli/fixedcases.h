@@ -8,7 +8,6 @@
 #include "cli/batchrunner.h"
 #include "cli/commandline.h"
 #include "cli/numberrule.h"
-#include "cli/output.h"
 
 #include <memory>
 #include <string>
