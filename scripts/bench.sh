@@ -65,6 +65,22 @@ echo "   $rows cases ($okrows ok) in $(( (t1 - t0) / 1000000 )) ms"
 awk -v ns="$((t1 - t0))" \
   'BEGIN { printf "ratio zephran-cli vessel 10000 cases time / 10 s goal   %.3f\n", ns / 1e9 / 10 }'
 
+echo "== zephran-cli vessel: peak memory (GNU time's maximum resident set) on 10^4 and 10^5 identical cases"
+# The cases are read and run in batches: the peak stays that of a batch, whatever the study.
+cases=$(mktemp -d)
+declare -A peak
+for n in 10000 100000; do
+  awk -v n="$n" 'BEGIN { print "case,k,hole,volume,pressure,temperature,molecular-weight,gas"
+    for (i = 1; i <= n; i++) printf "V-%d,1.4,1,10,10,30,28,nitrogen\n", i }' >"$cases/cases.csv"
+  /usr/bin/time -v "$build/bin/zephran-cli" vessel "$cases/cases.csv" 2>"$cases/time.txt" \
+    >/dev/null || [ $? -eq 1 ]
+  peak[$n]=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$cases/time.txt")
+  awk -v n="$n" -v kb="${peak[$n]}" 'BEGIN { printf "   %6d cases  %6.1f MiB\n", n, kb / 1024 }'
+done
+rm -rf "$cases"
+awk -v a="${peak[10000]}" -v b="${peak[100000]}" \
+  'BEGIN { printf "ratio zephran-cli vessel peak memory 10^5 / 10^4 cases (goal at most 1.2)   %.3f\n", b / a }'
+
 echo "== start-up under Xvfb: launch to the first window painted, the machine idle and loaded"
 # bench/startup.sh runs the programs in turn and prints each one's median and its ratio to the
 # last one; every core busy in the second run, as under a parallel build.

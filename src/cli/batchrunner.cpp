@@ -18,23 +18,73 @@ std::string_view trimmed(std::string_view s) {
 
 std::string lineText(std::int64_t line) { return "line " + std::to_string(line) + ": "; }
 
-CaseSource::CaseSource(const TypedInputs& one) : single_(true), one_(one) {
-    for (std::size_t i = 0; i < CSVFIELDS.size(); ++i) {
-        columns_.push_back(inputField(CSVFIELDS[i]).column);
-        fields_.push_back(CSVFIELDS[i]);
-        index_[static_cast<std::size_t>(CSVFIELDS[i])] = i;
-    }
+const ColumnSet& inputColumns() {
+    static const ColumnSet set = [] {
+        ColumnSet s;
+        for (Field f : CSVFIELDS)
+            s.names.emplace_back(inputField(f).column);
+        s.allNeeded = true;
+        s.noHeader = lineText(1) + "no header row; it must name the columns " + inputsHeader();
+        return s;
+    }();
+    return set;
 }
 
-CaseSource::CaseSource(std::unique_ptr<CsvStream> input) : input_(std::move(input)) {
+namespace {
+
+std::vector<std::string> inputTexts(const TypedInputs& one) {
+    std::vector<std::string> texts;
+    for (Field f : CSVFIELDS)
+        texts.push_back(fieldText(one, f));
+    return texts;
+}
+
+} // namespace
+
+CaseSource::CaseSource(const TypedInputs& one)
+    : CaseSource(inputColumns().names, inputTexts(one), inputColumns()) {}
+
+CaseSource::CaseSource(std::vector<std::string> columns, std::vector<std::string> texts,
+                       const ColumnSet& set)
+    : single_(true), columns_(std::move(columns)), one_(std::move(texts)) {
+    known_.resize(columns_.size());
+    knowColumns(set);
+}
+
+void CaseSource::knowColumns(const ColumnSet& set) {
+    where_.assign(set.names.size(), NONE);
+    std::string missing;
+    for (std::size_t k = 0; k < set.names.size(); ++k) {
+        const std::string_view column = set.names[k];
+        int found = 0;
+        for (std::size_t f = 0; f < columns_.size(); ++f)
+            if (trimmed(columns_[f]) == column) {
+                where_[k] = f;
+                known_[f] = k;
+                ++found;
+            }
+        if (found > 1) {
+            headerError_ = "the column " + std::string(column) + " stands " +
+                           std::to_string(found) + " times in the header";
+            return;
+        }
+        if (found == 0 && set.allNeeded) {
+            if (!missing.empty())
+                missing += ", ";
+            missing += column;
+        }
+    }
+    if (!missing.empty())
+        headerError_ = "the header has no column " + missing;
+}
+
+CaseSource::CaseSource(std::unique_ptr<CsvStream> input, const ColumnSet& set)
+    : input_(std::move(input)) {
     RowBatch header;
     header.rows.resize(1);
     RecordSpans& r = header.rows[0].record;
     if (!input_->next(r, header.store, header.spans)) {
-        headerError_ =
-            input_->readError().empty()
-                ? lineText(1) + "no header row; it must name the columns " + inputsHeader()
-                : std::string();
+        headerError_ = input_->readError().empty() ? set.noHeader : std::string();
         return;
     }
     if (!r.error.empty()) {
@@ -44,7 +94,7 @@ CaseSource::CaseSource(std::unique_ptr<CsvStream> input) : input_(std::move(inpu
     for (std::size_t i = 0; i < r.count; ++i) {
         const std::string_view name = header.field(header.rows[0], i);
         columns_.emplace_back(name);
-        fields_.emplace_back();
+        known_.emplace_back();
         if (name.find('\r') != std::string_view::npos) {
             headerError_ = lineText(r.line) +
                            "the lines end in CR alone, which are not understood; end them in LF "
@@ -52,29 +102,9 @@ CaseSource::CaseSource(std::unique_ptr<CsvStream> input) : input_(std::move(inpu
             return;
         }
     }
-    std::string missing;
-    for (Field field : CSVFIELDS) {
-        const std::string_view column = inputField(field).column;
-        int found = 0;
-        for (std::size_t f = 0; f < columns_.size(); ++f)
-            if (trimmed(columns_[f]) == column) {
-                index_[static_cast<std::size_t>(field)] = f;
-                fields_[f] = field;
-                ++found;
-            }
-        if (found > 1) {
-            headerError_ = lineText(r.line) + "the column " + std::string(column) + " stands " +
-                           std::to_string(found) + " times in the header";
-            return;
-        }
-        if (found == 0) {
-            if (!missing.empty())
-                missing += ", ";
-            missing += column;
-        }
-    }
-    if (!missing.empty())
-        headerError_ = lineText(r.line) + "the header has no column " + missing;
+    knowColumns(set);
+    if (!headerError_.empty())
+        headerError_ = lineText(r.line) + headerError_;
 }
 
 std::string CaseSource::readError() const { return input_ ? input_->readError() : std::string(); }
@@ -94,8 +124,7 @@ bool CaseSource::next(RowBatch& batch) {
         row.record.error.clear();
         row.record.first = static_cast<std::uint32_t>(batch.spans.size());
         row.record.count = 0;
-        for (Field f : CSVFIELDS) {
-            const std::string& text = fieldText(one_, f);
+        for (const std::string& text : one_) {
             batch.spans.push_back({static_cast<std::uint32_t>(batch.store.size()),
                                    static_cast<std::uint32_t>(text.size())});
             batch.store += text;
@@ -115,16 +144,20 @@ bool CaseSource::next(RowBatch& batch) {
     return true;
 }
 
+void CaseSource::knownText(const RowBatch& batch, const RowBatch::Row& row, std::size_t k,
+                           std::string& to) const {
+    const std::string_view text =
+        where_[k] == NONE ? std::string_view() : batch.field(row, where_[k]);
+    if (isAscii(text))
+        to.assign(text);
+    else
+        to = validUtf8(text);
+}
+
 void CaseSource::typedInputs(const RowBatch& batch, const RowBatch::Row& row,
                              TypedInputs& in) const {
-    for (Field f : CSVFIELDS) {
-        const std::string_view text = batch.field(row, index_[static_cast<std::size_t>(f)]);
-        std::string& to = fieldText(in, f);
-        if (isAscii(text))
-            to.assign(text);
-        else
-            to = validUtf8(text);
-    }
+    for (std::size_t k = 0; k < CSVFIELDS.size(); ++k)
+        knownText(batch, row, k, fieldText(in, CSVFIELDS[k]));
 }
 
 bool CaseSource::next(CaseRow& row) {
@@ -142,10 +175,18 @@ bool CaseSource::next(CaseRow& row) {
     return true;
 }
 
-std::string caseLabel(const CaseRow& row) {
-    if (row.line == 0)
+namespace {
+
+std::string caseLabel(std::int64_t number, std::int64_t line) {
+    if (line == 0)
         return {};
-    return "case " + std::to_string(row.number) + " (line " + std::to_string(row.line) + "): ";
+    return "case " + std::to_string(number) + " (line " + std::to_string(line) + "): ";
 }
+
+} // namespace
+
+std::string caseLabel(const CaseRow& row) { return caseLabel(row.number, row.line); }
+
+std::string caseLabel(const RowBatch::Row& row) { return caseLabel(row.number, row.record.line); }
 
 } // namespace zephran::cli

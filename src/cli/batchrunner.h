@@ -7,11 +7,17 @@
 
 #include "cli/csvcases.h"
 #include "cli/csvstream.h"
+#include "cli/output.h"
+#include "cli/progress.h"
+#include "model/outcome.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,46 +51,70 @@ struct RowBatch {
     }
 };
 
+// The columns a command reads from a CSV input, by the names that head them; every other
+// column is the user's own and is passed through. A name stands once at most in a header
+// (blanks around it are not part of it).
+struct ColumnSet {
+    std::vector<std::string> names;
+    bool allNeeded = true; // a header without one of them is refused; otherwise its texts are empty
+    std::string noHeader;  // the error of an input without a header row
+};
+
+// The seven inputs of results, report and table, in the order of CSVFIELDS.
+const ColumnSet& inputColumns();
+
 // The cases of a run: one from the options, or those of a CSV input read as a stream. The
-// header names the columns, the seven inputs among them in any order; every other column is
-// the user's own and is passed through.
+// header names the columns, those of the command's column set among them in any order; every
+// other column is the user's own and is passed through.
 class CaseSource {
 public:
+    static constexpr std::size_t NONE = std::size_t(-1);
+
     explicit CaseSource(const TypedInputs& one);
-    explicit CaseSource(std::unique_ptr<CsvStream> input);
+    explicit CaseSource(std::unique_ptr<CsvStream> input, const ColumnSet& set = inputColumns());
+    // One case of the options: its columns' names and texts, in their order.
+    CaseSource(std::vector<std::string> columns, std::vector<std::string> texts,
+               const ColumnSet& set);
     CaseSource(const CaseSource&) = delete;
     CaseSource& operator=(const CaseSource&) = delete;
 
     bool single() const { return single_; }
-    // Empty for one case, and for a CSV input whose header names every input column once.
+    // Empty for one case, and for a CSV input whose header names the set's columns as it must.
     const std::string& headerError() const { return headerError_; }
     // Empty unless reading the input failed, with the system's reason.
     std::string readError() const;
 
-    // The columns of the input in their order, each with the input it holds, if one.
+    // The columns of the input in their order, each with the set's column it is, if one.
     std::size_t width() const { return columns_.size(); }
     const std::string& columnName(std::size_t i) const { return columns_[i]; }
-    std::optional<Field> columnField(std::size_t i) const { return fields_[i]; }
-    std::size_t columnOf(Field f) const { return index_[static_cast<std::size_t>(f)]; }
+    std::optional<std::size_t> columnKnown(std::size_t i) const { return known_[i]; }
+    // Where the set's column `k` stands in the input; NONE when it is not there.
+    std::size_t columnOf(std::size_t k) const { return where_[k]; }
 
     // The next row into the batch (record.error set when it is malformed); false at the end.
     bool next(RowBatch& batch);
     // The next case as the seven texts (error: "line N: ..." for a malformed row).
     bool next(CaseRow& row);
 
-    // The seven texts of a well-formed row of a batch.
+    // The text of the set's column `k` in a well-formed row of a batch, as a text box would
+    // hold it (valid UTF-8); empty when the input has no such column.
+    void knownText(const RowBatch& batch, const RowBatch::Row& row, std::size_t k,
+                   std::string& text) const;
+    // The seven texts of a well-formed row of a batch (the input columns' set).
     void typedInputs(const RowBatch& batch, const RowBatch::Row& row, TypedInputs& in) const;
 
 private:
+    void knowColumns(const ColumnSet& set);
+
     bool single_ = false, done_ = false;
     std::unique_ptr<CsvStream> input_;
     std::vector<std::string> columns_;
-    std::vector<std::optional<Field>> fields_;
-    std::array<std::size_t, FIELDCOUNT> index_{}; // by Field: where its column stands
+    std::vector<std::optional<std::size_t>> known_; // by column: the set's column it is
+    std::vector<std::size_t> where_;                // by the set's column: where it stands
     std::int64_t number_ = 0;
     std::string headerError_;
-    TypedInputs one_;
-    RowBatch scratch_; // for next(CaseRow&)
+    std::vector<std::string> one_; // the texts of the one case, by column
+    RowBatch scratch_;             // for next(CaseRow&)
 };
 
 // "line 4: " before a message about a line of the input.
@@ -92,6 +122,7 @@ std::string lineText(std::int64_t line);
 
 // "case 3 (line 4): " before a message about a case of a CSV file; empty for one case.
 std::string caseLabel(const CaseRow& row);
+std::string caseLabel(const RowBatch::Row& row);
 
 // Cases are read and run in batches of this many.
 inline constexpr std::size_t BATCH = 16384;
@@ -135,6 +166,132 @@ void runCases(CaseSource& cases, const Work& work, const Done& done) {
         running = following;
     }
     running.waitForFinished();
+}
+
+// ---- rows written as they are worked ----
+
+// A chunk of a batch's rows, worked on one thread: the bytes written for its rows and the
+// messages said after them, both in input order.
+struct RowChunk {
+    std::size_t begin = 0, end = 0; // its rows in the batch
+    std::string text;
+    std::vector<std::string> messages;
+    bool refused = false; // a row malformed or a case not done
+};
+
+// How a run cuts its input: cases read and run at a time, and cases worked on one thread
+// at a time (a cheap case wants many, a slow one few, so that every core has work).
+struct BatchShape {
+    std::size_t rows = BATCH;
+    std::size_t chunkRows = 256;
+};
+
+struct BatchRun {
+    Outcome outcome;
+    std::int64_t cases = 0; // the rows handed to the work
+};
+
+namespace detail {
+
+template <typename Scratch> struct WorkChunk : RowChunk {
+    const RowBatch* rows = nullptr;
+    Scratch scratch; // kept from batch to batch, with its room
+};
+
+template <typename Scratch> struct WorkBatch {
+    RowBatch rows;
+    std::vector<WorkChunk<Scratch>> chunks; // the first `used` are this batch's
+    std::size_t used = 0;
+};
+
+} // namespace detail
+
+// Runs every row of `cases` and writes what work makes of each to out, in input order, as the
+// batches are done: while one batch is worked on all cores the next is read, and while its
+// chunks are written the next one is worked. work(rows, row, scratch, chunk) appends the row's
+// output to chunk.text (and any message to chunk.messages) and returns false for a case not
+// done; a malformed row's error goes to chunk.messages as "line N: ..." first. Each chunk's
+// text is written, then its messages said. `progress` names what a progress line counts
+// (nullptr: none).
+// Done when every case was done; refused when some case was not or some row was malformed
+// (the rest still written); failed with the output's reason when a write failed, which stops
+// the run.
+template <typename Scratch, typename Work>
+BatchRun runBatches(CaseSource& cases, Output& out, const BatchShape& shape, const Work& work,
+                    const std::function<void(const std::string&)>& say, const char* progress) {
+    using Chunk = detail::WorkChunk<Scratch>;
+    using Batch = detail::WorkBatch<Scratch>;
+    const auto workChunk = [&work](Chunk& c) {
+        c.text.clear();
+        c.messages.clear();
+        c.refused = false;
+        for (std::size_t i = c.begin; i < c.end; ++i) {
+            const RowBatch::Row& row = c.rows->rows[i];
+            if (!row.record.error.empty()) {
+                c.messages.push_back(lineText(row.record.line) + row.record.error);
+                c.refused = true;
+            }
+            if (!work(*c.rows, row, c.scratch, static_cast<RowChunk&>(c)))
+                c.refused = true;
+        }
+    };
+    const auto fill = [&cases, &shape](Batch& b) {
+        b.rows.clear();
+        while (b.rows.size < shape.rows && cases.next(b.rows)) {
+        }
+        b.used = (b.rows.size + shape.chunkRows - 1) / shape.chunkRows;
+        if (b.chunks.size() < b.used)
+            b.chunks.resize(b.used); // kept from batch to batch, with their buffers
+        for (std::size_t k = 0; k < b.used; ++k) {
+            Chunk& c = b.chunks[k];
+            c.rows = &b.rows;
+            c.begin = k * shape.chunkRows;
+            c.end = std::min(b.rows.size, c.begin + shape.chunkRows);
+        }
+    };
+    const auto start = [&workChunk](Batch& b) {
+        if (b.used > 1)
+            return QtConcurrent::map(b.chunks.begin(), b.chunks.begin() + std::ptrdiff_t(b.used),
+                                     workChunk);
+        for (std::size_t k = 0; k < b.used; ++k)
+            workChunk(b.chunks[k]);
+        return QFuture<void>();
+    };
+
+    Progress line(progress ? progress : "", progress && stderrIsTerminal());
+    BatchRun run;
+    bool refused = false;
+    Batch batches[2];
+    int current = 0;
+    fill(batches[current]);
+    QFuture<void> running = start(batches[current]);
+    while (batches[current].rows.size > 0) {
+        Batch& next = batches[1 - current];
+        fill(next);
+        running.waitForFinished();
+        QFuture<void> following = start(next);
+        const Batch& b = batches[current];
+        for (std::size_t k = 0; k < b.used; ++k) {
+            const Chunk& c = b.chunks[k];
+            if (Outcome written = out.write(c.text); !written) {
+                following.waitForFinished();
+                run.outcome = written;
+                return run;
+            }
+            refused = refused || c.refused;
+            for (const std::string& m : c.messages)
+                say(m);
+        }
+        run.cases += static_cast<std::int64_t>(b.rows.size);
+        line.update(run.cases);
+        current = 1 - current;
+        running = following;
+    }
+    running.waitForFinished();
+    line.finish();
+    if (refused)
+        run.outcome = Outcome::refused("a case was refused or a row malformed");
+    return run;
 }
 
 } // namespace zephran::cli

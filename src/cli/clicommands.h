@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The commands of zephran-cli, in the order --help gives them: the one list that the usage
-// messages, the help of the command argument and of --format are made from.
+// The commands of zephran-cli, in the order --help gives them: the one list that main
+// dispatches from and that the usage messages, the help of the command argument and of
+// --format are made from.
+
+#include "cli/commandline.h"
+#include "cli/reportcommand.h"
+#include "cli/resultscommand.h"
+#include "cli/sizecommand.h"
+#include "cli/tablecommand.h"
+#include "cli/validatecommand.h"
+#include "cli/vesselcommand.h"
 
 #include <array>
 #include <string>
@@ -13,15 +22,24 @@ namespace zephran::cli {
 
 struct Command {
     const char* name;
-    bool takesFormat; // --format csv|json
+    bool takesFormat;                    // --format csv|json
+    int (*run)(const CommandLine& line); // the exit status
 };
 
-inline constexpr std::array<Command, 6> COMMANDS{{{"results", true},
-                                                  {"report", false},
-                                                  {"table", false},
-                                                  {"vessel", true},
-                                                  {"size", true},
-                                                  {"validate", true}}};
+inline constexpr std::array<Command, 6> COMMANDS{{{"results", true, resultsCommand},
+                                                  {"report", false, reportCommand},
+                                                  {"table", false, tableCommand},
+                                                  {"vessel", true, vesselCommand},
+                                                  {"size", true, sizeCommand},
+                                                  {"validate", true, validateCommand}}};
+
+// The command of the name; nullptr for none.
+inline const Command* commandNamed(std::string_view name) {
+    for (const Command& c : COMMANDS)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
 
 // The names as a list for a sentence: "results, report, ... or validate" with last " or ".
 // formatOnly: only the commands that take --format.

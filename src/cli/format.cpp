@@ -44,7 +44,7 @@ const char* boolText(const std::optional<bool>& b) { return !b ? "" : *b ? "true
 // (valid UTF-8), any other column's bytes unchanged, or as valid UTF-8 for JSON.
 void appendInputField(std::string& out, const CaseSource& cases, std::size_t column,
                       std::string_view text, bool json) {
-    const bool asText = json || cases.columnField(column).has_value();
+    const bool asText = json || cases.columnKnown(column).has_value();
     if (asText && !isAscii(text)) {
         const std::string valid = validUtf8(text);
         json ? appendJsonString(out, valid) : appendCsvField(out, valid);
@@ -55,12 +55,36 @@ void appendInputField(std::string& out, const CaseSource& cases, std::size_t col
 
 } // namespace
 
+void appendInputHeader(std::string& out, const CaseSource& cases) {
+    for (std::size_t i = 0; i < cases.width(); ++i) {
+        appendCsvField(out, cases.columnName(i));
+        out += ',';
+    }
+}
+
+void appendInputCells(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                      const RowBatch::Row& row, bool json) {
+    for (std::size_t i = 0; i < cases.width(); ++i) {
+        if (json) {
+            appendInputField(out, cases, i, cases.columnName(i), true);
+            out += ':';
+        }
+        appendInputField(out, cases, i, batch.field(row, i), json);
+        out += ',';
+    }
+}
+
+void appendJsonNumber(std::string& out, const std::optional<double>& x) {
+    const std::size_t at = out.size();
+    if (x)
+        appendNumber(out, *x);
+    if (out.size() == at)
+        out += "null";
+}
+
 std::string resultsCsvHeader(const CaseSource& cases, bool texts) {
     std::string h;
-    for (std::size_t i = 0; i < cases.width(); ++i) {
-        appendCsvField(h, cases.columnName(i));
-        h += ',';
-    }
+    appendInputHeader(h, cases);
     h += "status";
     if (texts) {
         for (const TextColumn& c : TEXTCOLUMNS) {
@@ -80,10 +104,7 @@ std::string resultsCsvHeader(const CaseSource& cases, bool texts) {
 
 void appendResultsCsvRow(std::string& out, const CaseSource& cases, const RowBatch& batch,
                          const RowBatch::Row& row, const CaseResult& r, bool texts) {
-    for (std::size_t i = 0; i < cases.width(); ++i) {
-        appendInputField(out, cases, i, batch.field(row, i), false);
-        out += ',';
-    }
+    appendInputCells(out, cases, batch, row, false);
     out += statusName(r.status);
     if (texts) {
         for (const TextColumn& c : TEXTCOLUMNS) {
@@ -143,12 +164,7 @@ void appendName(std::string& o, std::string_view name) {
 void appendResultsJsonObject(std::string& out, const CaseSource& cases, const RowBatch& batch,
                              const RowBatch::Row& row, const CaseResult& r, bool texts) {
     out += '{';
-    for (std::size_t i = 0; i < cases.width(); ++i) {
-        appendInputField(out, cases, i, cases.columnName(i), true);
-        out += ':';
-        appendInputField(out, cases, i, batch.field(row, i), true);
-        out += ',';
-    }
+    appendInputCells(out, cases, batch, row, true);
     out += "\"status\":";
     appendJsonString(out, statusName(r.status));
     if (texts) {

@@ -8,6 +8,7 @@
 #include "cli/runcase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ void appendNumber(std::string& out, double x);
 void appendNumber(std::string& out, const Number& n);
 std::string numberText(double x);
 std::string numberText(const Number& n);
+
+// The input's own columns, each followed by a comma: the header's names as CSV fields.
+void appendInputHeader(std::string& out, const CaseSource& cases);
+// A row's cells of the input's own columns, each followed by a comma: CSV fields, or
+// "name":"text" pairs for a JSON object. A column the command reads is written as its box
+// would hold it (valid UTF-8), any other column's bytes unchanged (as valid UTF-8 for JSON).
+void appendInputCells(std::string& out, const CaseSource& cases, const RowBatch& batch,
+                      const RowBatch::Row& row, bool json);
+
+// A number for JSON: null for none, an infinity or NaN.
+void appendJsonNumber(std::string& out, const std::optional<double>& x);
 
 // The columns of results: the input's own, in their order, then status, the numbers (or the
 // panel's texts), choked_at_start (not with the texts) and message.

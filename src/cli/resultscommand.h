@@ -5,6 +5,7 @@
 // malformed rows among them with their error in the status and message.
 
 #include "cli/batchrunner.h"
+#include "cli/commandline.h"
 #include "cli/numberrule.h"
 #include "cli/output.h"
 
@@ -26,5 +27,8 @@ struct ResultsOptions {
 // stops the run.
 Outcome runResultsCommand(CaseSource& cases, Output& out, const ResultsOptions& options,
                           const std::function<void(const std::string&)>& say);
+
+// zephran-cli results: the exit status.
+int resultsCommand(const CommandLine& line);
 
 } // namespace zephran::cli

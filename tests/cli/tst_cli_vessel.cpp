@@ -3,7 +3,7 @@
 // against the vessel model called directly (both models from the same gas), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
-#include "cli/vesselcommand.h"
+#include "cli/validatecommand.h"
 #include "clirun.h"
 #include "vessel/vessel.h"
 
@@ -121,9 +121,11 @@ private slots:
         QVERIFY(lines[2].contains("xenon is not in the table"));
         QVERIFY(lines[3].startsWith("1.4,0.5,1,50,20,28,\"methane:0.91,ethane:0.09\",8,ok,"));
         QVERIFY(lines[4].contains("(wall-thickness) must be greater than 0 mm"));
-        // A row of the wrong length is a row of its own, malformed, and the rest run.
+        // A row of the wrong length is a row of its own, malformed, and the rest run; its
+        // message is results' own, and so is the line on standard error.
         QVERIFY(lines[6].contains(",malformed,"));
-        QVERIFY(lines[6].contains("fields, the header has 8"));
+        QVERIFY(lines[6].endsWith(",3 fields where the header has 8"));
+        QCOMPARE(r.err, QByteArray("zephran-cli: line 7: 3 fields where the header has 8\n"));
         // The seven inputs are checked as results checks them, with the window's message.
         const Run k =
             runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
@@ -132,8 +134,142 @@ private slots:
         const QByteArray message = lines[5].split(',').last();
         QVERIFY(message.size() > 10);
         QVERIFY2(k.out.contains(message), k.out.constData());
-        // A bad header is a usage error.
-        QCOMPARE(runCli({"vessel", "-"}, "k,colour\n1,2\n").code, 2);
+        // A bad header is a usage error (a column of the user's own, such as colour, is not:
+        // it is passed through).
+        QCOMPARE(runCli({"vessel", "-"}, "k,colour,k\n1,2,3\n").code, 2);
+    }
+
+    // A file as results takes it: a byte-order mark at its start, and columns of the user's
+    // own (case among them) anywhere, passed through in their places; the figures are those
+    // of the same case without them.
+    void userColumnsPassThrough_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<bool>("caseFirst");
+        QTest::addColumn<bool>("middle");
+        for (const char* command : {"vessel", "size"}) {
+            const QString c = QString::fromUtf8(command);
+            QTest::addRow("%s with a byte-order mark", command) << c << true << false << false;
+            QTest::addRow("%s with a case column", command) << c << false << true << false;
+            QTest::addRow("%s with a column in the middle", command) << c << false << false << true;
+            QTest::addRow("%s with all three", command) << c << true << true << true;
+        }
+    }
+    void userColumnsPassThrough() {
+        QFETCH(QString, command);
+        QFETCH(bool, bom);
+        QFETCH(bool, caseFirst);
+        QFETCH(bool, middle);
+        QStringList names{"k", "volume", "pressure", "temperature", "molecular-weight"};
+        QStringList cells{"1.4", "10", "10", "30", "28"};
+        if (command == "vessel") {
+            names.insert(1, "hole");
+            cells.insert(1, "1");
+        }
+        names << "gas"
+              << "wall-thickness";
+        cells << "nitrogen"
+              << "12";
+        const QByteArray plainHead = names.join(',').toUtf8(), plainRow = cells.join(',').toUtf8();
+        if (middle) {
+            names.insert(2, "note");
+            cells.insert(2, "\"tank 3, north\"");
+        }
+        if (caseFirst) {
+            names.prepend("case");
+            cells.prepend("V-101");
+        }
+        const QByteArray head = names.join(',').toUtf8(), row = cells.join(',').toUtf8();
+
+        const Run plain = runCli({command, "-"}, plainHead + "\n" + plainRow + "\n");
+        QCOMPARE(plain.code, 0);
+        const QList<QByteArray> p = plain.out.split('\n');
+        QVERIFY(p[0].startsWith(plainHead + ",status,") && p[1].startsWith(plainRow + ",ok,"));
+        const Run r = runCli({command, "-"}, (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                                                 head + "\n" + row + "\n");
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out,
+                 head + p[0].mid(plainHead.size()) + "\n" + row + p[1].mid(plainRow.size()) + "\n");
+    }
+
+    void userColumnsInJson_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QByteArray>("object");
+        QTest::newRow("vessel")
+            << "vessel"
+            << QByteArray("\xEF\xBB\xBF"
+                          "case,k,hole,volume,note,pressure,temperature,"
+                          "molecular-weight\nV-1,1.4,1,10,\"say \"\"hi\"\"\",10,30,28\n")
+            << QByteArray("{\"case\":\"V-1\",\"k\":\"1.4\",\"hole\":\"1\",\"volume\":\"10\","
+                          "\"note\":\"say \\\"hi\\\"\",\"pressure\":\"10\",\"temperature\":\"30\","
+                          "\"molecular-weight\":\"28\",\"status\":\"ok\",");
+        QTest::newRow("size")
+            << "size"
+            << QByteArray("\xEF\xBB\xBF"
+                          "case,k,volume,pressure,temperature,"
+                          "molecular-weight,note\nV-2,1.4,10,10,30,28,x\n")
+            << QByteArray("{\"case\":\"V-2\",\"k\":\"1.4\",\"volume\":\"10\",\"pressure\":\"10\","
+                          "\"temperature\":\"30\",\"molecular-weight\":\"28\",\"note\":\"x\","
+                          "\"status\":\"ok\",");
+    }
+    void userColumnsInJson() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, csv);
+        QFETCH(QByteArray, object);
+        const Run r = runCli({command, "--format=json", "-"}, csv);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith("[\n" + object), r.out.constData());
+        QVERIFY(r.out.endsWith("\"message\":null}\n]\n"));
+    }
+
+    // With the time series, the first column is the case's number, whatever the file's own
+    // columns hold.
+    void tableNumbersTheCasesWithAUserCaseColumn() {
+        const Run r = runCli({"vessel", "--table", "-"},
+                             "\xEF\xBB\xBF"
+                             "case,k,hole,volume,pressure,temperature,molecular-weight\n"
+                             "V-7,1.4,1,10,10,30,28\nV-8,1.4,2,10,10,30,28\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith("case,time_s,pressure_bar_abs,"));
+        const auto t = rows(r.out);
+        QVERIFY(t.size() > 100);
+        QCOMPARE(t.first()["case"], QString("1"));
+        QCOMPARE(t.last()["case"], QString("2"));
+        QCOMPARE(t.first()["time_s"], QString("0"));
+    }
+
+    // A line too long or a quote left open is a malformed row of its own, as results has it:
+    // the next line is the next case, and standard error names the line.
+    void malformedRowsAsResults_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QByteArray>("error");
+        const QByteArray longGas(std::size_t(1) << 20, 'x');
+        for (const char* command : {"vessel", "size"}) {
+            QTest::addRow("%s, a line too long", command)
+                << QString::fromUtf8(command) << "1.4,1,10,10,30,28," + longGas
+                << QByteArray("the line is longer than 1048576 bytes");
+            QTest::addRow("%s, a quote left open", command)
+                << QString::fromUtf8(command) << QByteArray("1.4,1,10,10,30,28,\"nitrogen")
+                << QByteArray("the quote opened on this line is not closed");
+        }
+    }
+    void malformedRowsAsResults() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, bad);
+        QFETCH(QByteArray, error);
+        const Run r = runCli({command, "-"}, "k,hole,volume,pressure,temperature,molecular-weight,"
+                                             "gas\n" +
+                                                 bad + "\n1.4,1,10,10,30,28,nitrogen\n");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, "zephran-cli: line 2: " + error + "\n");
+        const QList<QByteArray> lines = r.out.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].contains(",malformed,") && lines[1].endsWith("," + error),
+                 lines[1].left(200).constData());
+        QVERIFY(lines[2].startsWith("1.4,1,10,10,30,28,nitrogen,ok,"));
     }
 
     void sizeForBothModels() {
@@ -225,6 +361,29 @@ private slots:
         QCOMPARE(r.code, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.startsWith("zephran-cli: "));
+    }
+
+    // The help of each vessel option gives the range of its entry in the table of options,
+    // the text its refusals give. (The help wraps its lines: compared without blanks.)
+    void helpGivesEveryOptionsRange_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("range");
+        for (const VesselOption& o : VESSEL_OPTIONS)
+            QTest::newRow(o.name) << QString::fromUtf8(o.name) << QString::fromUtf8(o.range);
+    }
+    void helpGivesEveryOptionsRange() {
+        QFETCH(QString, option);
+        QFETCH(QString, range);
+        static const Run help = runCli({"--help"});
+        QCOMPARE(help.code, 0);
+        const QString text = QString::fromUtf8(help.out);
+        const qsizetype at = text.indexOf("\n  --" + option + " <value>");
+        QVERIFY2(at >= 0, qPrintable(option));
+        const qsizetype next = text.indexOf(QRegularExpression("\n  -"), at + 1);
+        QString block = text.mid(at, next - at);
+        block.remove(QRegularExpression("\\s"));
+        range.remove(QRegularExpression("\\s"));
+        QVERIFY2(block.contains(";" + range + ";default"), qPrintable(block));
     }
 
     void helpNamesEveryColumnWithItsUnit() {

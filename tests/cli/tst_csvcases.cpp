@@ -178,6 +178,64 @@ private slots:
         QCOMPARE(records, std::int64_t(1 + 60000 + 60));
     }
 
+    // A command's own set of columns, in a header of any order: each found by its name (blanks
+    // around it are not part of it), any other column the user's own; a column of the set
+    // not there reads as empty where the set allows it, and is refused where it needs it.
+    void columnSet_data() {
+        QTest::addColumn<bool>("allNeeded");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("headerError");
+        QTest::addColumn<QStringList>("texts"); // gas|wall of the first row, by the set
+        QTest::addColumn<QList<int>>("known");  // the set's column of each input column; -1 none
+        QTest::newRow("in order") << false << QByteArray("gas,wall\nair,12\n") << ""
+                                  << QStringList{"air", "12"} << QList<int>{0, 1};
+        QTest::newRow("user columns around and between")
+            << false << QByteArray("case,wall,note, gas \nV-1,12,x,air\n") << ""
+            << QStringList{"air", "12"} << QList<int>{-1, 1, -1, 0};
+        QTest::newRow("one missing, allowed") << false << QByteArray("note,wall\nx,12\n") << ""
+                                              << QStringList{"", "12"} << QList<int>{-1, 1};
+        QTest::newRow("one missing, needed")
+            << true << QByteArray("note,wall\nx,12\n") << "line 1: the header has no column gas"
+            << QStringList{} << QList<int>{-1, 1};
+        QTest::newRow("twice") << false << QByteArray("wall,gas,wall\n1,air,2\n")
+                               << "line 1: the column wall stands 2 times in the header"
+                               << QStringList{} << QList<int>{};
+        QTest::newRow("no header") << false << QByteArray("\n\n") << "the file has no header row"
+                                   << QStringList{} << QList<int>{};
+    }
+    void columnSet() {
+        QFETCH(bool, allNeeded);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, headerError);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, known);
+        const ColumnSet set{{"gas", "wall"}, allNeeded, "the file has no header row"};
+        CaseSource cases(
+            std::make_unique<CsvStream>(std::string_view(csv.constData(), std::size_t(csv.size()))),
+            set);
+        QCOMPARE(QString::fromStdString(cases.headerError()), headerError);
+        if (!headerError.isEmpty())
+            return;
+        QCOMPARE(cases.width(), std::size_t(known.size()));
+        for (std::size_t i = 0; i < cases.width(); ++i) {
+            const auto k = cases.columnKnown(i);
+            QCOMPARE(k ? int(*k) : -1, known[qsizetype(i)]);
+            if (k)
+                QCOMPARE(cases.columnOf(*k), i);
+        }
+        RowBatch batch;
+        QVERIFY(cases.next(batch));
+        QVERIFY(batch.rows[0].record.error.empty());
+        QStringList got;
+        std::string text;
+        for (std::size_t k = 0; k < set.names.size(); ++k) {
+            cases.knownText(batch, batch.rows[0], k, text);
+            got << QString::fromStdString(text);
+        }
+        QCOMPARE(got, texts);
+        QVERIFY(!cases.next(batch));
+    }
+
     // What the reader takes back is what the writer wrote.
     // clang-format off
     void fieldsRoundTrip_data() {

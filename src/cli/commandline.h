@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The command line of zephran-cli: every option with its help, the help text of the commands,
+// and what a command is given to run: the parsed options and whether standard output was
+// closed when the program started.
+
+#include <QCommandLineParser>
+
+#include "cli/batchrunner.h"
+#include "cli/output.h"
+
+#include <string>
+
+namespace zephran::cli {
+
+struct CommandLine {
+    const QCommandLineParser& parser;
+    bool stdoutClosed = false;
+};
+
+// The options of every command and the two positional arguments (command and file), with the
+// description of the commands that --help gives.
+void addOptions(QCommandLineParser& parser);
+
+// A path as the user typed it, for a message (valid UTF-8).
+std::string shown(const std::string& pathBytes);
+
+// A command's exit status once it has run: 1 when the output could not be written or the
+// input could not be read (said here, with the reason), otherwise its own status.
+int finishedRun(const CommandLine& line, const Output& out, const CaseSource& cases, int status);
+
+} // namespace zephran::cli

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/sizecommand.h"
+
+#include "cli/clishared.h"
+#include "cli/csvcases.h"
+#include "cli/format.h"
+#include "cli/vesselcases.h"
+#include "model/siunits.h"
+#include "vessel/vessel.h"
+
+#include <array>
+#include <string>
+
+namespace zephran::cli {
+
+namespace {
+
+using namespace zephran::vessel;
+using units::barFromPa;
+using units::inFromM;
+using units::mmFromM;
+
+constexpr std::array<const char*, 8> SIZE_COLUMNS{
+    "target_pressure_bar_abs", "target_time_s",      "hole_mm",
+    "time_to_target_s",        "model_runs",         "fixed_model_status",
+    "fixed_model_hole_mm",     "fixed_model_hole_in"};
+constexpr std::size_t FIXED_STATUS = 5; // the one column of text; the others are numbers
+
+struct Scratch {
+    CaseScratch texts;
+    std::string status, message;
+    std::array<std::string, SIZE_COLUMNS.size()> cells; // as texts, empty for none
+};
+
+// The case into the scratch's status, message and cells; whether both models found a hole.
+bool sizeCase(const CaseSource& cases, const RowBatch& rows, const RowBatch::Row& row,
+              DecimalMark mark, Scratch& t) {
+    for (std::string& c : t.cells)
+        c.clear();
+    t.message.clear();
+    if (!row.record.error.empty()) {
+        t.status = "malformed";
+        t.message = row.record.error;
+        return false;
+    }
+    const BuiltCase b = buildCase(cases, rows, row, mark, false, t.texts);
+    if (!b.vesselCase) {
+        t.status = "refused";
+        t.message = b.refusal;
+        return false;
+    }
+    const SizingResult s = sizeHole(*b.vesselCase, b.sizing);
+    t.status = statusName(s.vessel.status);
+    t.message = s.vessel.status != VesselStatus::Ok ? s.vessel.message : s.fixedLaw.message;
+    t.cells[0] = numberText(barFromPa(s.targetPressure));
+    t.cells[1] = numberText(s.targetTime);
+    if (s.vessel.status == VesselStatus::Ok) {
+        t.cells[2] = numberText(mmFromM(s.vessel.holeDiameter));
+        t.cells[3] = numberText(s.vessel.timeToTarget);
+    }
+    t.cells[4] = std::to_string(s.vessel.runs);
+    t.cells[FIXED_STATUS] = statusName(s.fixedLaw.status);
+    if (s.fixedLaw.status == VesselStatus::Ok) {
+        t.cells[6] = numberText(mmFromM(s.fixedLaw.holeDiameter));
+        t.cells[7] = numberText(inFromM(s.fixedLaw.holeDiameter));
+    }
+    return s.vessel.status == VesselStatus::Ok && s.fixedLaw.status == VesselStatus::Ok;
+}
+
+void appendSizeCsv(std::string& o, const CaseSource& cases, const RowBatch& rows,
+                   const RowBatch::Row& row, const Scratch& t) {
+    appendInputCells(o, cases, rows, row, false);
+    appendCsvField(o, t.status);
+    for (const std::string& c : t.cells) {
+        o += ',';
+        appendCsvField(o, c);
+    }
+    o += ',';
+    appendCsvField(o, t.message);
+    o += '\n';
+}
+
+void appendSizeJson(std::string& o, const CaseSource& cases, const RowBatch& rows,
+                    const RowBatch::Row& row, const Scratch& t) {
+    o += row.number == 1 ? "\n{" : ",\n{";
+    appendInputCells(o, cases, rows, row, true);
+    o += "\"status\":";
+    appendJsonString(o, t.status);
+    for (std::size_t i = 0; i < SIZE_COLUMNS.size(); ++i) {
+        o += ",\"";
+        o += SIZE_COLUMNS[i];
+        o += "\":";
+        if (i == FIXED_STATUS)
+            appendJsonString(o, t.cells[i]);
+        else
+            o += t.cells[i].empty() ? std::string("null") : t.cells[i];
+    }
+    o += ",\"message\":";
+    if (t.message.empty())
+        o += "null";
+    else
+        appendJsonString(o, t.message);
+    o += '}';
+}
+
+} // namespace
+
+int sizeCommand(const CommandLine& line) {
+    VesselOutput output;
+    if (const int status = vesselUsage(line, "size", output); status != 0)
+        return status;
+    VesselCases c = vesselCases(line);
+    if (c.status != 0)
+        return c.status;
+    CaseSource& cases = *c.cases;
+    const DecimalMark mark = c.mark;
+    const bool json = output.json;
+    const auto work = [&cases, mark, json](const RowBatch& rows, const RowBatch::Row& row,
+                                           Scratch& t, RowChunk& chunk) {
+        const bool ok = sizeCase(cases, rows, row, mark, t);
+        if (json)
+            appendSizeJson(chunk.text, cases, rows, row, t);
+        else
+            appendSizeCsv(chunk.text, cases, rows, row, t);
+        return ok;
+    };
+
+    Output out = Output::standard(line.stdoutClosed);
+    std::string head;
+    if (json) {
+        head = "[";
+    } else {
+        appendInputHeader(head, cases);
+        head += "status";
+        for (const char* name : SIZE_COLUMNS)
+            head += std::string(",") + name;
+        head += ",message\n";
+    }
+    // Each case runs the vessel model several times: one case a chunk keeps every core busy.
+    BatchRun run;
+    if (out.write(head))
+        run = runBatches<Scratch>(cases, out, BatchShape{1024, 1}, work, say, nullptr);
+    if (out.outcome() && json)
+        out.write(run.cases > 0 ? "\n]\n" : "]\n");
+    return finishedRun(line, out, cases, run.outcome ? 0 : EXIT_REFUSED);
+}
+
+} // namespace zephran::cli

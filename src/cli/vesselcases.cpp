@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/vesselcases.h"
+
+#include "cli/arguments.h"
+#include "cli/clishared.h"
+#include "cli/format.h"
+#include "model/factors.h"
+#include "model/inputfields.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zephran::cli {
+
+namespace {
+
+using namespace zephran::vessel;
+
+// The seven inputs but the elapsed time, as the vessel commands take them; in a CSV file and
+// among the columns of the one case, these first, then the vessel options.
+constexpr std::array<Field, 6> VESSEL_INPUTS{Field::K,        Field::Diameter,    Field::Volume,
+                                             Field::Pressure, Field::Temperature, Field::MolWt};
+
+ColumnSet vesselColumns(const std::string& file) {
+    ColumnSet set;
+    for (Field f : VESSEL_INPUTS)
+        set.names.emplace_back(inputField(f).option);
+    for (const VesselOption& o : VESSEL_OPTIONS)
+        set.names.emplace_back(o.name);
+    set.allNeeded = false; // an input not there is an empty box, as an empty cell
+    set.noHeader = file + " has no header row";
+    return set;
+}
+
+bool anyCaseOption(const QCommandLineParser& parser) {
+    for (Field f : VESSEL_INPUTS)
+        if (parser.isSet(QString::fromUtf8(inputField(f).option)))
+            return true;
+    for (const VesselOption& v : VESSEL_OPTIONS)
+        if (parser.isSet(QString::fromUtf8(v.name)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int vesselUsage(const CommandLine& line, const std::string& command, VesselOutput& output) {
+    const QCommandLineParser& parser = line.parser;
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != "csv" && format != "json")
+        return usage("--format is csv or json");
+    output.json = format == "json";
+    for (const char* other : {"texts", "output", "step", "max-rows"})
+        if (parser.isSet(QString::fromUtf8(other)))
+            return usage(std::string("--") + other + " is not an option of " + command);
+    if (parser.isSet(QStringLiteral("elapsed")))
+        return usage("--elapsed is not needed by " + command);
+    output.table = parser.isSet(QStringLiteral("table"));
+    if (output.table && command != "vessel")
+        return usage("--table is an option of vessel");
+    if (output.table && output.json)
+        return usage("--table writes CSV");
+    return 0;
+}
+
+VesselCases vesselCases(const CommandLine& line) {
+    const QCommandLineParser& parser = line.parser;
+    const QStringList pos = parser.positionalArguments();
+    VesselCases c;
+    const auto refuse = [&c](const std::string& text) {
+        c.status = usage(text);
+        return std::move(c);
+    };
+    if (pos.size() > 2)
+        return refuse("one CSV file at most");
+    if (pos.size() == 2) {
+        if (anyCaseOption(parser))
+            return refuse("give a case either by its options or in a CSV file, not both");
+        const std::string name = bytesOf(pos[1]);
+        int fd = 0;
+        if (name != "-") {
+            fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return refuse("cannot read " + shown(name) + ": " + std::strerror(errno));
+        }
+        c.cases = std::make_unique<CaseSource>(std::make_unique<CsvStream>(fd),
+                                               vesselColumns(shown(name)));
+        if (!c.cases->readError().empty())
+            return refuse("cannot read " + shown(name) + ": " + c.cases->readError());
+        if (!c.cases->headerError().empty())
+            return refuse(c.cases->headerError());
+    } else {
+        if (!anyCaseOption(parser))
+            return refuse("give a case by its options (--k, --hole, ...) or a CSV file");
+        // The six inputs, given or not, then the vessel options given.
+        std::vector<std::string> columns, texts;
+        for (Field f : VESSEL_INPUTS) {
+            columns.emplace_back(inputField(f).option);
+            texts.push_back(utf8(parser.value(QString::fromUtf8(inputField(f).option))));
+        }
+        for (const VesselOption& v : VESSEL_OPTIONS)
+            if (parser.isSet(QString::fromUtf8(v.name))) {
+                columns.emplace_back(v.name);
+                texts.push_back(utf8(parser.value(QString::fromUtf8(v.name))));
+            }
+        c.cases = std::make_unique<CaseSource>(std::move(columns), std::move(texts),
+                                               vesselColumns(std::string()));
+    }
+    c.mark =
+        parser.isSet(QStringLiteral("decimal-comma")) ? DecimalMark::Comma : DecimalMark::Point;
+    return c;
+}
+
+BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatch::Row& row,
+                    DecimalMark mark, bool holeNeeded, CaseScratch& scratch) {
+    BuiltCase b;
+    TypedInputs& typed = scratch.typed;
+    for (std::size_t k = 0; k < VESSEL_INPUTS.size(); ++k)
+        cases.knownText(rows, row, k, fieldText(typed, VESSEL_INPUTS[k]));
+    // The size command finds the hole: a placeholder of 1 in for the checks when none is given.
+    if (!holeNeeded && typed.diameter.find_first_not_of(" \t") == std::string::npos)
+        typed.diameter = "1";
+    typed.decimalSeparator = decimalSeparatorOf(mark);
+    CALCSTATE s;
+    const Outcome checked = checkInputs(s, typed, true);
+    if (!checked.ok()) {
+        b.refusal = checked.reason();
+        return b;
+    }
+    scratch.options.clear();
+    for (std::size_t k = 0; k < VESSEL_OPTIONS.size(); ++k)
+        if (const std::size_t at = VESSEL_INPUTS.size() + k;
+            cases.columnOf(at) != CaseSource::NONE) {
+            cases.knownText(rows, row, at, scratch.text);
+            scratch.options[VESSEL_OPTIONS[k].name] = scratch.text;
+        }
+    const CaseFromTexts r = caseFromTexts(caseFromRecord(s), scratch.options);
+    if (!r.vesselCase) {
+        b.refusal = r.errors.front().message;
+        return b;
+    }
+    b.vesselCase = *r.vesselCase;
+    b.sizing = r.sizing;
+    return b;
+}
+
+std::vector<QCommandLineOption> vesselOptions() {
+    std::vector<QCommandLineOption> o;
+    for (const VesselOption& v : VESSEL_OPTIONS) {
+        QString help = QString::fromUtf8(v.meaning);
+        help[0] = help[0].toUpper();
+        if (*v.unit)
+            help += QStringLiteral(", ") + QString::fromUtf8(v.unit);
+        help += QStringLiteral("; ") + QString::fromUtf8(v.range) + QStringLiteral("; default ") +
+                QString::fromUtf8(v.defaultText) + QStringLiteral(" (vessel, size).");
+        o.emplace_back(QString::fromUtf8(v.name), help, QStringLiteral("value"));
+    }
+    o.emplace_back(QStringLiteral("table"),
+                   QStringLiteral("vessel: the time series instead of the summary."));
+    return o;
+}
+
+std::string vesselDescription() {
+    std::string series;
+    for (const char* c : {"time_s", "pressure_bar_abs", "gas_temperature_c", "wall_temperature_c",
+                          "gas_left_kg", "rate_kg_s", "choked"})
+        series += std::string(series.empty() ? "" : ", ") + c;
+    return "\n\n"
+           "The vessel model (a second, labelled answer beside the release model above: the\n"
+           "energy of the gas balanced with the vessel's wall, choked and then subsonic flow,\n"
+           "an ideal or a Peng-Robinson gas):\n"
+           "  vessel    one blowdown per case: --k --hole --volume --pressure --temperature\n"
+           "            --molecular-weight as results takes them (no elapsed time) and the\n"
+           "            vessel options below; both models start from the same gas. Columns: the\n"
+           "            inputs as given, status (ok, refused, two-phase, failed or malformed),\n"
+           "            time_to_end_s (s, to the end\n"
+           "            pressure), choked_until_s (s), peak_rate_kg_s (kg/s), mass_released_kg\n"
+           "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
+           "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
+           "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"
+           "            where the run ends), message (naming a refused input and its range, or\n"
+           "            where the gas would condense). --table gives the time series instead, in "
+           "the\n"
+           "            columns " +
+           series +
+           "\n"
+           "            (s, bar abs, degC, degC, kg, kg/s, 1 while choked).\n"
+           "  size      the hole that brings the vessel to --target-pressure (bar abs) within\n"
+           "            --target-time (s), default the lower of 50 % of the initial gauge\n"
+           "            pressure and 6.9 bar g within 900 s: with the vessel model (root-finding\n"
+           "            on the whole model) and with the fixed model's closed form (Cd " +
+           numberText(DISCHARGECOEF) +
+           ", the\n"
+           "            hole to type into its box). --hole is not needed. Columns: the inputs,\n"
+           "            status, target_pressure_bar_abs, target_time_s, hole_mm (mm),\n"
+           "            time_to_target_s (s), model_runs, fixed_model_status,\n"
+           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message.\n"
+           "  validate  the measured blowdowns (nitrogen run I1, hydrogen run 7): the fitted\n"
+           "            discharge coefficient and the agreement of pressure (%), gas and wall\n"
+           "            temperature (K) with the measurements, as docs/validation.md gives it;\n"
+           "            message: why a run failed or the criteria it does not meet (empty when\n"
+           "            it meets them all).\n"
+           "A CSV file of vessel or size cases names its columns as the options without their\n"
+           "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
+           "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"
+           "parallel, in input order.";
+}
+
+} // namespace zephran::cli
