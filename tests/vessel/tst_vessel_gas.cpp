@@ -3,7 +3,7 @@
 // values, its reduction to the ideal gas at low pressure (pressure, energy, heat capacities),
 // the consistency of its departure functions, and the stop where the gas would condense.
 
-#include "vessel/fluid.h"
+#include "vessel/pengrobinson.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 
@@ -65,15 +65,15 @@ private slots:
             const QStringList nf = part.split(':');
             comp.push_back({nf[0].toStdString(), nf.size() > 1 ? nf[1].toDouble() : 1.0});
         }
-        const Fluid f = Fluid::pengRobinson(comp);
+        const PengRobinsonGas f = testcases::pengRobinson(comp);
         const double rs = R_MOLAR * 1000 / f.molarMass();
         for (double t : {150.0, 300.0, 600.0}) {
             const double p = 1; // Pa
             const double z = compressibility(comp, t, p);
             QVERIFY2(std::fabs(z - 1) < 1e-5, qPrintable(QString::number(z - 1)));
             const double v = f.volumeAt(t, p);
-            const FluidState s = f.state(t, v);
-            const FluidState far = f.state(t, v * 1e6); // the ideal limit itself
+            const GasProperties s = f.state(t, v);
+            const GasProperties far = f.state(t, v * 1e6); // the ideal limit itself
             QVERIFY(std::fabs(s.u - far.u) < 1e-5 * std::fabs(far.u) + 1e-3);
             QVERIFY(std::fabs(s.cv - s.cvIdeal) < 1e-5 * s.cv);
             QVERIFY(std::fabs((s.cp - s.cv) / rs - 1) < 1e-5);
@@ -98,9 +98,9 @@ private slots:
         QFETCH(QString, gas);
         QFETCH(double, temperature);
         QFETCH(double, pressure);
-        const Fluid f = Fluid::pengRobinson({{gas.toStdString(), 1}});
+        const PengRobinsonGas f = testcases::pengRobinson({{gas.toStdString(), 1}});
         const double t = temperature, v = f.volumeAt(t, pressure);
-        const FluidState s = f.state(t, v);
+        const GasProperties s = f.state(t, v);
         const double dt = 1e-3 * t, dv = 1e-4 * v;
         const double cvNum = (f.internalEnergy(t + dt, v) - f.internalEnergy(t - dt, v)) / (2 * dt);
         QVERIFY2(std::fabs(cvNum / s.cv - 1) < 1e-6, qPrintable(QString::number(cvNum / s.cv)));
@@ -114,7 +114,7 @@ private slots:
         const auto pAtSameEntropy = [&](double vv) {
             double tt = t;
             for (int i = 0; i < 50; ++i) { // T along the isentrope by Newton
-                const FluidState g = f.state(tt, vv);
+                const GasProperties g = f.state(tt, vv);
                 const double gap = f.entropy(tt, vv) - f.entropy(t, v);
                 tt -= gap / (g.cv / tt);
             }
@@ -148,7 +148,7 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(double, pressure);
         QFETCH(bool, twoPhase);
-        const Fluid f = Fluid::pengRobinson({{gas.toStdString(), 1}});
+        const PengRobinsonGas f = testcases::pengRobinson({{gas.toStdString(), 1}});
         const double v = f.volumeAt(temperature, pressure);
         QVERIFY(v > 0);
         QCOMPARE(f.twoPhase(temperature, v), twoPhase);
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(r.series.back().time, r.stoppedAt);
         QCOMPARE(r.events.endTime, r.stoppedAt);
         QVERIFY(!r.events.timeToEnd);
-        const Fluid f = Fluid::pengRobinson(c.components);
+        const PengRobinsonGas f = testcases::pengRobinson(c.components);
         for (const Sample& s : r.series) {
             QVERIFY(s.time <= r.stoppedAt);
             if (s.time < r.stoppedAt)
