@@ -31,6 +31,8 @@ class Blowdown {
 public:
     // The case, the gas and the geometry are held by reference: they outlive the blowdown.
     Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g);
+    Blowdown(const Blowdown&) = delete; // the stepper's system points to this one
+    Blowdown& operator=(const Blowdown&) = delete;
 
     // The initial state and the first step; false when the run cannot start (the gas not a
     // single gas phase there, the end pressure not below the initial one, no rates).

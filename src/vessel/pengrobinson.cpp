@@ -101,39 +101,36 @@ std::variant<PengRobinsonGas, FieldError> PengRobinsonGas::make(const std::vecto
 }
 
 void PengRobinsonGas::setConstants() {
-    PengRobinsonGas& f = *this;
-    f.molarMass_ = 0;
-    for (std::size_t i = 0; i < f.comp_.size(); ++i) {
-        const ComponentData& d = *f.comp_[i];
-        f.molarMass_ += f.x_[i] * d.molarMass;
-        f.sqrtAc_.push_back(std::sqrt(PR_OMEGA_A * R_MOLAR * R_MOLAR * d.tc * d.tc / d.pc));
-        f.kappa_.push_back(prKappa(eosOmega(d)));
-        f.bi_.push_back(PR_OMEGA_B * R_MOLAR * d.tc / d.pc);
+    molarMass_ = 0;
+    for (std::size_t i = 0; i < comp_.size(); ++i) {
+        const ComponentData& d = *comp_[i];
+        molarMass_ += x_[i] * d.molarMass;
+        sqrtAc_.push_back(std::sqrt(PR_OMEGA_A * R_MOLAR * R_MOLAR * d.tc * d.tc / d.pc));
+        kappa_.push_back(prKappa(eosOmega(d)));
+        bi_.push_back(PR_OMEGA_B * R_MOLAR * d.tc / d.pc);
         for (int j = 0; j < 5; ++j)
-            f.cp_[j] += f.x_[i] * d.cp[j];
-        if (f.x_[i] > 0)
-            f.tcMax_ = std::max(f.tcMax_, d.tc);
+            cp_[j] += x_[i] * d.cp[j];
+        if (x_[i] > 0)
+            tcMax_ = std::max(tcMax_, d.tc);
     }
-    if (f.comp_.size() == 1)
-        f.vcPure_ = PR_ZC * R_MOLAR * f.comp_[0]->tc / f.comp_[0]->pc;
+    if (comp_.size() == 1)
+        vcPure_ = PR_ZC * R_MOLAR * comp_[0]->tc / comp_[0]->pc;
 }
 
+// Chung's mixing rules for the transport properties (Poling et al., eq. 9-5.40 to 9-5.47,
+// with the binary parameters xi = zeta = 1): sigma = 0.809 Vc^(1/3), eps/k = Tc / 1.2593,
+// combined pairwise, then Tc and Vc of the pseudo-component.
 void PengRobinsonGas::setTransport() {
-    PengRobinsonGas& f = *this;
-
-    // Chung's mixing rules for the transport properties (Poling et al., eq. 9-5.40 to
-    // 9-5.47, with the binary parameters xi = zeta = 1): sigma = 0.809 Vc^(1/3),
-    // eps/k = Tc / 1.2593, combined pairwise, then Tc and Vc of the pseudo-component.
-    const std::size_t n = f.comp_.size();
+    const std::size_t n = comp_.size();
     double s3 = 0, e = 0, w = 0, mm = 0;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) {
-            const ComponentData& a = *f.comp_[i];
-            const ComponentData& b = *f.comp_[j];
+            const ComponentData& a = *comp_[i];
+            const ComponentData& b = *comp_[j];
             const double sij = std::sqrt(0.809 * std::cbrt(a.vc) * 0.809 * std::cbrt(b.vc));
             const double eij = std::sqrt(a.tc / 1.2593 * b.tc / 1.2593);
             const double mij = 2 * a.molarMass * b.molarMass / (a.molarMass + b.molarMass);
-            const double yy = f.x_[i] * f.x_[j];
+            const double yy = x_[i] * x_[j];
             s3 += yy * sij * sij * sij;
             e += yy * eij * sij * sij * sij;
             w += yy * (a.omega + b.omega) / 2 * sij * sij * sij;
@@ -141,10 +138,10 @@ void PengRobinsonGas::setTransport() {
         }
     const double sm = std::cbrt(s3);
     const double em = e / s3;
-    f.transport_.omega = w / s3;
-    f.transport_.molarMass = std::pow(mm / (em * sm * sm), 2);
-    f.transport_.tc = 1.2593 * em;
-    f.transport_.vc = std::pow(sm / 0.809, 3);
+    transport_.omega = w / s3;
+    transport_.molarMass = std::pow(mm / (em * sm * sm), 2);
+    transport_.tc = 1.2593 * em;
+    transport_.vc = std::pow(sm / 0.809, 3);
 }
 
 // ---------------------------------------------------------------------------------------
