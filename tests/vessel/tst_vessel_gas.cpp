@@ -3,6 +3,7 @@
 // values, its reduction to the ideal gas at low pressure (pressure, energy, heat capacities),
 // the consistency of its departure functions, and the stop where the gas would condense.
 
+#include "vessel/idealgas.h"
 #include "vessel/pengrobinson.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
@@ -125,6 +126,31 @@ private slots:
             -(v / s.pressure) * (pAtSameEntropy(v + dv) - pAtSameEntropy(v - dv)) / (2 * dv);
         QVERIFY2(std::fabs(kNum / s.kappa - 1) < 1e-5,
                  qPrintable(QString("%1 against %2").arg(kNum).arg(s.kappa)));
+    }
+
+    // The two models behind the one interface are the same gas where they must be: argon is
+    // monatomic, cp/R = 5/2 exactly, so at low pressure the Peng-Robinson argon is the ideal
+    // gas of k = 5/3 and its molar mass, state for state, and their energies share the
+    // reference (the ideal gas at 0 K). Neither model condenses there.
+    void idealAndRealArgonAgree() {
+        const PengRobinsonGas pr = testcases::pengRobinson({{"argon", 1}});
+        const IdealGas ideal(5.0 / 3, pr.molarMass());
+        for (const Gas* g : {static_cast<const Gas*>(&pr), static_cast<const Gas*>(&ideal)}) {
+            for (double t : {150.0, 300.0, 900.0}) {
+                const double p = 10; // Pa
+                const double v = g->volumeAt(t, p);
+                const GasProperties s = g->state(t, v);
+                const double rs = R_MOLAR * 1000 / g->molarMass();
+                QVERIFY(std::fabs(s.pressure / p - 1) < 1e-9);
+                QVERIFY(std::fabs(p * v / (rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.u / (1.5 * rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.h / (2.5 * rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.cv / (1.5 * rs) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.kappa / (5.0 / 3) - 1) < 1e-6);
+                QVERIFY(std::fabs(g->temperature(s.u, v, 0.7 * t) / t - 1) < 1e-9);
+                QVERIFY(!g->twoPhase(t, v));
+            }
+        }
     }
 
     // The gas table's phase limits: propane below and above its saturation pressure (about
