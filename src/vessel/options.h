@@ -25,7 +25,7 @@ struct VesselOption {
     const char* name;        // the command line's option without the dashes, e.g. "wall-thickness"
     const char* unit;        // empty for none
     const char* defaultText; // what an empty text means
-    const char* range;       // the allowed values, as the messages give them
+    const char* range;       // the allowed values; a number's made from inputlimits.h
     const char* meaning;     // one line for help texts
 };
 extern const std::array<VesselOption, 18> VESSEL_OPTIONS;
