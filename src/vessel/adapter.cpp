@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A vessel case from the fixed model's converted inputs: both models start from the same gas.
 
-#include "vessel/vessel.h"
+#include "vessel/adapter.h"
 
 #include <cmath>
 

@@ -3,6 +3,8 @@
 
 #include "vessel/measuredruns.h"
 
+#include "model/siunits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -202,12 +204,12 @@ double misfit(const MeasuredRun& run, const VesselResult& r) {
         return INFINITY;
     double s = 0;
     for (const MeasuredPoint& p : run.pressure) {
-        if (!(p.value * 1e5 > FIT_MIN_PRESSURE))
+        if (!(units::paFromBar(p.value) > FIT_MIN_PRESSURE))
             continue;
         const Sample* x = sampleAt(r, p.time);
         if (!x)
             return INFINITY;
-        const double d = std::log(x->pressure / 1e5) - std::log(p.value);
+        const double d = std::log(units::barFromPa(x->pressure)) - std::log(p.value);
         s += d * d;
     }
     return s;
@@ -262,11 +264,13 @@ RunAgreement agreementWith(const MeasuredRun& run) {
     }
     const auto model = [&](double t, int what) {
         const Sample* s = sampleAt(a.result, t);
-        return what == 0 ? s->pressure / 1e5 : what == 1 ? s->gasTemperature : s->wallTemperature;
+        return what == 0   ? units::barFromPa(s->pressure)
+               : what == 1 ? s->gasTemperature
+                           : s->wallTemperature;
     };
     a.pressureOk = a.gasOk = a.wallOk = true;
     for (const MeasuredPoint& p : run.pressure) {
-        if (!(p.value * 1e5 > FIT_MIN_PRESSURE))
+        if (!(units::paFromBar(p.value) > FIT_MIN_PRESSURE))
             continue;
         PointAgreement x{p.time, p.value, 0, model(p.time, 0), 0, false};
         x.deviation = x.model / x.measured - 1;

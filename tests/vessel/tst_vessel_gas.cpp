@@ -3,7 +3,8 @@
 // values, its reduction to the ideal gas at low pressure (pressure, energy, heat capacities),
 // the consistency of its departure functions, and the stop where the gas would condense.
 
-#include "vessel/fluid.h"
+#include "vessel/idealgas.h"
+#include "vessel/pengrobinson.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 
@@ -65,15 +66,15 @@ private slots:
             const QStringList nf = part.split(':');
             comp.push_back({nf[0].toStdString(), nf.size() > 1 ? nf[1].toDouble() : 1.0});
         }
-        const Fluid f = Fluid::pengRobinson(comp);
+        const PengRobinsonGas f = testcases::pengRobinson(comp);
         const double rs = R_MOLAR * 1000 / f.molarMass();
         for (double t : {150.0, 300.0, 600.0}) {
             const double p = 1; // Pa
             const double z = compressibility(comp, t, p);
             QVERIFY2(std::fabs(z - 1) < 1e-5, qPrintable(QString::number(z - 1)));
             const double v = f.volumeAt(t, p);
-            const FluidState s = f.state(t, v);
-            const FluidState far = f.state(t, v * 1e6); // the ideal limit itself
+            const GasProperties s = f.state(t, v);
+            const GasProperties far = f.state(t, v * 1e6); // the ideal limit itself
             QVERIFY(std::fabs(s.u - far.u) < 1e-5 * std::fabs(far.u) + 1e-3);
             QVERIFY(std::fabs(s.cv - s.cvIdeal) < 1e-5 * s.cv);
             QVERIFY(std::fabs((s.cp - s.cv) / rs - 1) < 1e-5);
@@ -98,9 +99,9 @@ private slots:
         QFETCH(QString, gas);
         QFETCH(double, temperature);
         QFETCH(double, pressure);
-        const Fluid f = Fluid::pengRobinson({{gas.toStdString(), 1}});
+        const PengRobinsonGas f = testcases::pengRobinson({{gas.toStdString(), 1}});
         const double t = temperature, v = f.volumeAt(t, pressure);
-        const FluidState s = f.state(t, v);
+        const GasProperties s = f.state(t, v);
         const double dt = 1e-3 * t, dv = 1e-4 * v;
         const double cvNum = (f.internalEnergy(t + dt, v) - f.internalEnergy(t - dt, v)) / (2 * dt);
         QVERIFY2(std::fabs(cvNum / s.cv - 1) < 1e-6, qPrintable(QString::number(cvNum / s.cv)));
@@ -114,7 +115,7 @@ private slots:
         const auto pAtSameEntropy = [&](double vv) {
             double tt = t;
             for (int i = 0; i < 50; ++i) { // T along the isentrope by Newton
-                const FluidState g = f.state(tt, vv);
+                const GasProperties g = f.state(tt, vv);
                 const double gap = f.entropy(tt, vv) - f.entropy(t, v);
                 tt -= gap / (g.cv / tt);
             }
@@ -125,6 +126,31 @@ private slots:
             -(v / s.pressure) * (pAtSameEntropy(v + dv) - pAtSameEntropy(v - dv)) / (2 * dv);
         QVERIFY2(std::fabs(kNum / s.kappa - 1) < 1e-5,
                  qPrintable(QString("%1 against %2").arg(kNum).arg(s.kappa)));
+    }
+
+    // The two models behind the one interface are the same gas where they must be: argon is
+    // monatomic, cp/R = 5/2 exactly, so at low pressure the Peng-Robinson argon is the ideal
+    // gas of k = 5/3 and its molar mass, state for state, and their energies share the
+    // reference (the ideal gas at 0 K). Neither model condenses there.
+    void idealAndRealArgonAgree() {
+        const PengRobinsonGas pr = testcases::pengRobinson({{"argon", 1}});
+        const IdealGas ideal(5.0 / 3, pr.molarMass());
+        for (const Gas* g : {static_cast<const Gas*>(&pr), static_cast<const Gas*>(&ideal)}) {
+            for (double t : {150.0, 300.0, 900.0}) {
+                const double p = 10; // Pa
+                const double v = g->volumeAt(t, p);
+                const GasProperties s = g->state(t, v);
+                const double rs = R_MOLAR * 1000 / g->molarMass();
+                QVERIFY(std::fabs(s.pressure / p - 1) < 1e-9);
+                QVERIFY(std::fabs(p * v / (rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.u / (1.5 * rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.h / (2.5 * rs * t) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.cv / (1.5 * rs) - 1) < 1e-6);
+                QVERIFY(std::fabs(s.kappa / (5.0 / 3) - 1) < 1e-6);
+                QVERIFY(std::fabs(g->temperature(s.u, v, 0.7 * t) / t - 1) < 1e-9);
+                QVERIFY(!g->twoPhase(t, v));
+            }
+        }
     }
 
     // The gas table's phase limits: propane below and above its saturation pressure (about
@@ -148,7 +174,7 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(double, pressure);
         QFETCH(bool, twoPhase);
-        const Fluid f = Fluid::pengRobinson({{gas.toStdString(), 1}});
+        const PengRobinsonGas f = testcases::pengRobinson({{gas.toStdString(), 1}});
         const double v = f.volumeAt(temperature, pressure);
         QVERIFY(v > 0);
         QCOMPARE(f.twoPhase(temperature, v), twoPhase);
@@ -172,7 +198,7 @@ private slots:
         QCOMPARE(r.series.back().time, r.stoppedAt);
         QCOMPARE(r.events.endTime, r.stoppedAt);
         QVERIFY(!r.events.timeToEnd);
-        const Fluid f = Fluid::pengRobinson(c.components);
+        const PengRobinsonGas f = testcases::pengRobinson(c.components);
         for (const Sample& s : r.series) {
             QVERIFY(s.time <= r.stoppedAt);
             if (s.time < r.stoppedAt)

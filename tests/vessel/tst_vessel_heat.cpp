@@ -3,9 +3,10 @@
 // gas's transport properties against reference values, and the free-convection coefficient
 // against the correlation evaluated by hand.
 
-#include "vessel/fluid.h"
+#include "vessel/balances.h"
+#include "vessel/geometry.h"
+#include "vessel/pengrobinson.h"
 #include "vessel/vessel.h"
-#include "vessel/vesselmodel.h"
 #include "vesselcases.h"
 
 #include <QtTest>
@@ -78,9 +79,9 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(double, viscosity);
         QFETCH(double, conductivity);
-        const Fluid f = Fluid::pengRobinson({{"nitrogen", 1}});
+        const PengRobinsonGas f = testcases::pengRobinson({{"nitrogen", 1}});
         const double v = f.volumeAt(temperature, 1e5);
-        const FluidState s = f.state(temperature, v);
+        const GasProperties s = f.state(temperature, v);
         const double mu = f.viscosity(temperature, s.density) * 1e6;
         const double lambda = f.conductivity(temperature, s.density, s.cvIdeal) * 1e3;
         QVERIFY2(std::fabs(mu / viscosity - 1) < 0.05, qPrintable(QString::number(mu)));
@@ -92,12 +93,12 @@ private slots:
     // properties at the gas's state, and the typed coefficient replaces it.
     void freeConvectionCoefficient() {
         VesselCase c = testcases::nitrogenRun();
-        const Fluid f = Fluid::pengRobinson(c.components);
+        const PengRobinsonGas f = testcases::pengRobinson(c.components);
         Geometry g;
         QVERIFY(!vesselGeometry(c, g));
-        const Model m(c, f, g);
+        const Balances m(c, f, g);
         const double t = 220, wall = 285;
-        const FluidState s = f.state(t, f.volumeAt(t, 50e5));
+        const GasProperties s = f.state(t, f.volumeAt(t, 50e5));
         const double h = m.insideCoefficientAt(s, wall);
         // By hand from the same properties.
         const double mu = f.viscosity(t, s.density);
@@ -113,7 +114,7 @@ private slots:
         QVERIFY2(h > 50 && h < 1000, qPrintable(QString::number(h)));
         // A horizontal vessel: the cylinder of its diameter.
         c.orientation = Orientation::Horizontal;
-        const Model mh(c, f, g);
+        const Balances mh(c, f, g);
         const double rad = ra * std::pow(g.diameter / l, 3);
         const double rooth = 0.60 + 0.387 * std::pow(rad, 1.0 / 6) /
                                         std::pow(1 + std::pow(0.559 / pr, 9.0 / 16), 8.0 / 27);
@@ -122,7 +123,7 @@ private slots:
         // No temperature difference: conduction's limit, Nu of the constant alone.
         QVERIFY(std::fabs(m.insideCoefficientAt(s, t) / (0.825 * 0.825 * k / l) - 1) < 1e-12);
         c.insideCoefficient = 123;
-        QCOMPARE(Model(c, f, g).insideCoefficientAt(s, wall), 123.0);
+        QCOMPARE(Balances(c, f, g).insideCoefficientAt(s, wall), 123.0);
     }
 
     // Heat reaches the gas and the wall as the coefficients say: an insulated vessel with no

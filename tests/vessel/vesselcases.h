@@ -5,7 +5,11 @@
 // 25 mm steel) with an ideal or a Peng-Robinson gas, and variations of it.
 
 #include "vessel/measuredruns.h"
+#include "vessel/pengrobinson.h"
 #include "vessel/vessel.h"
+
+#include <variant>
+#include <vector>
 
 namespace zephran::vessel::testcases {
 
@@ -15,6 +19,11 @@ inline VesselCase nitrogenRun(GasModel model = GasModel::PengRobinson) {
     c.gasModel = model;
     c.dischargeCoefficient = 0.8;
     return c;
+}
+
+// The Peng-Robinson gas of components the tests know to be in the table.
+inline PengRobinsonGas pengRobinson(const std::vector<Component>& gas) {
+    return std::get<PengRobinsonGas>(PengRobinsonGas::make(gas));
 }
 
 } // namespace zephran::vessel::testcases

@@ -1,35 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The pieces of runVessel, internal to src/vessel (the tests look at them too): the
-// vessel's geometry, the wall's material, and the right-hand side of the balances.
+// The balances of the vessel model, its right-hand side: the mass and energy of the gas, the
+// wall's temperature, the flow through the hole (choked or subsonic), the heat from the
+// ambient to the wall and from the wall to the gas, and the integrals of the energy account.
 
-#include "vessel/fluid.h"
-#include "vessel/vessel.h"
+#include "vessel/case.h"
+#include "vessel/gas.h"
+#include "vessel/geometry.h"
 
 #include <array>
 #include <optional>
-#include <string>
 
 namespace zephran::vessel {
-
-struct Geometry {
-    double diameter = 0;    // m, inside
-    double length = 0;      // m, of the cylinder between the heads
-    double height = 0;      // m, of the free-convection correlation (vertical: the gas space)
-    double insideArea = 0;  // m2
-    double outsideArea = 0; // m2
-    double wallVolume = 0;  // m3 of metal
-};
-
-// The geometry of the case's vessel; a message when its diameter does not fit its volume.
-std::optional<std::string> vesselGeometry(const VesselCase& c, Geometry& g);
-
-struct WallProperties {
-    double density;      // kg/m3
-    double heatCapacity; // J/(kg K)
-};
-WallProperties wallProperties(const VesselCase& c);
 
 // The integrated state, scaled to be of order 1: gas mass / m0, gas internal energy / E,
 // wall temperature / T0, mass released / m0, enthalpy out / E, heat from the ambient / E,
@@ -38,28 +21,29 @@ using State = std::array<double, 7>;
 
 struct Rates {
     State dxdt{};
-    FluidState gas;
+    GasProperties gas;
     double massRate = 0;            // kg/s through the hole
     double insideCoefficient = 0;   // W/(m2 K)
     double gasTemperatureRate = 0;  // K/s
     double wallTemperatureRate = 0; // K/s
 };
 
-class Model {
+class Balances {
 public:
-    Model(const VesselCase& c, const Fluid& f, const Geometry& g);
+    // The gas is held by reference: it outlives the balances.
+    Balances(const VesselCase& c, const Gas& gas, const Geometry& g);
 
     // The rates at x, with the flow choked or subsonic; false where the state is outside the
     // model (no mass, no temperature for the energy).
     bool evaluate(const State& x, bool choked, Rates& out) const;
 
-    double flowRate(const FluidState& g, bool choked) const; // kg/s
-    double chokeMargin(const FluidState& g) const;           // > 0 while choked
-    double insideCoefficientAt(const FluidState& g, double wallT) const;
+    double flowRate(const GasProperties& g, bool choked) const; // kg/s
+    double chokeMargin(const GasProperties& g) const;           // > 0 while choked
+    double insideCoefficientAt(const GasProperties& g, double wallT) const;
     static double chokedFactor(double k);
     static double criticalRatio(double k);
 
-    Fluid fluid;
+    const Gas& gas;
     Geometry geom;
     double volume = 0, holeArea = 0, cd = 0, backPressure = 0;
     double outsideCoefficient = 0;
@@ -73,7 +57,7 @@ public:
     mutable long rhsCount = 0;
 
 private:
-    double exponent(const FluidState& g) const;
+    double exponent(const GasProperties& g) const;
 };
 
 } // namespace zephran::vessel

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vessel/balances.h"
+
+#include "model/factors.h"
+#include "vessel/adapter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zephran::vessel {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double G = 9.80665; // m/s2, standard gravity
+
+} // namespace
+
+Balances::Balances(const VesselCase& c, const Gas& g, const Geometry& geometry)
+    : gas(g), geom(geometry) {
+    volume = c.volume;
+    holeArea = PI / 4 * c.holeDiameter * c.holeDiameter;
+    cd = c.dischargeCoefficient;
+    backPressure = c.backPressure;
+    fixedLaw = c.fixedModelLaw;
+    horizontal = c.orientation == Orientation::Horizontal;
+    outsideCoefficient = fixedLaw ? 0 : c.outsideCoefficient;
+    insideCoefficient = fixedLaw ? std::optional<double>(0.0) : c.insideCoefficient;
+    ambient = c.ambientTemperature.value_or(c.initialTemperature);
+    const WallProperties w = wallProperties(c);
+    wallHeat = geometry.wallVolume * w.density * w.heatCapacity;
+    if (fixedLaw) {
+        // The fixed model's ideal gas m = P V M / (R T) with R = 1545 ft lbf/(lbmol degR) and
+        // its choked flow with gc R = 49702.65 (lb ft/(lbf s2)) (ft lbf/(lbmol degR)), both in SI.
+        backPressure = ATMOSPHERE * PA_PER_PSF;
+        flowGasConstant = GCR * M2_PER_FT2 * 1.8 / c.molecularWeight; // J/(kg K)
+    }
+    temperatureScale = c.initialTemperature;
+    lastT = c.initialTemperature;
+}
+
+double Balances::chokedFactor(double k) {
+    // (2/(k+1))^((k+1)/(2(k-1))): the mass flux of choked flow over sqrt(k rho P).
+    return std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
+}
+
+double Balances::criticalRatio(double k) {
+    // Back pressure over vessel pressure at which the flow stops being choked.
+    return std::pow(2 / (k + 1), k / (k - 1));
+}
+
+double Balances::exponent(const GasProperties& g) const {
+    // The nozzle equations below are an ideal gas's; a real gas enters through its density and
+    // its isentropic exponent kappa = rho c^2 / P at the vessel's state, kept above 1.
+    return std::clamp(g.kappa, 1.001, 3.0);
+}
+
+double Balances::flowRate(const GasProperties& g, bool choked) const {
+    const double p = g.pressure;
+    const double rho = g.density;
+    if (fixedLaw) {
+        // Choked down to the end: Cd A rho sqrt(k R T / M) (2/(k+1))^((k+1)/(2(k-1))).
+        const double k = g.kappa;
+        return cd * holeArea * rho * std::sqrt(k * flowGasConstant * g.temperature) *
+               chokedFactor(k);
+    }
+    if (!(p > backPressure))
+        return 0;
+    const double k = exponent(g);
+    if (choked) {
+        // Isentropic flow of an ideal gas through the throat at Mach 1.
+        return cd * holeArea * std::sqrt(k * rho * p) * chokedFactor(k);
+    }
+    // The subsonic orifice equation: isentropic expansion from the vessel to the back pressure.
+    const double r = backPressure / p;
+    const double f = std::pow(r, 2 / k) - std::pow(r, (k + 1) / k);
+    return cd * holeArea * std::sqrt(std::max(0.0, 2 * rho * p * k / (k - 1) * f));
+}
+
+double Balances::chokeMargin(const GasProperties& g) const {
+    // Positive while the flow is choked.
+    return g.pressure * criticalRatio(fixedLaw ? g.kappa : exponent(g)) - backPressure;
+}
+
+double Balances::insideCoefficientAt(const GasProperties& g, double wallT) const {
+    if (insideCoefficient)
+        return *insideCoefficient;
+    // Free convection between the wall and the gas, properties at the gas's state. Churchill
+    // and Chu (1975), as Incropera, DeWitt, Bergman and Lavine give them (6th ed., eq. 9.26
+    // and 9.34): a vertical vessel as a vertical surface of the height of the gas space,
+    //   Nu_L = (0.825 + 0.387 Ra_L^(1/6) / (1 + (0.492/Pr)^(9/16))^(8/27))^2,
+    // a horizontal one as a horizontal cylinder of the inside diameter,
+    //   Nu_D = (0.60 + 0.387 Ra_D^(1/6) / (1 + (0.559/Pr)^(9/16))^(8/27))^2,
+    // with Ra = g beta |Tw - T| L^3 / (nu alpha), beta = (1/v)(dv/dT)_P.
+    const double t = g.temperature;
+    const double mu = gas.viscosity(t, g.density);
+    const double lambda = gas.conductivity(t, g.density, g.cvIdeal);
+    const double beta = -g.dPdT / (g.volume * g.dPdv);
+    const double l = horizontal ? geom.diameter : geom.height;
+    const double nu = mu / g.density;
+    const double alpha = lambda / (g.density * g.cp);
+    const double pr = g.cp * mu / lambda;
+    const double ra = std::max(0.0, G * beta * std::fabs(wallT - t) * l * l * l / (nu * alpha));
+    const double c0 = horizontal ? 0.60 : 0.825;
+    const double pc = horizontal ? 0.559 : 0.492;
+    const double s =
+        c0 + 0.387 * std::pow(ra, 1.0 / 6) / std::pow(1 + std::pow(pc / pr, 9.0 / 16), 8.0 / 27);
+    return s * s * lambda / l;
+}
+
+bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
+    ++rhsCount;
+    const double m = x[0] * mass0;
+    const double uTotal = x[1] * energyScale;
+    const double tw = x[2] * temperatureScale;
+    if (!(m > 0) || !std::isfinite(uTotal) || !std::isfinite(tw))
+        return false;
+    const double v = volume / m;
+    const double t = gas.temperature(uTotal / m, v, lastT);
+    if (!(t > 0) || !std::isfinite(t))
+        return false;
+    lastT = t;
+    const GasProperties g = gas.state(t, v);
+    if (!(g.pressure > 0) || !std::isfinite(g.pressure) || !(g.cv > 0))
+        return false;
+    const double mdot = flowRate(g, choked);
+    const double hin = insideCoefficientAt(g, tw);
+    const double qGas = hin * geom.insideArea * (tw - t);
+    const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - tw);
+    const double dU = -mdot * g.h + qGas;
+    const double dTw = wallHeat > 0 ? (qAmb - qGas) / wallHeat : 0;
+    out.gas = g;
+    out.massRate = mdot;
+    out.insideCoefficient = hin;
+    out.dxdt[0] = -mdot / mass0;
+    out.dxdt[1] = dU / energyScale;
+    out.dxdt[2] = dTw / temperatureScale;
+    out.dxdt[3] = mdot / mass0;
+    out.dxdt[4] = mdot * g.h / energyScale;
+    out.dxdt[5] = qAmb / energyScale;
+    out.dxdt[6] = qGas / energyScale;
+    // dT/dt from u(T, v): du = cv dT + (T (dP/dT)_v - P) dv, with u = U/m and v = V/m.
+    const double du = (dU - (uTotal / m) * (-mdot)) / m;
+    const double dv = volume * mdot / (m * m);
+    out.gasTemperatureRate = (du - (t * g.dPdT - g.pressure) * dv) / g.cv;
+    out.wallTemperatureRate = dTw;
+    return std::isfinite(mdot) && std::isfinite(dU) && std::isfinite(dTw) &&
+           std::isfinite(out.gasTemperatureRate);
+}
+
+} // namespace zephran::vessel

@@ -1,0 +1,469 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vessel/blowdown.h"
+
+#include "model/factors.h"
+#include "model/siunits.h"
+#include "vessel/adapter.h"
+#include "vessel/checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+
+namespace zephran::vessel {
+
+namespace odeint = boost::numeric::odeint;
+
+namespace {
+
+constexpr long MAX_STEPS = 200000;
+
+template <class S> State interpolate(const S& s, double t) {
+    const double h = s.t1 - s.t0;
+    const double u = h > 0 ? std::clamp((t - s.t0) / h, 0.0, 1.0) * 4 : 0; // nodes at 0..4
+    State out{};
+    std::array<double, 5> w{};
+    for (int i = 0; i < 5; ++i) {
+        double l = 1;
+        for (int j = 0; j < 5; ++j)
+            if (j != i)
+                l *= (u - j) / (i - j);
+        w[i] = l;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        double v = 0;
+        for (int i = 0; i < 5; ++i)
+            v += w[i] * s.x[i][k];
+        out[k] = v;
+    }
+    return out;
+}
+
+// Brent's method (Brent, Algorithms for Minimization without Derivatives, 1973, ch. 4) for a
+// root of f in [a, b] with f(a) f(b) <= 0.
+template <class F> double findRoot(F f, double a, double b, double fa, double fb) {
+    if (fa == 0)
+        return a;
+    if (fb == 0)
+        return b;
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int it = 0; it < 200; ++it) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a, fc = fa, d = b - a, e = d;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b, b = c, c = a;
+            fa = fb, fb = fc, fc = fa;
+        }
+        const double tol = 4 * std::numeric_limits<double>::epsilon() * std::fabs(b) + 1e-300;
+        const double m = (c - b) / 2;
+        if (std::fabs(m) <= tol || fb == 0)
+            return b;
+        if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
+            d = m, e = m;
+        } else {
+            double p, q, r;
+            const double s = fb / fa;
+            if (a == c) {
+                p = 2 * m * s;
+                q = 1 - s;
+            } else {
+                q = fa / fc;
+                r = fb / fc;
+                p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
+                q = (q - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * m * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m, e = m;
+            }
+        }
+        a = b, fa = fb;
+        b += std::fabs(d) > tol ? d : (m > 0 ? tol : -tol);
+        fb = f(b);
+    }
+    return b;
+}
+
+// The first time in [a, b] where pred turns true (pred(a) false, pred(b) true), by bisection.
+template <class P> double firstTrue(P pred, double a, double b) {
+    for (int i = 0; i < 200 && b - a > 4 * std::numeric_limits<double>::epsilon() * b; ++i) {
+        const double m = a + (b - a) / 2;
+        if (m <= a || m >= b)
+            break;
+        (pred(m) ? b : a) = m;
+    }
+    return b;
+}
+
+} // namespace
+
+Blowdown::Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g)
+    : c_(c), gas_(gas), model_(c, gas, g),
+      stepper_(odeint::make_dense_output(c.relativeTolerance * 1e-3, c.relativeTolerance,
+                                         odeint::runge_kutta_dopri5<State>())) {}
+
+void Blowdown::System::operator()(const State& x, State& dxdt, double) const {
+    Rates rr;
+    if (run->model_.evaluate(x, run->choked_, rr)) {
+        dxdt = rr.dxdt;
+    } else {
+        for (double& d : dxdt)
+            d = 1e30;
+    }
+}
+
+State Blowdown::stateAt(double t) {
+    State s{};
+    stepper_.calc_state(t, s);
+    return s;
+}
+
+bool Blowdown::ratesAt(double t, Rates& r) { return model_.evaluate(stateAt(t), choked_, r); }
+
+void Blowdown::recordSegment(double a, double b) {
+    Segment sg;
+    sg.t0 = a, sg.t1 = b, sg.choked = choked_;
+    for (int i = 0; i < 5; ++i)
+        sg.x[i] = stateAt(i == 4 ? b : a + (b - a) * i / 4);
+    segments_.push_back(sg);
+}
+
+bool Blowdown::start(VesselResult& res) {
+    const VesselCase& c = c_;
+    t0_ = c.initialTemperature;
+    const double v0 = gas_.volumeAt(t0_, c.initialPressure);
+    if (!(v0 > 0) || !std::isfinite(v0)) {
+        res.status = VesselStatus::TwoPhase;
+        res.message = "the gas has no vapour state at the initial pressure and temperature: it "
+                      "is liquid or two-phase there";
+        return false;
+    }
+    if (gas_.twoPhase(t0_, v0)) {
+        res.status = VesselStatus::TwoPhase;
+        res.message = "the gas is two-phase or liquid at the initial pressure and temperature "
+                      "(it would condense): the vessel model is for a single gas phase";
+        return false;
+    }
+    m0_ = c.volume / v0;
+    g0_ = gas_.state(t0_, v0);
+    model_.mass0 = m0_;
+    model_.energyScale = m0_ * std::max(std::fabs(g0_.u), g0_.cv * t0_);
+    x0_[0] = 1;
+    x0_[1] = m0_ * g0_.u / model_.energyScale;
+    x0_[2] = 1;
+    pEnd_ =
+        c.fixedModelLaw
+            ? ENDPRES * PA_PER_PSF
+            : c.endPressure.value_or(c.backPressure + 0.01 * (c.initialPressure - c.backPressure));
+    toEndTime_ = c.endTime.has_value();
+    if (const auto e = checkEndPressure(c, pEnd_)) {
+        refuse(res, *e);
+        return false;
+    }
+    choked_ = model_.chokeMargin(g0_) > 0;
+    res.events.chokedAtStart = choked_;
+    res.events.initialMass = m0_;
+    Rates r0;
+    if (!model_.evaluate(x0_, choked_, r0)) {
+        res.status = VesselStatus::Failed;
+        res.message = "the initial state could not be evaluated";
+        return false;
+    }
+    // The first step: a small part of the time in which the initial rate would empty the vessel.
+    const double tau = m0_ / std::max(r0.massRate, 1e-300);
+    const double dt = std::min(1e-4 * tau, toEndTime_ ? *c.endTime / 10 : 1e300);
+    stepper_.initialize(x0_, 0, dt);
+    segments_.reserve(256);
+    lowGasT_ = t0_, lowGasTime_ = 0, lowWallT_ = t0_, lowWallTime_ = 0;
+    peak_ = r0.massRate;
+    prev_ = r0;
+    tPrevEnd_ = 0;
+    return true;
+}
+
+bool Blowdown::step(VesselResult& res) {
+    try {
+        return advance(res);
+    } catch (const std::exception& e) {
+        res.status = VesselStatus::Failed;
+        res.stoppedAt = tPrevEnd_;
+        res.message =
+            std::string("the integration failed at ") + fourDigits(tPrevEnd_) + " s: " + e.what();
+        return false;
+    }
+}
+
+bool Blowdown::advance(VesselResult& res) {
+    if (res.steps >= MAX_STEPS) {
+        res.status = VesselStatus::Failed;
+        res.stoppedAt = tPrevEnd_;
+        res.message = "the run needs more than " + std::to_string(MAX_STEPS) +
+                      " steps (the heat exchange of the wall is much faster than the "
+                      "release): stopped at " +
+                      fourDigits(tPrevEnd_) + " s";
+        return false;
+    }
+    if (toEndTime_ && tPrevEnd_ >= *c_.endTime)
+        return false;
+    const auto [ta, tb] = stepper_.do_step(std::ref(system_));
+    ++res.steps;
+    Rates rb;
+    const State xb = stepper_.current_state();
+    if (!model_.evaluate(xb, choked_, rb)) {
+        res.status = VesselStatus::Failed;
+        res.stoppedAt = ta;
+        res.message = "the gas's state left the model's range at " + fourDigits(tb) + " s";
+        return false;
+    }
+    const StepEnd end = endingEvent(ta, tb, rb, res);
+    Rates re = rb;
+    if (end.time < tb && !ratesAt(end.time, re)) {
+        res.status = VesselStatus::Failed;
+        res.stoppedAt = ta;
+        res.message = "the gas's state left the model's range at " + fourDigits(end.time) + " s";
+        return false;
+    }
+    passingEvents(ta, end.time, re, res);
+    recordSegment(ta, end.time);
+    peak_ = std::max(peak_, re.massRate);
+    return endStep(end, re, res);
+}
+
+// The earliest event that ends the step [ta, tb]: end time, end pressure, two phases, the
+// temperature range of the heat capacities, the end of choked flow.
+Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, VesselResult& res) {
+    StepEnd end{Ends::None, tb};
+    const auto consider = [&](Ends what, double t) {
+        if (t < end.time || (t == end.time && end.what == Ends::None))
+            end = {what, t};
+    };
+    const Rates& prev = prev_;
+    if (toEndTime_ && tb >= *c_.endTime)
+        consider(Ends::EndTime, *c_.endTime);
+    if (!toEndTime_ && rb.gas.pressure <= pEnd_) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.gas.pressure - pEnd_ : -1.0;
+        };
+        consider(Ends::EndPressure,
+                 findRoot(f, ta, tb, prev.gas.pressure - pEnd_, rb.gas.pressure - pEnd_));
+    }
+    if (gas_.twoPhase(rb.gas.temperature, rb.gas.volume)) {
+        const auto pred = [&](double t) {
+            Rates rr;
+            return !ratesAt(t, rr) || gas_.twoPhase(rr.gas.temperature, rr.gas.volume);
+        };
+        consider(Ends::TwoPhase, firstTrue(pred, ta, tb));
+    }
+    const double tLo = gas_.minTemperature(), tHi = gas_.maxTemperature();
+    if (rb.gas.temperature < tLo || rb.gas.temperature > tHi) {
+        const double lim = rb.gas.temperature < tLo ? tLo : tHi;
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.gas.temperature - lim : lim;
+        };
+        consider(Ends::Range,
+                 findRoot(f, ta, tb, prev.gas.temperature - lim, rb.gas.temperature - lim));
+    }
+    // The end of choked flow ends the step: the flow law changes there. The fixed model's law
+    // stays choked, and there the event is only recorded.
+    if (choked_ && model_.chokeMargin(rb.gas) <= 0) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? model_.chokeMargin(rr.gas) : -1.0;
+        };
+        const double tc =
+            findRoot(f, ta, tb, model_.chokeMargin(prev.gas), model_.chokeMargin(rb.gas));
+        if (!c_.fixedModelLaw) {
+            consider(Ends::Choke, tc);
+        } else if (end.what == Ends::None || tc <= end.time) {
+            choked_ = false;
+            res.events.chokedUntil = tc;
+            eventTimes_.push_back(tc);
+        }
+    }
+    return end;
+}
+
+// The events that do not end the step, within [ta, te]: the target pressure, the lowest
+// temperatures (where their rates turn from falling to rising).
+void Blowdown::passingEvents(double ta, double te, const Rates& re, VesselResult& res) {
+    const Rates& prev = prev_;
+    if (c_.targetPressure && !res.events.timeToTarget && re.gas.pressure <= *c_.targetPressure &&
+        prev.gas.pressure > *c_.targetPressure) {
+        const double pt = *c_.targetPressure;
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.gas.pressure - pt : -1.0;
+        };
+        res.events.timeToTarget = findRoot(f, ta, te, prev.gas.pressure - pt, re.gas.pressure - pt);
+        eventTimes_.push_back(*res.events.timeToTarget);
+    }
+    if (prev.gasTemperatureRate < 0 && re.gasTemperatureRate >= 0) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.gasTemperatureRate : 0.0;
+        };
+        const double tm = findRoot(f, ta, te, prev.gasTemperatureRate, re.gasTemperatureRate);
+        Rates rm;
+        if (ratesAt(tm, rm) && rm.gas.temperature < lowGasT_) {
+            lowGasT_ = rm.gas.temperature, lowGasTime_ = tm;
+            eventTimes_.push_back(tm);
+        }
+    }
+    if (prev.wallTemperatureRate < 0 && re.wallTemperatureRate >= 0) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.wallTemperatureRate : 0.0;
+        };
+        const double tm = findRoot(f, ta, te, prev.wallTemperatureRate, re.wallTemperatureRate);
+        const double tw = stateAt(tm)[2] * model_.temperatureScale;
+        if (tw < lowWallT_) {
+            lowWallT_ = tw, lowWallTime_ = tm;
+            eventTimes_.push_back(tm);
+        }
+    }
+}
+
+// What the event that ends the step does: the end of the run, a stop, or the change from
+// choked to subsonic flow. False when the run is over.
+bool Blowdown::endStep(const StepEnd& end, Rates& re, VesselResult& res) {
+    const double te = end.time;
+    const State xe = segments_.back().x[4];
+    bool finished = false;
+    switch (end.what) {
+    case Ends::None: break;
+    case Ends::EndTime:
+    case Ends::EndPressure:
+        finished = true;
+        if (end.what == Ends::EndPressure)
+            res.events.timeToEnd = te;
+        break;
+    case Ends::TwoPhase:
+        finished = true;
+        res.status = VesselStatus::TwoPhase;
+        res.stoppedAt = te;
+        res.message = "the gas enters the two-phase region at " + fourDigits(te) + " s (" +
+                      fourDigits(units::barFromPa(re.gas.pressure)) + " bar abs, " +
+                      fourDigits(units::celsiusFromKelvin(re.gas.temperature)) +
+                      " degC): it would condense, and the vessel model is for a single "
+                      "gas phase; the results stop there";
+        break;
+    case Ends::Range:
+        finished = true;
+        res.status = VesselStatus::Failed;
+        res.stoppedAt = te;
+        res.message = "the gas temperature leaves the range of the heat-capacity "
+                      "correlation (50 to 1000 K) at " +
+                      fourDigits(te) + " s; the results stop there";
+        break;
+    case Ends::Choke:
+        choked_ = false;
+        stepper_.initialize(xe, te, std::max(stepper_.current_time_step(), 1e-12 * te));
+        // The rates in the new regime: the same at te, the flow being continuous.
+        model_.evaluate(xe, choked_, re);
+        res.events.chokedUntil = te;
+        eventTimes_.push_back(te);
+        break;
+    }
+    prev_ = re;
+    tPrevEnd_ = te;
+    return !finished;
+}
+
+void Blowdown::finish(VesselResult& res) {
+    if (res.status == VesselStatus::Failed && res.message.empty())
+        res.message = "the integration failed";
+    finishEvents(res);
+    energyAccount(res);
+    if (!segments_.empty())
+        sampleSeries(res);
+}
+
+// The end of the run and the lowest temperatures: the local minima found, or the ends of the
+// run. Numbers up to the stop only, for a run that did not finish.
+void Blowdown::finishEvents(VesselResult& res) {
+    tEnd_ = segments_.empty() ? 0 : segments_.back().t1;
+    res.events.endTime = tEnd_;
+    if (res.events.chokedAtStart && res.events.chokedUntil == 0) {
+        res.events.chokedUntil = tEnd_;
+        res.events.chokedToEnd = true;
+    }
+    xEnd_ = segments_.empty() ? x0_ : segments_.back().x[4];
+    model_.lastT = prev_.gas.temperature;
+    if (!segments_.empty() && model_.evaluate(xEnd_, segments_.back().choked, rEnd_)) {
+        if (rEnd_.gas.temperature < lowGasT_)
+            lowGasT_ = rEnd_.gas.temperature, lowGasTime_ = tEnd_;
+        const double tw = xEnd_[2] * model_.temperatureScale;
+        if (tw < lowWallT_)
+            lowWallT_ = tw, lowWallTime_ = tEnd_;
+    }
+    res.events.lowestGasTemperature = {lowGasTime_, lowGasT_};
+    res.events.lowestWallTemperature = {lowWallTime_, lowWallT_};
+    res.events.massReleased = xEnd_[3] * m0_;
+    res.events.peakRate = peak_;
+    res.rhsEvaluations = model_.rhsCount;
+}
+
+void Blowdown::energyAccount(VesselResult& res) const {
+    const double uEnd =
+        segments_.empty() ? g0_.u : gas_.internalEnergy(rEnd_.gas.temperature, rEnd_.gas.volume);
+    res.energy.gasStart = m0_ * g0_.u;
+    res.energy.gasEnd = xEnd_[0] * m0_ * uEnd;
+    res.energy.wallStart = model_.wallHeat * t0_;
+    res.energy.wallEnd = model_.wallHeat * xEnd_[2] * model_.temperatureScale;
+    res.energy.enthalpyOut = xEnd_[4] * model_.energyScale;
+    res.energy.heatFromAmbient = xEnd_[5] * model_.energyScale;
+    res.energy.heatToGas = xEnd_[6] * model_.energyScale;
+}
+
+// The series: evenly spaced samples, the event times and the case's further times.
+void Blowdown::sampleSeries(VesselResult& res) {
+    std::vector<double> times;
+    const int n = c_.samples;
+    times.reserve(n + eventTimes_.size());
+    for (int i = 0; i < n; ++i)
+        times.push_back(i == n - 1 ? tEnd_ : tEnd_ * i / (n - 1));
+    for (double t : eventTimes_)
+        if (t > 0 && t < tEnd_)
+            times.push_back(t);
+    for (double t : c_.sampleTimes)
+        if (t > 0 && t < tEnd_)
+            times.push_back(t);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    res.series.reserve(times.size());
+    std::size_t seg = 0;
+    model_.lastT = t0_;
+    for (double t : times) {
+        while (seg + 1 < segments_.size() && segments_[seg].t1 < t)
+            ++seg;
+        const Segment& sg = segments_[seg];
+        const State xs = t == sg.t1 ? sg.x[4] : interpolate(sg, t);
+        Rates rs;
+        if (!model_.evaluate(xs, sg.choked, rs))
+            continue;
+        Sample s;
+        s.time = t;
+        s.pressure = rs.gas.pressure;
+        s.gasTemperature = rs.gas.temperature;
+        s.wallTemperature = xs[2] * model_.temperatureScale;
+        s.gasMass = xs[0] * m0_;
+        s.releaseRate = rs.massRate;
+        s.choked = c_.fixedModelLaw ? (res.events.chokedAtStart && t <= res.events.chokedUntil)
+                                    : (sg.choked && rs.massRate > 0);
+        res.series.push_back(s);
+    }
+    res.rhsEvaluations = model_.rhsCount;
+}
+
+} // namespace zephran::vessel

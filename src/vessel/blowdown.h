@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The blowdown: the integration of the balances in time (Boost.Odeint's Dormand-Prince
+// 5(4) with dense output) and the location of its events: the end of choked flow, the lowest
+// gas and wall temperatures, the target pressure, the end pressure or end time, the stop
+// where the gas enters its two-phase region or leaves the range of its heat capacities.
+//
+//   Blowdown b(case, gas, geometry);
+//   if (b.start(result))
+//       while (b.step(result)) {}
+//   b.finish(result);
+//
+// Each part writes what it finds into the result: a stop or a failure its status and
+// message, finish the events, the energy account and the sampled series.
+
+#include "vessel/balances.h"
+#include "vessel/case.h"
+#include "vessel/gas.h"
+#include "vessel/geometry.h"
+#include "vessel/result.h"
+
+#include <array>
+#include <vector>
+
+#include <boost/numeric/odeint.hpp>
+
+namespace zephran::vessel {
+
+class Blowdown {
+public:
+    // The case, the gas and the geometry are held by reference: they outlive the blowdown.
+    Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g);
+    Blowdown(const Blowdown&) = delete; // the stepper's system points to this one
+    Blowdown& operator=(const Blowdown&) = delete;
+
+    // The initial state and the first step; false when the run cannot start (the gas not a
+    // single gas phase there, the end pressure not below the initial one, no rates).
+    bool start(VesselResult& res);
+    // One accepted step and the events within it; false when the run is over.
+    bool step(VesselResult& res);
+    // The events at the end of the run, the energy account and the series.
+    void finish(VesselResult& res);
+
+private:
+    using DenseStepper = boost::numeric::odeint::dense_output_runge_kutta<
+        boost::numeric::odeint::controlled_runge_kutta<
+            boost::numeric::odeint::runge_kutta_dopri5<State>>>;
+
+    // The stored dense output of one step: the state at five equally spaced times, for the
+    // quartic through them (the series is sampled after the run, when its end is known).
+    struct Segment {
+        double t0, t1;
+        std::array<State, 5> x;
+        bool choked;
+    };
+
+    // What ends a step.
+    enum class Ends { None, EndTime, EndPressure, TwoPhase, Range, Choke };
+    struct StepEnd {
+        Ends what = Ends::None;
+        double time = 0;
+    };
+
+    // The right-hand side for the stepper; a state outside the model gets a derivative so
+    // large that the step is refused and shortened.
+    struct System {
+        const Blowdown* run;
+        void operator()(const State& x, State& dxdt, double) const;
+    };
+
+    bool advance(VesselResult& res);
+    StepEnd endingEvent(double ta, double tb, const Rates& rb, VesselResult& res);
+    void passingEvents(double ta, double te, const Rates& re, VesselResult& res);
+    bool endStep(const StepEnd& end, Rates& re, VesselResult& res);
+    void finishEvents(VesselResult& res);
+    void energyAccount(VesselResult& res) const;
+    void sampleSeries(VesselResult& res);
+
+    State stateAt(double t);
+    bool ratesAt(double t, Rates& r);
+    void recordSegment(double a, double b);
+
+    const VesselCase& c_;
+    const Gas& gas_;
+    Balances model_;
+    DenseStepper stepper_;
+    System system_{this};
+
+    double t0_ = 0, m0_ = 0, pEnd_ = 0;
+    bool toEndTime_ = false, choked_ = false;
+    GasProperties g0_;
+    State x0_{};
+    std::vector<Segment> segments_;
+    std::vector<double> eventTimes_;
+    double lowGasT_ = 0, lowGasTime_ = 0, lowWallT_ = 0, lowWallTime_ = 0;
+    double peak_ = 0;
+    Rates prev_;
+    double tPrevEnd_ = 0;
+    double tEnd_ = 0;
+    State xEnd_{};
+    Rates rEnd_;
+};
+
+} // namespace zephran::vessel

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The case of the vessel model: the gas, the vessel and its wall, the heat, the initial gas
+// and the hole, the end of the run and the integration. Everything in SI units: Pa absolute,
+// K, m, m2, m3, kg, s, W.
+
+#include "model/factors.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zephran::vessel {
+
+enum class GasModel {
+    Ideal,        // ideal gas of the case's k and molecular weight, constant heat capacities
+    PengRobinson, // the components below, Peng-Robinson with ideal-gas cp(T)
+};
+enum class Heads { Flat, Elliptical };           // elliptical: 2:1 semi-ellipsoidal heads
+enum class Orientation { Vertical, Horizontal }; // the axis of the cylinder
+enum class WallMaterial { CarbonSteel, StainlessSteel, Aluminium, Typed };
+
+// One component of a Peng-Robinson gas: a name of gasNames() and its mole fraction.
+struct Component {
+    std::string name;
+    double moleFraction = 1;
+};
+
+struct VesselCase {
+    // The gas. For GasModel::Ideal, k and molecularWeight; for PengRobinson the components
+    // (mole fractions adding up to 1 within 1e-6). k and molecularWeight also serve the fixed
+    // model's closed-form sizing, whatever the gas model.
+    GasModel gasModel = GasModel::Ideal;
+    double k = 1.4;                // ratio of the specific heats, > 1
+    double molecularWeight = 28.0; // kg/kmol
+    std::vector<Component> components;
+
+    // The vessel: a cylinder of this inside volume. The inside diameter, or when it is 0 the
+    // length-to-diameter ratio (cylindrical length between the heads over the diameter).
+    double volume = 1;           // m3
+    double insideDiameter = 0;   // m; 0 = from lengthToDiameter
+    double lengthToDiameter = 3; // used when insideDiameter is 0
+    Heads heads = Heads::Flat;
+    Orientation orientation = Orientation::Vertical;
+
+    // The wall: one lumped temperature. Density and heat capacity from the material's table,
+    // or the two values typed (WallMaterial::Typed).
+    double wallThickness = 0.010; // m
+    WallMaterial wallMaterial = WallMaterial::CarbonSteel;
+    double wallDensity = 0;      // kg/m3, for WallMaterial::Typed
+    double wallHeatCapacity = 0; // J/(kg K), for WallMaterial::Typed
+
+    // Heat: ambient to the outside of the wall; wall to the gas through the inside
+    // coefficient from the free-convection correlation, or the typed one when set.
+    double outsideCoefficient = 5;            // W/(m2 K); 0 = insulated
+    std::optional<double> insideCoefficient;  // W/(m2 K); empty = the correlation
+    std::optional<double> ambientTemperature; // K; empty = the initial gas temperature
+
+    // The initial gas and the hole.
+    double initialPressure = 10e5;               // Pa absolute
+    double initialTemperature = 300;             // K; also the wall's initial temperature
+    double holeDiameter = 0.01;                  // m
+    double dischargeCoefficient = DISCHARGECOEF; // the fixed model's, 0.72
+    double backPressure = 101325;                // Pa absolute
+
+    // The end of the run: the end pressure (empty = back pressure + 1 % of the initial
+    // pressure above the back pressure), or, when endTime is set, that time instead.
+    std::optional<double> endPressure; // Pa absolute, above the back pressure, below the start
+    std::optional<double> endTime;     // s
+    // The time to reach this pressure is reported when it is set.
+    std::optional<double> targetPressure; // Pa absolute
+
+    // Integration: relative tolerance of the adaptive step (the absolute one follows from it on
+    // the scaled state), and the number of evenly spaced samples of the series (the event
+    // times are added to them).
+    double relativeTolerance = 1e-9;
+    int samples = 500;
+    // Further times to sample (s), such as the times of measurements; those past the end of
+    // the run are left out.
+    std::vector<double> sampleTimes;
+
+    // A core setting for the check that the vessel model contains the fixed model, not
+    // offered to users (the text layer never sets it): ideal gas with the fixed model's gas
+    // constant and gc, no heat (both coefficients taken as 0), choked flow kept down to the
+    // fixed model's end pressure of 2328 lbf/ft2 (which then ends the run), critical pressure
+    // from its atmosphere of 2048.16 lbf/ft2.
+    bool fixedModelLaw = false;
+};
+
+} // namespace zephran::vessel

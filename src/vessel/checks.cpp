@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vessel/checks.h"
+
+#include "model/siunits.h"
+#include "vessel/gas.h"
+#include "vessel/inputlimits.h"
+
+#include <cmath>
+
+namespace zephran::vessel {
+
+namespace {
+
+using units::barFromPa;
+using units::celsiusFromKelvin;
+using units::mmFromM;
+
+std::optional<FieldError> checkRange(const char* input, const char* what, double value,
+                                     const limits::Range& r, const char* unit) {
+    if (std::isfinite(value) && limits::inside(r, value))
+        return std::nullopt;
+    return rangeError(input, what, r, unit, numberText(value));
+}
+
+// A pressure between the back pressure and the initial pressure, Pa abs.
+std::optional<FieldError> checkBetween(const VesselCase& c, const char* input, const char* what,
+                                       double p) {
+    const double pb = c.backPressure, p0 = c.initialPressure;
+    if (p > pb && p < p0)
+        return std::nullopt;
+    FieldError e{input,
+                 {},
+                 "above the back pressure of " + numberText(barFromPa(pb)) +
+                     " bar abs and below the initial pressure of " + numberText(barFromPa(p0)) +
+                     " bar abs"};
+    e.message = std::string(what) + " (" + input + ") must be " + e.range + "; it is " +
+                numberText(barFromPa(p)) + " bar abs";
+    return e;
+}
+
+// The seven inputs' k and molecular weight, then the table gas.
+std::optional<FieldError> checkGas(const VesselCase& c) {
+    using namespace limits;
+    std::optional<FieldError> r;
+    if ((r = checkRange("k", "the ratio of the specific heats", c.k, K, "")))
+        return r;
+    if ((r = checkRange("molecular-weight", "the molecular weight", c.molecularWeight,
+                        MOLECULAR_WEIGHT, "kg/kmol")))
+        return r;
+    if (c.gasModel != GasModel::PengRobinson)
+        return std::nullopt;
+    if (c.fixedModelLaw)
+        return FieldError{"gas", "the fixed model's law is an ideal gas's: no gas (gas) with it"};
+    return checkComponents(c.components);
+}
+
+// The vessel, its wall and the heat.
+std::optional<FieldError> checkVessel(const VesselCase& c) {
+    using namespace limits;
+    std::optional<FieldError> r;
+    if ((r = checkRange("volume", "the volume of the vessel", c.volume, VOLUME, "m3")))
+        return r;
+    if (c.insideDiameter != 0 && (r = checkRange("inside-diameter", "the inside diameter",
+                                                 c.insideDiameter, INSIDE_DIAMETER, "m")))
+        return r;
+    if (c.insideDiameter == 0 &&
+        (r = checkRange("length-to-diameter", "the length-to-diameter ratio", c.lengthToDiameter,
+                        LENGTH_TO_DIAMETER, "")))
+        return r;
+    if ((r = checkRange("wall-thickness", "the wall thickness", mmFromM(c.wallThickness),
+                        WALL_THICKNESS, "mm")))
+        return r;
+    if (c.wallMaterial == WallMaterial::Typed) {
+        if ((r = checkRange("wall-density", "the wall's density", c.wallDensity, WALL_DENSITY,
+                            "kg/m3")))
+            return r;
+        if ((r = checkRange("wall-heat-capacity", "the wall's heat capacity", c.wallHeatCapacity,
+                            WALL_HEAT_CAPACITY, "J/(kg K)")))
+            return r;
+    }
+    if ((r = checkRange("outside-coefficient", "the outside heat transfer coefficient",
+                        c.outsideCoefficient, COEFFICIENT, "W/(m2 K)")))
+        return r;
+    if (c.insideCoefficient &&
+        (r = checkRange("inside-coefficient", "the inside heat transfer coefficient",
+                        *c.insideCoefficient, COEFFICIENT, "W/(m2 K)")))
+        return r;
+    if (c.ambientTemperature &&
+        (r = checkRange("ambient", "the ambient temperature",
+                        celsiusFromKelvin(*c.ambientTemperature), AMBIENT, "degC")))
+        return r;
+    return std::nullopt;
+}
+
+// The pressures, the temperature and the hole.
+std::optional<FieldError> checkStart(const VesselCase& c) {
+    using namespace limits;
+    std::optional<FieldError> r;
+    if ((r = checkRange("back-pressure", "the back pressure", barFromPa(c.backPressure), PRESSURE,
+                        "bar abs")))
+        return r;
+    if ((r = checkRange("pressure", "the initial pressure", barFromPa(c.initialPressure), PRESSURE,
+                        "bar abs")))
+        return r;
+    if (!c.fixedModelLaw && !(c.initialPressure > c.backPressure)) {
+        FieldError e{"pressure",
+                     {},
+                     "above the back pressure of " + numberText(barFromPa(c.backPressure)) +
+                         " bar abs"};
+        e.message = "the initial pressure (pressure) must be " + e.range + "; it is " +
+                    numberText(barFromPa(c.initialPressure)) + " bar abs";
+        return e;
+    }
+    const Range& tr = c.gasModel == GasModel::Ideal ? TEMPERATURE_IDEAL : TEMPERATURE_REAL;
+    if ((r = checkRange("temperature", "the initial temperature",
+                        celsiusFromKelvin(c.initialTemperature), tr, "degC")))
+        return r;
+    if ((r = checkRange("hole", "the hole diameter", mmFromM(c.holeDiameter), HOLE, "mm")))
+        return r;
+    return checkRange("discharge-coefficient", "the discharge coefficient", c.dischargeCoefficient,
+                      DISCHARGE_COEFFICIENT, "");
+}
+
+// The end of the run and the integration.
+std::optional<FieldError> checkEnd(const VesselCase& c) {
+    using namespace limits;
+    std::optional<FieldError> r;
+    if (c.endPressure && !c.fixedModelLaw &&
+        (r = checkBetween(c, "end-pressure", "the end pressure", *c.endPressure)))
+        return r;
+    if (c.endTime && (r = checkRange("end-time", "the end time", *c.endTime, TIME, "s")))
+        return r;
+    if (c.targetPressure &&
+        (r = checkBetween(c, "target-pressure", "the target pressure", *c.targetPressure)))
+        return r;
+    if ((r = checkRange("tolerance", "the relative tolerance", c.relativeTolerance, TOLERANCE, "")))
+        return r;
+    return checkRange("samples", "the number of samples", c.samples, SAMPLES, "");
+}
+
+} // namespace
+
+std::optional<FieldError> checkComponents(const std::vector<Component>& components) {
+    if (components.empty())
+        return FieldError{"gas",
+                          "the gas (gas) names no component; the names are " + gasNameList()};
+    double sum = 0;
+    for (const Component& k : components) {
+        if (k.name != "air" && !findComponent(k.name))
+            return FieldError{"gas", "the gas (gas) " + k.name +
+                                         " is not in the table; the names are " + gasNameList()};
+        if (!(k.moleFraction > 0 && k.moleFraction <= 1)) {
+            FieldError e{"gas", {}, "greater than 0 and at most 1"};
+            e.message = "the mole fraction of " + k.name + " (gas) must be " + e.range +
+                        "; it is " + numberText(k.moleFraction);
+            return e;
+        }
+        sum += k.moleFraction;
+    }
+    if (!(std::fabs(sum - 1) <= limits::FRACTION_SUM)) {
+        FieldError e{"gas", {}, "add up to 1 within " + numberText(limits::FRACTION_SUM)};
+        e.message =
+            "the mole fractions (gas) must " + e.range + "; they add up to " + numberText(sum);
+        return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldError> checkCase(const VesselCase& c) {
+    std::optional<FieldError> r;
+    if ((r = checkGas(c)) || (r = checkVessel(c)) || (r = checkStart(c)) || (r = checkEnd(c)))
+        return r;
+    return std::nullopt;
+}
+
+std::optional<FieldError> checkHole(const VesselCase& c, const Geometry& g) {
+    if (c.fixedModelLaw || c.holeDiameter < g.diameter)
+        return std::nullopt;
+    FieldError e{
+        "hole", {}, "less than the inside diameter of " + fourDigits(mmFromM(g.diameter)) + " mm"};
+    e.message = "the hole diameter (hole) must be " + e.range + "; it is " +
+                numberText(mmFromM(c.holeDiameter)) + " mm";
+    return e;
+}
+
+std::optional<FieldError> checkEndPressure(const VesselCase& c, double endPressure) {
+    if (c.endTime || c.initialPressure > endPressure)
+        return std::nullopt;
+    FieldError e{"pressure",
+                 {},
+                 "above the end pressure of " + fourDigits(barFromPa(endPressure)) + " bar abs"};
+    e.message = "the initial pressure (pressure) must be " + e.range + "; it is " +
+                numberText(barFromPa(c.initialPressure)) + " bar abs";
+    return e;
+}
+
+} // namespace zephran::vessel

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The gas of the vessel model behind one interface: Gas, with the ideal gas of k and molecular
+// weight (vessel/idealgas.h) and the Peng-Robinson gas, pure or mixed (vessel/pengrobinson.h),
+// as its implementations. A further model of the gas is a further class; the balances and
+// the blowdown see only Gas. Also here: the table of common gases, the transport properties
+// both models share, and the public questions about the table (its names, a mixture's molar
+// mass, the compressibility).
+//
+// Units: SI; specific quantities per kg (v in m3/kg, u and h in J/kg). The internal energy
+// and the enthalpy have an arbitrary common reference (the ideal gas at 0 K), which cancels
+// in the energy balance.
+
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zephran::vessel {
+
+// CODATA 2018 (exact since the 2019 redefinition of the SI), J/(mol K).
+inline constexpr double R_MOLAR = 8.314462618;
+
+// One gas of the table.
+struct ComponentData {
+    const char* name;
+    double molarMass;         // g/mol = kg/kmol
+    double tc;                // K, critical temperature
+    double pc;                // Pa, critical pressure
+    double omega;             // acentric factor
+    double vc;                // cm3/mol, critical volume (for the transport correlations)
+    std::array<double, 5> cp; // ideal-gas cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K
+};
+
+// The table entry of a name, or nullptr. "air" is not an entry: it is the mixture of
+// airComposition().
+const ComponentData* findComponent(std::string_view name);
+// The entry nearest in molar mass.
+const ComponentData& nearestComponent(double molarMass);
+// Dry air as nitrogen, oxygen and argon.
+const std::vector<Component>& airComposition();
+
+// The names of the table, in this order: hydrogen, helium, nitrogen, oxygen, air, argon,
+// methane, ethane, propane, n-butane, carbon-dioxide.
+const std::vector<std::string>& gasNames();
+// The names joined by ", ", as the messages list them.
+std::string gasNameList();
+
+// Molar mass (kg/kmol) of a component mixture; 0 when a name is unknown.
+double mixtureMolecularWeight(const std::vector<Component>& gas);
+
+// Compressibility Z = P v / (R T) of the Peng-Robinson gas at (T, P), the vapour root; NaN
+// for an unknown name or fractions that do not add up to 1. For the tests and the docs.
+double compressibility(const std::vector<Component>& gas, double temperature, double pressure);
+
+// The state of the gas at (T, v).
+struct GasProperties {
+    double temperature = 0; // K
+    double volume = 0;      // m3/kg
+    double density = 0;     // kg/m3
+    double pressure = 0;    // Pa
+    double u = 0, h = 0;    // J/kg
+    double cv = 0, cp = 0;  // J/(kg K)
+    double dPdT = 0;        // Pa/K at constant v
+    double dPdv = 0;        // Pa kg/m3 at constant T
+    double kappa = 0;       // isentropic exponent -(v/P)(dP/dv)_s = rho c^2 / P
+    double cvIdeal = 0;     // J/(kg K), ideal-gas part of cv
+};
+
+// The dilute- and dense-gas viscosity and conductivity of Chung et al. (1988) for one
+// (pseudo-)component: critical temperature (K) and volume (cm3/mol), acentric factor, molar
+// mass (g/mol).
+struct ChungTransport {
+    double tc = 0, vc = 0, omega = 0, molarMass = 0;
+    double viscosity(double temperature, double density) const;                    // Pa s
+    double conductivity(double temperature, double density, double cvIdeal) const; // W/(m K)
+};
+
+class Gas {
+public:
+    virtual ~Gas() = default;
+
+    virtual double molarMass() const = 0; // kg/kmol
+    // The temperatures the heat capacities are good for, K.
+    virtual double minTemperature() const = 0;
+    virtual double maxTemperature() const = 0;
+
+    // Every property at (T, v) at once.
+    virtual GasProperties state(double temperature, double volume) const = 0;
+    virtual double pressure(double temperature, double volume) const = 0;
+    // Specific internal energy (J/kg) at (T, v) and its derivative cv.
+    virtual double internalEnergy(double temperature, double volume,
+                                  double* cv = nullptr) const = 0;
+    // Specific entropy (J/(kg K)), reference arbitrary but fixed.
+    virtual double entropy(double temperature, double volume) const = 0;
+    // T from (u, v), from `guess` (u is monotonic in T at fixed v). NaN when it does not
+    // converge or leaves (0, 10 x maxTemperature).
+    virtual double temperature(double u, double volume, double guess) const = 0;
+    // The specific volume at (T, P) of the vapour root; NaN where there is none.
+    virtual double volumeAt(double temperature, double pressure) const = 0;
+
+    // Transport properties at (T, rho) for the convection correlation.
+    virtual double viscosity(double temperature, double density) const = 0; // Pa s
+    virtual double conductivity(double temperature, double density,
+                                double cvIdeal) const = 0; // W/(m K)
+
+    // Whether a single gas phase cannot exist at (T, v).
+    virtual bool twoPhase(double temperature, double volume) const = 0;
+};
+
+// The gas of a case: the ideal gas of its k and molecular weight (with the fixed model's gas
+// constant for its law), or the Peng-Robinson gas of its components; the error naming the
+// gas option when the components cannot make one.
+std::variant<std::unique_ptr<Gas>, FieldError> makeGas(const VesselCase& c);
+
+} // namespace zephran::vessel

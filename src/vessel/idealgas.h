@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The ideal gas of k and molar mass: cv = R/(M (k-1)) constant, no condensation, and the
+// transport properties of the table gas nearest in molar mass (as a dilute gas, with its
+// dense-gas terms at the ideal gas's density).
+
+#include "vessel/gas.h"
+
+namespace zephran::vessel {
+
+class IdealGas final : public Gas {
+public:
+    // rGas is the molar gas constant in J/(kmol K) (the fixed model's own for its check).
+    IdealGas(double k, double molarMass, double rGas = R_MOLAR * 1000);
+
+    double molarMass() const override { return molarMass_; }
+    double minTemperature() const override { return 0; }
+    double maxTemperature() const override { return 1e30; }
+
+    GasProperties state(double temperature, double volume) const override;
+    double pressure(double temperature, double volume) const override;
+    double internalEnergy(double temperature, double volume, double* cv = nullptr) const override;
+    double entropy(double temperature, double volume) const override;
+    double temperature(double u, double volume, double guess) const override;
+    double volumeAt(double temperature, double pressure) const override;
+    double viscosity(double temperature, double density) const override;
+    double conductivity(double temperature, double density, double cvIdeal) const override;
+    bool twoPhase(double, double) const override { return false; }
+
+private:
+    double k_;
+    double molarMass_; // kg/kmol
+    double rSpecific_; // J/(kg K)
+    double cvIdeal_;   // J/(kg K)
+    ChungTransport transport_;
+};
+
+} // namespace zephran::vessel

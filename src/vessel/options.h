@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The text layer of the vessel model: its options, their texts read into a case, and the
+// gas text.
+
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/sizing.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zephran::vessel {
+
+// One option of the vessel model, as the command line, the window's form and the docs list
+// it. Units are those of the command line: mm, m, bar abs, degC, s, W/(m2 K), kg/m3,
+// J/(kg K).
+struct VesselOption {
+    const char* name;        // the command line's option without the dashes, e.g. "wall-thickness"
+    const char* unit;        // empty for none
+    const char* defaultText; // what an empty text means
+    const char* range;       // the allowed values; a number's made from inputlimits.h
+    const char* meaning;     // one line for help texts
+};
+extern const std::array<VesselOption, 18> VESSEL_OPTIONS;
+
+// The option texts by name ("gas" = "methane:0.91,ethane:0.09", "heads" = "flat",
+// "wall-thickness" = "12.5"); an empty or missing text takes the option's default. Numbers
+// are read with the decimal point whatever the locale.
+using OptionTexts = std::map<std::string, std::string, std::less<>>;
+
+struct CaseFromTexts {
+    std::optional<VesselCase> vesselCase; // set when every text was accepted
+    std::vector<FieldError> errors;       // one per bad text, in VESSEL_OPTIONS order
+    SizingTarget sizing;                  // from target-pressure and target-time
+};
+
+// The case for `base` (typically caseFromTyped of the seven inputs) with the options'
+// texts applied. An unknown option name is an error of its own.
+CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts);
+
+// A gas text: a name of the table, or "name:fraction,name:fraction...". Empty result and
+// a message for a bad one.
+std::vector<Component> parseGas(std::string_view text, std::string* message = nullptr);
+
+} // namespace zephran::vessel

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The result of one run of the vessel model: its status, the time series, the events, the
+// energy account and the derived geometry. SI units.
+
+#include "vessel/fielderror.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zephran::vessel {
+
+enum class VesselStatus {
+    Ok,       // ran to its end
+    Refused,  // an input out of its range: message names the input and its allowed range
+    TwoPhase, // stopped where the gas enters the two-phase region: numbers up to then only
+    Failed,   // the integration could not finish (step limit, state out of the model's range)
+};
+
+// One point of the time series.
+struct Sample {
+    double time = 0;            // s
+    double pressure = 0;        // Pa absolute
+    double gasTemperature = 0;  // K
+    double wallTemperature = 0; // K
+    double gasMass = 0;         // kg, gas left in the vessel
+    double releaseRate = 0;     // kg/s, through the hole
+    bool choked = false;
+};
+
+struct TimedValue {
+    double time = 0;  // s
+    double value = 0; // K
+};
+
+struct VesselEvents {
+    // End of choked flow: the time the pressure falls to the critical pressure for the back
+    // pressure. 0 when the flow is not choked at the start; the end time of the run (and
+    // chokedToEnd) when it is still choked there.
+    double chokedUntil = 0; // s
+    bool chokedAtStart = false;
+    bool chokedToEnd = false;
+    TimedValue lowestGasTemperature;
+    TimedValue lowestWallTemperature;
+    std::optional<double> timeToTarget; // s, to the case's target pressure when reached
+    std::optional<double> timeToEnd;    // s, to the end pressure (empty when the run ends on
+                                        // its end time or stops early)
+    double endTime = 0;                 // s, where the run (or the stopped part of it) ends
+    double initialMass = 0;             // kg
+    double massReleased = 0;            // kg, through the hole up to endTime
+    double peakRate = 0;                // kg/s
+};
+
+// The energy of the run, for the balance: gas + wall + what left + what came in.
+struct EnergyAccount {
+    double gasStart = 0, gasEnd = 0;   // J, internal energy of the gas (the model's reference)
+    double wallStart = 0, wallEnd = 0; // J, m_w c_w T_w
+    double enthalpyOut = 0;            // J, integral of the rate times the gas's enthalpy
+    double heatFromAmbient = 0;        // J, through the outside coefficient
+    double heatToGas = 0;              // J, from the wall to the gas
+};
+
+struct VesselResult {
+    VesselStatus status = VesselStatus::Ok;
+    std::string message;  // empty when ok
+    std::string input;    // the option name of the refused input (Refused only)
+    std::string range;    // its allowed range as the message states it (Refused only)
+    double stoppedAt = 0; // s, the time of the two-phase stop or failure
+
+    std::vector<Sample> series; // time-ordered: evenly spaced samples plus the event times
+    VesselEvents events;
+    EnergyAccount energy;
+
+    // Derived geometry, for the user and the tests.
+    double insideDiameter = 0, cylinderLength = 0; // m
+    double insideArea = 0, outsideArea = 0;        // m2
+    double wallMass = 0;                           // kg
+
+    long rhsEvaluations = 0; // right-hand-side evaluations of the integration
+    long steps = 0;          // accepted steps
+
+    // The refusal as the model's error (Refused only).
+    FieldError error() const { return {input, message, range}; }
+};
+
+// The run refused: status Refused, the error's option, message and range.
+void refuse(VesselResult& res, const FieldError& e);
+
+// The status as a short word: ok, refused, two-phase, failed.
+const char* statusName(VesselStatus s);
+
+} // namespace zephran::vessel

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The sizing of the hole: the hole that reaches a target pressure in a target time, with the
+// vessel model and with the fixed model's closed form.
+
+#include "vessel/case.h"
+#include "vessel/result.h"
+
+#include <optional>
+#include <string>
+
+namespace zephran::vessel {
+
+// Default: the target pressure is the lower of 50 % of the initial pressure above the back
+// pressure and 6.9 bar above the back pressure, reached within 15 minutes.
+struct SizingTarget {
+    std::optional<double> pressure; // Pa absolute; empty = the default above
+    double time = 900;              // s
+};
+
+struct HoleSize {
+    VesselStatus status = VesselStatus::Ok;
+    std::string message;
+    double holeDiameter = 0; // m
+    double timeToTarget = 0; // s, with that hole (the target time to the root's tolerance)
+    int runs = 0;            // model runs of the search (0 for the closed form)
+};
+
+struct SizingResult {
+    double targetPressure = 0; // Pa absolute
+    double targetTime = 0;     // s
+    HoleSize vessel;           // by root-finding on the whole vessel model, with the case's Cd
+    HoleSize fixedLaw;         // the fixed model's closed form PRES^EXPP = PRES0^EXPP + RELCOEF t
+                       // (its own constants, DISCHARGECOEF, the case's k and molecular weight)
+};
+
+SizingResult sizeHole(const VesselCase& c, const SizingTarget& target = {});
+
+// The target pressure of `target` for the case (the default when it names none), Pa abs.
+double sizingTargetPressure(const VesselCase& c, const SizingTarget& target);
+
+} // namespace zephran::vessel
