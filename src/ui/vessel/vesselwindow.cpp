@@ -3,31 +3,17 @@
 
 #include "output/commands/curvetext.h"
 #include "output/vesselview/vesselform.h"
-#include "ui/curves/chartexport.h"
 #include "ui/curves/curveplot.h"
-#include "ui/curves/picturearea.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
 #include "ui/widgets/palettes.h"
-#include "ui/widgets/pictures.h"
 #include "ui/widgets/qttext.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -76,17 +62,13 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
 } // namespace
 
 VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent)
-    : FormWindow(parent, Qt::Window) {
-    setObjectName("VesselWindow");
-    setWindowTitle(programName() + " - VESSEL MODEL");
-    setAccessibleName(windowTitle());
-    setWindowIcon(iconFor("frmsource"));
-
+    : CurvesWindow({"VesselWindow", "VESSEL MODEL", "zephran-vessel-model", 5}, parent) {
     inputs_ = new VesselInputs;
     // The first run, on the form as it was saved, while the rest of the window is made.
     QFuture<Comparison> first;
     firstTexts_ = inputs_->texts();
-    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, separator());
+    const VesselForm form =
+        readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, decimalSeparator());
     if (form.vesselCase) {
         ComparisonRequest request{fixed, *form.vesselCase, form.sizing, form.mdmt};
         request.withSizing = false; // found after the curves are drawn (startSizing)
@@ -101,15 +83,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     inputsArea_->setFrameShape(QFrame::NoFrame);
     inputsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the area
 
-    picture_ = pictureSurface(this);
-    auto* pictureArea = new PictureArea(picture_, this);
-
-    heading_ = textLabel(picture_, "heading", 9, true);
-    subheading_ = textLabel(picture_, "subheading", 8.5);
-
-    auto* plotsColumn = new QVBoxLayout;
-    plotsColumn->setSpacing(0);
-    plotsColumn->setContentsMargins(0, 0, 0, 0);
+    makePicture(9, 8.5);
     const char* names[] = {"plotPressure", "plotTemperature", "plotGasLeft", "plotRate"};
     const char* titles[] = {"Pressure (bar abs)", "Temperature (degC)", "Gas left (kg)",
                             "Release rate (kg/s)"};
@@ -119,11 +93,10 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
                                        showCursorAt(minutes);
                                        QToolTip::showText(QCursor::pos(), cursorText(), this);
                                    });
-        plots_[i]->setParent(picture_);
-        plotsColumn->addWidget(plots_[i], 1);
+        addPlot(plots_[i]);
     }
 
-    readout_ = new QFrame(picture_);
+    readout_ = new QFrame(picture());
     readout_->setObjectName("readout");
     readout_->setFixedWidth(330);
     auto* readoutColumn = new QVBoxLayout(readout_);
@@ -136,9 +109,9 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutColumn->addLayout(readoutGrid_);
     readoutColumn->addSpacing(8);
     readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
-    cursorValues_ = cursorValuesLabel(readout_, 8.5);
-    cursorValues_->setAccessibleName("Values at the cursor");
-    readoutColumn->addWidget(cursorValues_);
+    QLabel* cursorValues = makeCursorValues(readout_, 8.5);
+    cursorValues->setAccessibleName("Values at the cursor");
+    readoutColumn->addWidget(cursorValues);
     readoutColumn->addStretch(1);
     auto* note = new WrappedLabel(readout_);
     note->setObjectName("modelNote");
@@ -153,16 +126,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     setColour(note, QPalette::WindowText, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(12);
-    body->addLayout(plotsColumn, 1);
-    body->addWidget(readout_, 0);
-    auto* pictureLayout = new PictureLayout(picture_);
-    pictureLayout->setContentsMargins(12, 10, 12, 8);
-    pictureLayout->setSpacing(3);
-    pictureLayout->addWidget(heading_);
-    pictureLayout->addWidget(subheading_);
-    pictureLayout->addLayout(body, 1);
+    layOutPicture(readout_, 12, QMargins(12, 10, 12, 8), 3, 0);
 
     message_ = new WrappedLabel(this);
     message_->setObjectName("runMessage");
@@ -173,27 +137,14 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     setColour(message_, QPalette::WindowText, warningColour(palette()));
     message_->hide();
 
-    const auto button = [this](const char* name, const QString& caption) {
-        return windowButton(this, name, caption);
-    };
-    QPushButton* png = button("exportPng", "EXPORT &PNG...");
-    QPushButton* svg = button("exportSvg", "EXPORT S&VG...");
-    QPushButton* csv = button("exportCsv", "EXPORT &CSV...");
-    QPushButton* copy = button("copyPicture", "COPY PIC&TURE");
-    copy->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
-    QPushButton* close = button("close", "CL&OSE");
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 6, 12, 8);
-    buttons->setSpacing(6);
-    for (QPushButton* b : {png, svg, csv, copy})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons =
+        makeButtons({"EXPORT &PNG...", "EXPORT S&VG...", "EXPORT &CSV...", "COPY PIC&TURE"},
+                    QMargins(12, 6, 12, 8));
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    right->addWidget(pictureArea, 1);
+    right->addWidget(pictureArea(), 1);
     right->addWidget(message_);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
@@ -201,20 +152,6 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     layout->setSpacing(0);
     layout->addWidget(inputsArea_, 0);
     layout->addLayout(right, 1);
-
-    QAction* copyAction = copyPictureAction(this);
-    connect(copyAction, &QAction::triggered, this, &VesselWindow::copyPicture);
-    connect(copy, &QPushButton::clicked, this, &VesselWindow::copyPicture);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(png, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &VesselWindow::exportPng);
-    });
-    connect(svg, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg", &VesselWindow::exportSvg);
-    });
-    connect(csv, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &VesselWindow::exportCsv);
-    });
 
     debounce_.setSingleShot(true);
     debounce_.setInterval(DEBOUNCE_MS);
@@ -224,7 +161,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
             &VesselWindow::sizingDone);
     connect(inputs_, &VesselInputs::changed, this, &VesselWindow::formChanged);
 
-    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    resetCursor();
     setMinimumSize(900, 640);
     resize(1260, 960);
     takeMainInputs(fixed, typed, &first);
@@ -235,10 +172,6 @@ VesselWindow::~VesselWindow() {
     watcher_.waitForFinished();
     sizingWatcher_.waitForFinished();
     inputs_->save();
-}
-
-std::string VesselWindow::separator() const {
-    return QLocale::system().decimalPoint().toStdString();
 }
 
 void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed) {
@@ -277,7 +210,8 @@ void VesselWindow::formChanged() {
     if (!haveMain_)
         return;
     formTexts_ = inputs_->texts();
-    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed_), formTexts_, separator());
+    const VesselForm form =
+        readVesselForm(vessel::caseFromRecord(fixed_), formTexts_, decimalSeparator());
     inputs_->showErrors(form.errors);
     if (!form.vesselCase) {
         request_.reset();
@@ -372,7 +306,7 @@ void VesselWindow::draw(const Comparison& c) {
     message_->clear();
     message_->hide();
 
-    const std::string sep = separator();
+    const std::string sep = decimalSeparator();
     const auto n = [&sep](double x) { return fromUtf8(significantDigits(x, 4, sep)); };
     const ModelFigures& v = c.vesselFigures;
     std::optional<std::pair<double, double>> notChoked;
@@ -416,7 +350,7 @@ void VesselWindow::draw(const Comparison& c) {
     }
     alignPlots();
 
-    heading_->setText(fromUtf8(comparisonHeading(typed_, plottedTexts_)));
+    heading()->setText(fromUtf8(comparisonHeading(typed_, plottedTexts_)));
     QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
     if (!v.chokedAtStart)
         key += "Shaded: the vessel model's flow is not choked even at the start. ";
@@ -426,10 +360,9 @@ void VesselWindow::draw(const Comparison& c) {
     key += "Dots: the lowest gas and wall temperatures.";
     if (c.mdmt)
         key += " Dash-dot blue line: the minimum design metal temperature.";
-    subheading_->setText(key);
+    subheading()->setText(key);
     fillReadout(c);
-    cursorIndex_ = -1;
-    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    resetCursor();
 }
 
 void VesselWindow::fillReadout(const Comparison& c) {
@@ -450,7 +383,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
     }
     for (ReadoutRow& r : readoutLines_)
         r.shown = false;
-    for (const CompareLine& line : comparisonReadout(c, separator())) {
+    for (const CompareLine& line : comparisonReadout(c, decimalSeparator())) {
         const QString key = fromUtf8(line.key);
         auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
                                 [&key](const ReadoutRow& r) { return r.key == key; });
@@ -500,11 +433,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
                 l->setVisible(r.shown);
 }
 
-void VesselWindow::alignPlots() { alignLeftEdges(plots_); }
-
-QString VesselWindow::headingText() const { return heading_->text(); }
-
-QString VesselWindow::cursorText() const { return cursorValues_->text(); }
+QString VesselWindow::headingText() const { return heading()->text(); }
 
 void VesselWindow::showCursorAt(double minutes) {
     if (!hasPlot_)
@@ -522,29 +451,17 @@ void VesselWindow::showCursorAt(double minutes) {
                                                 field(at.fixed, &ModelPoint::gasLeft)});
     plots_[RatePlot]->setCursor(
         at.minutes, {field(at.vessel, &ModelPoint::rate), field(at.fixed, &ModelPoint::rate)});
-    cursorValues_->setText(fromUtf8(zephran::cursorText(at, separator())));
+    setCursorText(fromUtf8(zephran::cursorText(at, decimalSeparator())));
 }
 
-void VesselWindow::stepCursor(int samples) {
-    const std::vector<ModelPoint>& pts = plotted_.vessel.empty() ? plotted_.fixed : plotted_.vessel;
-    if (!hasPlot_ || pts.empty())
-        return;
-    const int last = static_cast<int>(pts.size()) - 1;
-    cursorIndex_ = std::clamp(cursorIndex_ < 0 ? 0 : cursorIndex_ + samples, 0, last);
-    showCursorAt(pts[static_cast<std::size_t>(cursorIndex_)].minutes);
+const std::vector<ModelPoint>& VesselWindow::cursorSeries() const {
+    return plotted_.vessel.empty() ? plotted_.fixed : plotted_.vessel;
 }
 
-void VesselWindow::keyPressEvent(QKeyEvent* event) {
-    const int step = 5;
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); break;
-    case Qt::Key_Left: stepCursor(-step); break;
-    case Qt::Key_Right: stepCursor(step); break;
-    case Qt::Key_Home: stepCursor(-1 << 30); break;
-    case Qt::Key_End: stepCursor(1 << 30); break;
-    default: FormWindow::keyPressEvent(event); return;
-    }
-    event->accept();
+std::size_t VesselWindow::cursorSamples() const { return hasPlot_ ? cursorSeries().size() : 0; }
+
+double VesselWindow::sampleMinutes(std::size_t sample) const {
+    return cursorSeries()[sample].minutes;
 }
 
 void VesselWindow::closeEvent(QCloseEvent* event) {
@@ -552,35 +469,11 @@ void VesselWindow::closeEvent(QCloseEvent* event) {
     FormWindow::closeEvent(event);
 }
 
-QImage VesselWindow::pictureImage() const { return picture_->grab().toImage(); }
-
-Outcome VesselWindow::exportPng(const QString& path) const {
-    return writePng(path, pngBytesOf(pictureImage()));
-}
-
-Outcome VesselWindow::exportSvg(const QString& path) const {
-    return writeWhole(path, svgBytesOf(picture_, windowTitle(), heading_->text()));
-}
-
-Outcome VesselWindow::exportCsv(const QString& path) const {
+Outcome VesselWindow::csvTable(std::string& csv) const {
     if (!hasPlot_)
         return Outcome::refused("there is no run to export yet");
-    const std::string csv = comparisonCsv(plotted_);
-    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
-}
-
-void VesselWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
-
-QString VesselWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
-
-void VesselWindow::chooseAndExport(const QString& caption, const QString& filter,
-                                   const QString& suffix,
-                                   Outcome (VesselWindow::*write)(const QString&) const) {
-    const QString suggested = QDir(exportDirectory()).filePath("zephran-vessel-model." + suffix);
-    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
-    if (path.isEmpty())
-        return;
-    warnIfNotWritten(this, path, (this->*write)(path));
+    csv = comparisonCsv(plotted_);
+    return Outcome::done();
 }
 
 } // namespace zephran::ui

@@ -5,10 +5,9 @@
 #include "model/inputs.h"
 #include "model/outcome.h"
 #include "output/vesselview/vesselcompare.h"
-#include "ui/widgets/formwindow.h"
+#include "ui/curves/curveswindow.h"
 
 #include <QFutureWatcher>
-#include <QImage>
 #include <QString>
 #include <QTimer>
 
@@ -32,7 +31,7 @@ class VesselPlot;
 // debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
 // marked out of date. Every number comes from the core (vesselcompare.h, vesselform.h); the
 // window lays them out.
-class VesselWindow : public FormWindow {
+class VesselWindow : public CurvesWindow {
     Q_OBJECT
 public:
     // Quiet time after the last change before the models run again.
@@ -64,28 +63,18 @@ public:
     void runNow();
 
     QString headingText() const;
-    QWidget* picture() const { return picture_; }
-    QImage pictureImage() const;
 
-    Outcome exportPng(const QString& path) const;
-    Outcome exportSvg(const QString& path) const;
-    Outcome exportCsv(const QString& path) const;
-    void copyPicture() const;
-
-    void showCursorAt(double minutes);
-    void stepCursor(int samples);
-    QString cursorText() const;
-
-    void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
-    QString exportDirectory() const;
+    void showCursorAt(double minutes) override;
 
 signals:
     // A run finished and was drawn (or its failure shown).
     void runFinished();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    std::size_t cursorSamples() const override;
+    double sampleMinutes(std::size_t sample) const override;
+    Outcome csvTable(std::string& csv) const override;
 
 private:
     void formChanged();
@@ -97,10 +86,7 @@ private:
     void draw(const Comparison& c);
     void fillReadout(const Comparison& c);
     void markOutOfDate(const QString& message);
-    void alignPlots();
-    void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
-                         Outcome (VesselWindow::*write)(const QString&) const);
-    std::string separator() const;
+    const std::vector<ModelPoint>& cursorSeries() const; // the series the keys step through
     // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
     void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
                         QFuture<Comparison>* first);
@@ -119,8 +105,6 @@ private:
     bool queued_ = false;  // the form changed while a run was under way
     bool sizing_ = false;  // the holes of the plotted comparison are being found
     int plotNumber_ = 0;   // counts the comparisons drawn, to match a sizing to its plot
-    int cursorIndex_ = -1;
-    QString exportDirectory_;
 
     QTimer debounce_;
     QFutureWatcher<Comparison> watcher_;
@@ -132,9 +116,6 @@ private:
 
     VesselInputs* inputs_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
-    QWidget* picture_ = nullptr;
-    QLabel* heading_ = nullptr;
-    QLabel* subheading_ = nullptr;
     std::array<VesselPlot*, 4> plots_{};
     QWidget* readout_ = nullptr;
     QGridLayout* readoutGrid_ = nullptr;
@@ -146,7 +127,6 @@ private:
         bool shown = false;
     };
     std::vector<ReadoutRow> readoutLines_;
-    QLabel* cursorValues_ = nullptr;
     QLabel* message_ = nullptr;
 };
 
