@@ -2,7 +2,6 @@
 #include "ui/vessel/vesselwindow.h"
 
 #include "output/commands/curvetext.h"
-#include "output/vesselview/vesselform.h"
 #include "ui/curves/curveplot.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/vesselinputs.h"
@@ -67,13 +66,9 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     // The first run, on the form as it was saved, while the rest of the window is made.
     QFuture<Comparison> first;
     firstTexts_ = inputs_->texts();
-    const VesselForm form =
-        readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, decimalSeparator());
-    if (form.vesselCase) {
-        ComparisonRequest request{fixed, *form.vesselCase, form.sizing, form.mdmt};
-        request.withSizing = false; // found after the curves are drawn (startSizing)
-        first = QtConcurrent::run([request] { return compareModels(request); });
-    }
+    const FormRun form(fixed, firstTexts_, decimalSeparator());
+    if (form.accepted())
+        first = QtConcurrent::run([form] { return form.compare(); });
     inputsArea_ = new QScrollArea(this);
     inputsArea_->setObjectName("inputsArea");
     inputsArea_->setWidget(inputs_);
@@ -184,15 +179,13 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
     typed_ = typed;
     haveMain_ = true;
     formChanged();
-    if (!isVisible() && request_ && !running_) {
+    if (!isVisible() && form_ && !running_) {
         // The first picture is drawn before the window is first shown, so that it is laid
         // out and painted once: one run of both models takes about a millisecond.
         debounce_.stop();
-        runningTexts_ = formTexts_;
-        runningRequest_ = *request_;
-        runningRequest_->withSizing = false;
-        const bool ranFirst = first && first->isValid() && formTexts_ == firstTexts_;
-        take(ranFirst ? first->result() : compareModels(*runningRequest_));
+        runningForm_ = form_;
+        const bool ranFirst = first && first->isValid() && form_->texts() == firstTexts_;
+        take(ranFirst ? first->result() : runningForm_->compare());
         emit runFinished();
         return;
     }
@@ -200,7 +193,7 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
 }
 
 void VesselWindow::runNow() {
-    if (!debounce_.isActive() && !request_)
+    if (!debounce_.isActive() && !form_)
         return;
     debounce_.stop();
     startRun();
@@ -209,33 +202,32 @@ void VesselWindow::runNow() {
 void VesselWindow::formChanged() {
     if (!haveMain_)
         return;
-    formTexts_ = inputs_->texts();
-    const VesselForm form =
-        readVesselForm(vessel::caseFromRecord(fixed_), formTexts_, decimalSeparator());
-    inputs_->showErrors(form.errors);
-    if (!form.vesselCase) {
-        request_.reset();
+    // The texts go to the view once: it reads them onto the main window's case and, when the
+    // run starts, runs both models for them.
+    FormRun form(fixed_, inputs_->texts(), decimalSeparator());
+    inputs_->showErrors(form.errors());
+    if (!form.accepted()) {
+        form_.reset();
         debounce_.stop();
-        markOutOfDate("Correct the marked input: " + fromUtf8(form.errors.front().message));
+        markOutOfDate("Correct the marked input: " + fromUtf8(form.errors().front().message));
         return;
     }
-    request_ = ComparisonRequest{fixed_, *form.vesselCase, form.sizing, form.mdmt};
+    form_ = std::move(form);
     debounce_.start();
 }
 
 void VesselWindow::startRun() {
-    if (!request_)
+    if (!form_)
         return;
     if (running_) {
         queued_ = true;
         return;
     }
-    ComparisonRequest request = *request_;
-    request.withSizing = false; // found after the curves are drawn (startSizing)
-    runningRequest_ = request;
-    runningTexts_ = formTexts_;
+    // The holes are found after the curves are drawn (startSizing).
+    runningForm_ = form_;
     running_ = true;
-    watcher_.setFuture(QtConcurrent::run([request] { return compareModels(request); }));
+    const FormRun run = *form_;
+    watcher_.setFuture(QtConcurrent::run([run] { return run.compare(); }));
 }
 
 void VesselWindow::runDone() {
@@ -250,8 +242,7 @@ void VesselWindow::runDone() {
 
 void VesselWindow::take(const Comparison& c) {
     if (c.status == vessel::VesselStatus::Ok) {
-        plottedTexts_ = runningTexts_;
-        plottedRequest_ = runningRequest_;
+        plottedForm_ = runningForm_;
         draw(c);
         ++plotNumber_;
         startSizing();
@@ -280,12 +271,12 @@ bool VesselWindow::isPlotPending() const { return debounce_.isActive() || runnin
 bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
 
 void VesselWindow::startSizing() {
-    if (!plottedRequest_ || sizing_)
+    if (!plottedForm_ || sizing_)
         return; // a sizing under way: sizingDone starts the newest plot's
     sizing_ = true;
     sizingFor_ = plotNumber_;
-    const ComparisonRequest request = *plottedRequest_;
-    sizingWatcher_.setFuture(QtConcurrent::run([request] { return sizeHoles(request); }));
+    const FormRun run = *plottedForm_;
+    sizingWatcher_.setFuture(QtConcurrent::run([run] { return run.sizeHoles(); }));
 }
 
 void VesselWindow::sizingDone() {
@@ -350,7 +341,7 @@ void VesselWindow::draw(const Comparison& c) {
     }
     alignPlots();
 
-    heading()->setText(fromUtf8(comparisonHeading(typed_, plottedTexts_)));
+    heading()->setText(fromUtf8(comparisonHeading(typed_, plottedForm_->texts())));
     QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
     if (!v.chokedAtStart)
         key += "Shaded: the vessel model's flow is not choked even at the start. ";

@@ -29,8 +29,9 @@ class VesselPlot;
 // ideal or real gas) beside the fixed model for the main window's inputs, with a form of the
 // vessel's own inputs. Every change of the form runs both models again off the GUI thread,
 // debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
-// marked out of date. Every number comes from the core (vesselcompare.h, vesselform.h); the
-// window lays them out.
+// marked out of date. The window hands the form's texts to the view once (FormRun,
+// vesselcompare.h), which reads them into the case and runs both models; every number comes
+// from there, and the window lays them out.
 class VesselWindow : public CurvesWindow {
     Q_OBJECT
 public:
@@ -94,11 +95,10 @@ private:
     CALCSTATE fixed_;
     TypedInputs typed_;
     bool haveMain_ = false;
-    vessel::OptionTexts formTexts_;
-    std::optional<ComparisonRequest> request_; // what the form now asks for
+    std::optional<FormRun> form_;        // what the form now asks for, when it was accepted
+    std::optional<FormRun> runningForm_; // of the run under way
+    std::optional<FormRun> plottedForm_; // of the comparison drawn
     Comparison plotted_;
-    vessel::OptionTexts plottedTexts_;
-    vessel::OptionTexts runningTexts_;
     bool hasPlot_ = false;
     bool outOfDate_ = false;
     bool running_ = false; // from the start of a run until its result was taken
@@ -110,8 +110,6 @@ private:
     QFutureWatcher<Comparison> watcher_;
     vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
     QFutureWatcher<HoleFigures> sizingWatcher_;
-    std::optional<ComparisonRequest> runningRequest_; // of the run under way
-    std::optional<ComparisonRequest> plottedRequest_; // of the comparison drawn
     int sizingFor_ = -1;
 
     VesselInputs* inputs_ = nullptr;
