@@ -2,19 +2,13 @@
 #include "ui/vessel/vesselplot.h"
 
 #include "ui/curves/charttrace.h"
-#include "ui/curves/curveplot.h"
 
 #include <QAreaSeries>
 #include <QChart>
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
-#include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 

@@ -15,7 +15,6 @@
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
 
 namespace zephran::ui {
 
