@@ -227,6 +227,49 @@ private slots:
         QCOMPARE(*form.mdmt, -28.5);
     }
 
+    // The window's one pass from its texts: read with the regional separator onto the main
+    // window's case, both models run for it as for the same texts read with the point, the
+    // holes found apart; a refused text runs nothing and names its field.
+    void formRunFromTexts() {
+        vessel::OptionTexts regional = defaults(), point = defaults();
+        regional["wall-thickness"] = "12,5";
+        regional["mdmt"] = "-28,5";
+        regional["end-pressure"] = "1,5";
+        point["wall-thickness"] = "12.5";
+        point["mdmt"] = "-28.5";
+        point["end-pressure"] = "1.5";
+        const FormRun run(example(), regional, ",");
+        QVERIFY(run.accepted());
+        QVERIFY(run.errors().empty());
+        QVERIFY(run.texts() == regional);
+        const Comparison got = run.compare();
+        const Comparison want = compareModels(requestFor(point));
+        QCOMPARE(got.status, vessel::VesselStatus::Ok);
+        QVERIFY(!got.sized);
+        QCOMPARE(got.mdmt, std::optional<double>(-28.5));
+        QCOMPARE(got.vessel.size(), want.vessel.size());
+        for (std::size_t i = 0; i < got.vessel.size(); ++i) {
+            QCOMPARE(got.vessel[i].minutes, want.vessel[i].minutes);
+            QCOMPARE(got.vessel[i].pressure, want.vessel[i].pressure);
+            QCOMPARE(got.vessel[i].wallTemperature, want.vessel[i].wallTemperature);
+        }
+        QCOMPARE(got.vesselFigures.endPressure, want.vesselFigures.endPressure);
+        const HoleFigures holes = run.sizeHoles();
+        QCOMPARE(holes.vessel, want.vesselFigures.hole);
+        QCOMPARE(holes.fixed, want.fixedFigures.hole);
+
+        vessel::OptionTexts refused = defaults();
+        refused["wall-thickness"] = "-2";
+        const FormRun none(example(), refused);
+        QVERIFY(!none.accepted());
+        QCOMPARE(none.errors().size(), std::size_t(1));
+        QCOMPARE(none.errors().front().option, std::string("wall-thickness"));
+        const Comparison c = none.compare();
+        QCOMPARE(c.status, vessel::VesselStatus::Refused);
+        QCOMPARE(c.input, std::string("wall-thickness"));
+        QVERIFY(c.vessel.empty());
+    }
+
     // An input that only the run can judge (an end pressure above the start) is the run's
     // refusal, naming its input, so that the window puts it under that field.
     void runRefusalNamesItsInput() {

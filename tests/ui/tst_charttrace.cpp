@@ -4,7 +4,7 @@
 // or the axes change, dashed, faded, and on a screen of two device pixels to a pixel.
 
 #include "ui/curves/charttrace.h"
-#include "ui/curves/curveplot.h"
+#include "ui/curves/timeplot.h"
 #include "ui/widgets/uifonts.h"
 
 #include <QChart>

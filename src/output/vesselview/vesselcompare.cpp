@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace zephran {
 
@@ -167,6 +168,33 @@ HoleFigures sizeHoles(const ComparisonRequest& request) {
     take(size.vessel, h.vessel, h.vesselMessage);
     take(size.fixedLaw, h.fixed, h.fixedMessage);
     return h;
+}
+
+FormRun::FormRun(const CALCSTATE& fixed, vessel::OptionTexts texts,
+                 std::string_view decimalSeparator)
+    : texts_(std::move(texts)) {
+    VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), texts_, decimalSeparator);
+    errors_ = std::move(form.errors);
+    if (form.vesselCase) {
+        request_ = ComparisonRequest{fixed, *form.vesselCase, form.sizing, form.mdmt};
+        request_->withSizing = false; // sizeHoles finds the holes
+    }
+}
+
+Comparison FormRun::compare() const {
+    if (request_)
+        return compareModels(*request_);
+    Comparison refused;
+    refused.status = vessel::VesselStatus::Refused;
+    if (!errors_.empty()) {
+        refused.message = errors_.front().message;
+        refused.input = errors_.front().option;
+    }
+    return refused;
+}
+
+HoleFigures FormRun::sizeHoles() const {
+    return request_ ? zephran::sizeHoles(*request_) : HoleFigures{};
 }
 
 void applySizing(Comparison& c, const HoleFigures& h) {

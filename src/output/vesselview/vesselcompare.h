@@ -10,6 +10,7 @@
 
 #include "model/calcstate.h"
 #include "model/inputs.h"
+#include "output/vesselview/vesselform.h"
 #include "vessel/vessel.h"
 
 #include <optional>
@@ -86,6 +87,34 @@ struct HoleFigures {
 };
 HoleFigures sizeHoles(const ComparisonRequest& request);
 void applySizing(Comparison& c, const HoleFigures& h);
+
+// The VESSEL MODEL window's form, from its texts to both models in one pass: the texts (by
+// option name) read once onto the case of the main window's record through the vessel model's
+// own text layer (readVesselForm, caseFromTexts), and both models run for what they ask. The
+// window hands over the texts and lays out what comes back; a copy runs on any thread.
+class FormRun {
+public:
+    FormRun(const CALCSTATE& fixed, vessel::OptionTexts texts,
+            std::string_view decimalSeparator = ".");
+
+    // The texts as given, for the picture's heading.
+    const vessel::OptionTexts& texts() const { return texts_; }
+    // One message per refused text, naming the input and its allowed range; none when every
+    // text was accepted.
+    const std::vector<vessel::FieldError>& errors() const { return errors_; }
+    bool accepted() const { return request_.has_value(); }
+
+    // Both models for the form (accepted), without the holes that meet the sizing target: a
+    // window finds them after it has drawn the curves.
+    Comparison compare() const;
+    // Those holes.
+    HoleFigures sizeHoles() const;
+
+private:
+    vessel::OptionTexts texts_;
+    std::vector<vessel::FieldError> errors_;
+    std::optional<ComparisonRequest> request_;
+};
 
 // Both models at one time (held within each run; the fixed model from its closed form, the
 // vessel model between its samples).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/curves/chartexport.h"
 
-#include "ui/curves/curveplot.h"
+#include "ui/curves/timeplot.h"
 #include "ui/widgets/palettes.h"
 #include "ui/widgets/qttext.h"
 

@@ -4,49 +4,23 @@
 #include "model/inputfields.h"
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
-#include "ui/curves/chartexport.h"
 #include "ui/curves/curveplot.h"
-#include "ui/curves/picturearea.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/widgets/palettes.h"
-#include "ui/widgets/pictures.h"
 #include "ui/widgets/qttext.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace zephran::ui {
 
-ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Qt::Window) {
-    setObjectName("ReleaseCurvesWindow");
-    setWindowTitle(programName() + " - RELEASE CURVES");
-    setAccessibleName(windowTitle());
-    setWindowIcon(iconFor("frmsource"));
-
-    picture_ = pictureSurface(this);
-    auto* pictureArea = new PictureArea(picture_, this);
-
-    heading_ = textLabel(picture_, "heading", 12, true);
-    subheading_ = textLabel(picture_, "subheading", 9);
-
-    auto* plotsColumn = new QVBoxLayout;
-    plotsColumn->setSpacing(0);
-    plotsColumn->setContentsMargins(0, 0, 0, 0);
+ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent)
+    : CurvesWindow(
+          {"ReleaseCurvesWindow", "RELEASE CURVES", "zephran-release-curves", INTERVALS / 100},
+          parent) {
+    makePicture(12, 9);
     const Quantity order[] = {Quantity::Pressure, Quantity::Temperature, Quantity::GasLeft,
                               Quantity::Rate};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
@@ -54,69 +28,20 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
             showCursorAt(minutes);
             return cursorText();
         });
-        plots_[i]->setParent(picture_);
-        plotsColumn->addWidget(plots_[i], 1);
+        addPlot(plots_[i]);
     }
 
     buildReadout();
-
-    auto* body = new QHBoxLayout;
-    body->setSpacing(14);
-    body->addLayout(plotsColumn, 1);
-    body->addWidget(readout_, 0);
-
-    auto* pictureLayout = new PictureLayout(picture_);
-    pictureLayout->setContentsMargins(14, 12, 14, 10);
-    pictureLayout->setSpacing(4);
-    pictureLayout->addWidget(heading_);
-    pictureLayout->addWidget(subheading_);
-    pictureLayout->addSpacing(4);
-    pictureLayout->addLayout(body, 1);
-
-    const auto button = [this](const char* name, const QString& caption) {
-        return windowButton(this, name, caption);
-    };
-    exportPngButton_ = button("exportPng", "EXPORT &PNG...");
-    exportSvgButton_ = button("exportSvg", "EXPORT &SVG...");
-    exportCsvButton_ = button("exportCsv", "EXPORT CS&V...");
-    copyButton_ = button("copyPicture", "&COPY PICTURE");
-    copyButton_->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
-    closeButton_ = button("close", "CL&OSE");
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(14, 6, 14, 10);
-    buttons->setSpacing(6);
-    for (QPushButton* b : {exportPngButton_, exportSvgButton_, exportCsvButton_, copyButton_})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(closeButton_);
+    layOutPicture(readout_, 14, QMargins(14, 12, 14, 10), 4, 4);
+    QHBoxLayout* buttons =
+        makeButtons({"EXPORT &PNG...", "EXPORT &SVG...", "EXPORT CS&V...", "&COPY PICTURE"},
+                    QMargins(14, 6, 14, 10));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pictureArea, 1);
+    layout->addWidget(pictureArea(), 1);
     layout->addLayout(buttons);
-
-    QAction* copy = copyPictureAction(this);
-    connect(copy, &QAction::triggered, this, &ReleaseCurvesWindow::copyPicture);
-    // Esc closes it, as it does other tool windows.
-    auto* escape = new QAction("Close", this);
-    escape->setObjectName("closeAction");
-    escape->setShortcut(QKeySequence(Qt::Key_Escape));
-    escape->setShortcutContext(Qt::WindowShortcut);
-    addAction(escape);
-    connect(escape, &QAction::triggered, this, &QWidget::close);
-    connect(copyButton_, &QPushButton::clicked, this, &ReleaseCurvesWindow::copyPicture);
-    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(exportPngButton_, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &ReleaseCurvesWindow::exportPng);
-    });
-    connect(exportSvgButton_, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg",
-                        &ReleaseCurvesWindow::exportSvg);
-    });
-    connect(exportCsvButton_, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &ReleaseCurvesWindow::exportCsv);
-    });
 
     setMinimumSize(720, 560);
     resize(1120, 800);
@@ -125,7 +50,7 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent) : FormWindow(parent, Q
 ReleaseCurvesWindow::~ReleaseCurvesWindow() = default;
 
 void ReleaseCurvesWindow::buildReadout() {
-    readout_ = new QFrame(picture_);
+    readout_ = new QFrame(picture());
     readout_->setObjectName("readout");
     readout_->setFixedWidth(READOUTWIDTH);
     auto* layout = new QVBoxLayout(readout_);
@@ -138,14 +63,14 @@ void ReleaseCurvesWindow::buildReadout() {
     layout->addSpacing(10);
     QLabel* cursorTitle = readoutTitle("AT THE CURSOR", readout_);
     layout->addWidget(cursorTitle);
-    cursorValues_ = cursorValuesLabel(readout_, 9);
+    QLabel* cursorValues = makeCursorValues(readout_, 9);
     // Read as the figures are: the values as its name, the title the label tied to it.
-    cursorTitle->setBuddy(cursorValues_);
+    cursorTitle->setBuddy(cursorValues);
     // A fixed size, room for the longest text at the readout's width: a cursor move changes
     // only the label's text, never the layout of the readout.
-    cursorValues_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cursorValues_->setFixedSize(READOUTWIDTH, cursorValues_->fontMetrics().lineSpacing() * 5);
-    layout->addWidget(cursorValues_);
+    cursorValues->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cursorValues->setFixedSize(READOUTWIDTH, cursorValues->fontMetrics().lineSpacing() * 5);
+    layout->addWidget(cursorValues);
     layout->addStretch(1);
     modelNote_ = new WrappedLabel(readout_);
     modelNote_->setObjectName("modelNote");
@@ -174,14 +99,12 @@ void wrapWhenLong(QLabel* label) {
 
 } // namespace
 
-QString ReleaseCurvesWindow::decimalSeparator() const { return QLocale::system().decimalPoint(); }
-
 void ReleaseCurvesWindow::fillReadout() {
     while (QLayoutItem* item = readoutLines_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const std::string sep = decimalSeparator().toStdString();
+    const std::string sep = decimalSeparator();
     for (const ReadoutLine& line : curveReadout(summary_, sep)) {
         auto* caption = new WrappedLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
@@ -214,10 +137,10 @@ void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const Typed
     const auto withUnit = [&text](Field f) {
         return text(f) + ' ' + QString::fromLatin1(inputField(f).unit);
     };
-    heading_->setText("Release from a vessel of " + withUnit(Field::Volume) + " at " +
-                      withUnit(Field::Pressure) + " and " + withUnit(Field::Temperature) +
-                      " through a hole of " + withUnit(Field::Diameter));
-    const std::string sep = decimalSeparator().toStdString();
+    heading()->setText("Release from a vessel of " + withUnit(Field::Volume) + " at " +
+                       withUnit(Field::Pressure) + " and " + withUnit(Field::Temperature) +
+                       " through a hole of " + withUnit(Field::Diameter));
+    const std::string sep = decimalSeparator();
     QString key =
         "Gas of molecular weight " + text(Field::MolWt) + ", k = " + text(Field::K) + ". ";
     if (summary_.chokedAtStart)
@@ -233,111 +156,24 @@ void ReleaseCurvesWindow::plot(const CALCSTATE& s, bool withElapsed, const Typed
     if (withElapsed)
         key += " Dashed red line: the elapsed time, " +
                fromUtf8(significantDigitsTrimmed(summary_.elapsedMinutes, 6, sep)) + " min.";
-    subheading_->setText(key);
+    subheading()->setText(key);
     for (CurvePlot* p : plots_)
         p->setCurves(points_, summary_, withElapsed);
     alignPlots();
     fillReadout();
-    cursorIndex_ = -1;
-    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    resetCursor();
 }
-
-void ReleaseCurvesWindow::alignPlots() { alignLeftEdges(plots_); }
-
-QString ReleaseCurvesWindow::cursorText() const { return cursorValues_->text(); }
 
 void ReleaseCurvesWindow::showCursorAt(double minutes) {
     const CurvePoint p = curvePointAtMinute(state_, minutes);
     for (CurvePlot* plot : plots_)
         plot->setCursorPoint(&p);
-    cursorValues_->setText(fromUtf8(curvePointText(p, decimalSeparator().toStdString())));
+    setCursorText(fromUtf8(curvePointText(p, decimalSeparator())));
 }
 
-void ReleaseCurvesWindow::stepCursor(int samples) {
-    if (points_.empty())
-        return;
-    const int last = static_cast<int>(points_.size()) - 1;
-    int at = cursorIndex_ < 0 ? 0 : cursorIndex_ + samples;
-    at = std::clamp(at, 0, last);
-    cursorIndex_ = at;
-    showCursorAt(points_[static_cast<std::size_t>(at)].minutes);
-}
-
-void ReleaseCurvesWindow::keyPressEvent(QKeyEvent* event) {
-    const int step = INTERVALS / 100;
-    switch (event->key()) {
-    case Qt::Key_Left: stepCursor(-step); break;
-    case Qt::Key_Right: stepCursor(step); break;
-    case Qt::Key_Home: stepCursor(-static_cast<int>(points_.size())); break;
-    case Qt::Key_End: stepCursor(static_cast<int>(points_.size())); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
-}
-
-namespace {
-
-// While it lives, the plots paint their charts afresh rather than from their caches: the
-// picture and the drawing come out as the charts draw themselves, wherever they stand.
-class DrawnPlots {
-public:
-    explicit DrawnPlots(const std::array<CurvePlot*, 4>& plots) : plots_(plots) {
-        for (CurvePlot* p : plots_)
-            p->setDrawn(true);
-    }
-    ~DrawnPlots() {
-        for (CurvePlot* p : plots_)
-            p->setDrawn(false);
-    }
-    DrawnPlots(const DrawnPlots&) = delete;
-    DrawnPlots& operator=(const DrawnPlots&) = delete;
-
-private:
-    const std::array<CurvePlot*, 4>& plots_;
-};
-
-} // namespace
-
-QImage ReleaseCurvesWindow::pictureImage() const {
-    const DrawnPlots drawn(plots_);
-    return picture_->grab().toImage();
-}
-
-QByteArray ReleaseCurvesWindow::pngBytes() const { return pngBytesOf(pictureImage()); }
-
-QByteArray ReleaseCurvesWindow::svgBytes() const {
-    const DrawnPlots drawn(plots_);
-    return svgBytesOf(picture_, windowTitle(), heading_->text());
-}
-
-Outcome ReleaseCurvesWindow::exportPng(const QString& path) const {
-    return writePng(path, pngBytes());
-}
-
-Outcome ReleaseCurvesWindow::exportSvg(const QString& path) const {
-    return writeWhole(path, svgBytes());
-}
-
-Outcome ReleaseCurvesWindow::exportCsv(const QString& path) const {
-    const std::string csv = releaseTableCsv(state_, points_);
-    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
-}
-
-void ReleaseCurvesWindow::copyPicture() const {
-    QApplication::clipboard()->setImage(pictureImage());
-}
-
-QString ReleaseCurvesWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
-
-void ReleaseCurvesWindow::chooseAndExport(const QString& caption, const QString& filter,
-                                          const QString& suffix,
-                                          Outcome (ReleaseCurvesWindow::*write)(const QString&)
-                                              const) {
-    const QString suggested = QDir(exportDirectory()).filePath("zephran-release-curves." + suffix);
-    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
-    if (path.isEmpty())
-        return;
-    warnIfNotWritten(this, path, (this->*write)(path));
+Outcome ReleaseCurvesWindow::csvTable(std::string& csv) const {
+    csv = releaseTableCsv(state_, points_);
+    return Outcome::done();
 }
 
 } // namespace zephran::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QChartView>
+#include "ui/curves/timeplot.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -11,12 +12,9 @@
 #include <optional>
 #include <vector>
 
-class QAreaSeries;
-class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
 
 namespace zephran::ui {
 
@@ -24,9 +22,9 @@ class ChartTrace;
 
 // One plot of the VESSEL MODEL window: one or more curves against the time in minutes with a
 // legend, the region where the vessel model's flow is no longer choked shaded, marked points,
-// an optional horizontal limit line, and the cursor. It draws what it is given; the window
-// chooses the values.
-class VesselPlot : public QChartView {
+// an optional horizontal limit line, and the cursor, drawn in the chart under the label of a
+// plot out of date. It draws what it is given; the window chooses the values.
+class VesselPlot : public TimePlot {
 public:
     struct Curve {
         QString name; // for the legend
@@ -63,39 +61,23 @@ public:
     // The cursor's line at that time, a dot on each curve at the given values; none when empty.
     void setCursor(std::optional<double> minutes, const std::vector<std::optional<double>>& values);
 
-    int labelWidth() const;
-    void setLeftMargin(int left);
-
     const Content& content() const { return content_; }
     // Where each marked point and its label are, in the chart's coordinates (for the tests).
     std::vector<std::pair<QPointF, QRectF>> markPlaces() const;
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void placeItems() override;
+    void hovered(double minutes, const QPoint& global) override;
 
 private:
-    void placeItems();
-
     Hovered hovered_;
     Content content_;
     bool outOfDate_ = false;
-    QChart* chart_ = nullptr;
-    QValueAxis* x_ = nullptr;
-    QValueAxis* y_ = nullptr;
     std::vector<QLineSeries*> lines_; // each curve's entry in the legend
     std::vector<ChartTrace*> traces_; // each curve
     std::vector<QScatterSeries*> marks_;
     std::vector<QGraphicsSimpleTextItem*> markLabels_;
-    QLineSeries* shadeUpper_ = nullptr;
-    QLineSeries* shadeLower_ = nullptr;
-    QAreaSeries* shade_ = nullptr;
-    QLineSeries* limit_ = nullptr;
-    QGraphicsLineItem* cursorLine_ = nullptr;
-    std::vector<QGraphicsEllipseItem*> cursorDots_;
     QGraphicsSimpleTextItem* staleLabel_ = nullptr;
-    std::optional<double> cursorMinutes_;
-    std::vector<std::optional<double>> cursorValues_;
 };
 
 } // namespace zephran::ui

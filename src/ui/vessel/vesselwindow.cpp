@@ -2,32 +2,17 @@
 #include "ui/vessel/vesselwindow.h"
 
 #include "output/commands/curvetext.h"
-#include "output/vesselview/vesselform.h"
-#include "ui/curves/chartexport.h"
 #include "ui/curves/curveplot.h"
-#include "ui/curves/picturearea.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
 #include "ui/widgets/palettes.h"
-#include "ui/widgets/pictures.h"
 #include "ui/widgets/qttext.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -76,22 +61,14 @@ VesselPlot::Curve curveOf(const std::vector<ModelPoint>& pts, Field field, const
 } // namespace
 
 VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWidget* parent)
-    : FormWindow(parent, Qt::Window) {
-    setObjectName("VesselWindow");
-    setWindowTitle(programName() + " - VESSEL MODEL");
-    setAccessibleName(windowTitle());
-    setWindowIcon(iconFor("frmsource"));
-
+    : CurvesWindow({"VesselWindow", "VESSEL MODEL", "zephran-vessel-model", 5}, parent) {
     inputs_ = new VesselInputs;
     // The first run, on the form as it was saved, while the rest of the window is made.
     QFuture<Comparison> first;
     firstTexts_ = inputs_->texts();
-    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), firstTexts_, separator());
-    if (form.vesselCase) {
-        ComparisonRequest request{fixed, *form.vesselCase, form.sizing, form.mdmt};
-        request.withSizing = false; // found after the curves are drawn (startSizing)
-        first = QtConcurrent::run([request] { return compareModels(request); });
-    }
+    const FormRun form(fixed, firstTexts_, decimalSeparator());
+    if (form.accepted())
+        first = QtConcurrent::run([form] { return form.compare(); });
     inputsArea_ = new QScrollArea(this);
     inputsArea_->setObjectName("inputsArea");
     inputsArea_->setWidget(inputs_);
@@ -101,15 +78,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     inputsArea_->setFrameShape(QFrame::NoFrame);
     inputsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, not to the area
 
-    picture_ = pictureSurface(this);
-    auto* pictureArea = new PictureArea(picture_, this);
-
-    heading_ = textLabel(picture_, "heading", 9, true);
-    subheading_ = textLabel(picture_, "subheading", 8.5);
-
-    auto* plotsColumn = new QVBoxLayout;
-    plotsColumn->setSpacing(0);
-    plotsColumn->setContentsMargins(0, 0, 0, 0);
+    makePicture(9, 8.5);
     const char* names[] = {"plotPressure", "plotTemperature", "plotGasLeft", "plotRate"};
     const char* titles[] = {"Pressure (bar abs)", "Temperature (degC)", "Gas left (kg)",
                             "Release rate (kg/s)"};
@@ -119,11 +88,10 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
                                        showCursorAt(minutes);
                                        QToolTip::showText(QCursor::pos(), cursorText(), this);
                                    });
-        plots_[i]->setParent(picture_);
-        plotsColumn->addWidget(plots_[i], 1);
+        addPlot(plots_[i]);
     }
 
-    readout_ = new QFrame(picture_);
+    readout_ = new QFrame(picture());
     readout_->setObjectName("readout");
     readout_->setFixedWidth(330);
     auto* readoutColumn = new QVBoxLayout(readout_);
@@ -136,9 +104,9 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutColumn->addLayout(readoutGrid_);
     readoutColumn->addSpacing(8);
     readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
-    cursorValues_ = cursorValuesLabel(readout_, 8.5);
-    cursorValues_->setAccessibleName("Values at the cursor");
-    readoutColumn->addWidget(cursorValues_);
+    QLabel* cursorValues = makeCursorValues(readout_, 8.5);
+    cursorValues->setAccessibleName("Values at the cursor");
+    readoutColumn->addWidget(cursorValues);
     readoutColumn->addStretch(1);
     auto* note = new WrappedLabel(readout_);
     note->setObjectName("modelNote");
@@ -153,16 +121,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     setColour(note, QPalette::WindowText, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(12);
-    body->addLayout(plotsColumn, 1);
-    body->addWidget(readout_, 0);
-    auto* pictureLayout = new PictureLayout(picture_);
-    pictureLayout->setContentsMargins(12, 10, 12, 8);
-    pictureLayout->setSpacing(3);
-    pictureLayout->addWidget(heading_);
-    pictureLayout->addWidget(subheading_);
-    pictureLayout->addLayout(body, 1);
+    layOutPicture(readout_, 12, QMargins(12, 10, 12, 8), 3, 0);
 
     message_ = new WrappedLabel(this);
     message_->setObjectName("runMessage");
@@ -173,27 +132,14 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     setColour(message_, QPalette::WindowText, warningColour(palette()));
     message_->hide();
 
-    const auto button = [this](const char* name, const QString& caption) {
-        return windowButton(this, name, caption);
-    };
-    QPushButton* png = button("exportPng", "EXPORT &PNG...");
-    QPushButton* svg = button("exportSvg", "EXPORT S&VG...");
-    QPushButton* csv = button("exportCsv", "EXPORT &CSV...");
-    QPushButton* copy = button("copyPicture", "COPY PIC&TURE");
-    copy->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
-    QPushButton* close = button("close", "CL&OSE");
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 6, 12, 8);
-    buttons->setSpacing(6);
-    for (QPushButton* b : {png, svg, csv, copy})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons =
+        makeButtons({"EXPORT &PNG...", "EXPORT S&VG...", "EXPORT &CSV...", "COPY PIC&TURE"},
+                    QMargins(12, 6, 12, 8));
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    right->addWidget(pictureArea, 1);
+    right->addWidget(pictureArea(), 1);
     right->addWidget(message_);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
@@ -201,20 +147,6 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     layout->setSpacing(0);
     layout->addWidget(inputsArea_, 0);
     layout->addLayout(right, 1);
-
-    QAction* copyAction = copyPictureAction(this);
-    connect(copyAction, &QAction::triggered, this, &VesselWindow::copyPicture);
-    connect(copy, &QPushButton::clicked, this, &VesselWindow::copyPicture);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(png, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &VesselWindow::exportPng);
-    });
-    connect(svg, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg", &VesselWindow::exportSvg);
-    });
-    connect(csv, &QPushButton::clicked, this, [this] {
-        chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &VesselWindow::exportCsv);
-    });
 
     debounce_.setSingleShot(true);
     debounce_.setInterval(DEBOUNCE_MS);
@@ -224,7 +156,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
             &VesselWindow::sizingDone);
     connect(inputs_, &VesselInputs::changed, this, &VesselWindow::formChanged);
 
-    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    resetCursor();
     setMinimumSize(900, 640);
     resize(1260, 960);
     takeMainInputs(fixed, typed, &first);
@@ -237,10 +169,6 @@ VesselWindow::~VesselWindow() {
     inputs_->save();
 }
 
-std::string VesselWindow::separator() const {
-    return QLocale::system().decimalPoint().toStdString();
-}
-
 void VesselWindow::setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed) {
     takeMainInputs(fixed, typed, nullptr);
 }
@@ -251,15 +179,13 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
     typed_ = typed;
     haveMain_ = true;
     formChanged();
-    if (!isVisible() && request_ && !running_) {
+    if (!isVisible() && form_ && !running_) {
         // The first picture is drawn before the window is first shown, so that it is laid
         // out and painted once: one run of both models takes about a millisecond.
         debounce_.stop();
-        runningTexts_ = formTexts_;
-        runningRequest_ = *request_;
-        runningRequest_->withSizing = false;
-        const bool ranFirst = first && first->isValid() && formTexts_ == firstTexts_;
-        take(ranFirst ? first->result() : compareModels(*runningRequest_));
+        runningForm_ = form_;
+        const bool ranFirst = first && first->isValid() && form_->texts() == firstTexts_;
+        take(ranFirst ? first->result() : runningForm_->compare());
         emit runFinished();
         return;
     }
@@ -267,7 +193,7 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
 }
 
 void VesselWindow::runNow() {
-    if (!debounce_.isActive() && !request_)
+    if (!debounce_.isActive() && !form_)
         return;
     debounce_.stop();
     startRun();
@@ -276,32 +202,32 @@ void VesselWindow::runNow() {
 void VesselWindow::formChanged() {
     if (!haveMain_)
         return;
-    formTexts_ = inputs_->texts();
-    const VesselForm form = readVesselForm(vessel::caseFromRecord(fixed_), formTexts_, separator());
-    inputs_->showErrors(form.errors);
-    if (!form.vesselCase) {
-        request_.reset();
+    // The texts go to the view once: it reads them onto the main window's case and, when the
+    // run starts, runs both models for them.
+    FormRun form(fixed_, inputs_->texts(), decimalSeparator());
+    inputs_->showErrors(form.errors());
+    if (!form.accepted()) {
+        form_.reset();
         debounce_.stop();
-        markOutOfDate("Correct the marked input: " + fromUtf8(form.errors.front().message));
+        markOutOfDate("Correct the marked input: " + fromUtf8(form.errors().front().message));
         return;
     }
-    request_ = ComparisonRequest{fixed_, *form.vesselCase, form.sizing, form.mdmt};
+    form_ = std::move(form);
     debounce_.start();
 }
 
 void VesselWindow::startRun() {
-    if (!request_)
+    if (!form_)
         return;
     if (running_) {
         queued_ = true;
         return;
     }
-    ComparisonRequest request = *request_;
-    request.withSizing = false; // found after the curves are drawn (startSizing)
-    runningRequest_ = request;
-    runningTexts_ = formTexts_;
+    // The holes are found after the curves are drawn (startSizing).
+    runningForm_ = form_;
     running_ = true;
-    watcher_.setFuture(QtConcurrent::run([request] { return compareModels(request); }));
+    const FormRun run = *form_;
+    watcher_.setFuture(QtConcurrent::run([run] { return run.compare(); }));
 }
 
 void VesselWindow::runDone() {
@@ -316,8 +242,7 @@ void VesselWindow::runDone() {
 
 void VesselWindow::take(const Comparison& c) {
     if (c.status == vessel::VesselStatus::Ok) {
-        plottedTexts_ = runningTexts_;
-        plottedRequest_ = runningRequest_;
+        plottedForm_ = runningForm_;
         draw(c);
         ++plotNumber_;
         startSizing();
@@ -346,12 +271,12 @@ bool VesselWindow::isPlotPending() const { return debounce_.isActive() || runnin
 bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
 
 void VesselWindow::startSizing() {
-    if (!plottedRequest_ || sizing_)
+    if (!plottedForm_ || sizing_)
         return; // a sizing under way: sizingDone starts the newest plot's
     sizing_ = true;
     sizingFor_ = plotNumber_;
-    const ComparisonRequest request = *plottedRequest_;
-    sizingWatcher_.setFuture(QtConcurrent::run([request] { return sizeHoles(request); }));
+    const FormRun run = *plottedForm_;
+    sizingWatcher_.setFuture(QtConcurrent::run([run] { return run.sizeHoles(); }));
 }
 
 void VesselWindow::sizingDone() {
@@ -372,7 +297,7 @@ void VesselWindow::draw(const Comparison& c) {
     message_->clear();
     message_->hide();
 
-    const std::string sep = separator();
+    const std::string sep = decimalSeparator();
     const auto n = [&sep](double x) { return fromUtf8(significantDigits(x, 4, sep)); };
     const ModelFigures& v = c.vesselFigures;
     std::optional<std::pair<double, double>> notChoked;
@@ -416,7 +341,7 @@ void VesselWindow::draw(const Comparison& c) {
     }
     alignPlots();
 
-    heading_->setText(fromUtf8(comparisonHeading(typed_, plottedTexts_)));
+    heading()->setText(fromUtf8(comparisonHeading(typed_, plottedForm_->texts())));
     QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
     if (!v.chokedAtStart)
         key += "Shaded: the vessel model's flow is not choked even at the start. ";
@@ -426,10 +351,9 @@ void VesselWindow::draw(const Comparison& c) {
     key += "Dots: the lowest gas and wall temperatures.";
     if (c.mdmt)
         key += " Dash-dot blue line: the minimum design metal temperature.";
-    subheading_->setText(key);
+    subheading()->setText(key);
     fillReadout(c);
-    cursorIndex_ = -1;
-    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+    resetCursor();
 }
 
 void VesselWindow::fillReadout(const Comparison& c) {
@@ -450,7 +374,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
     }
     for (ReadoutRow& r : readoutLines_)
         r.shown = false;
-    for (const CompareLine& line : comparisonReadout(c, separator())) {
+    for (const CompareLine& line : comparisonReadout(c, decimalSeparator())) {
         const QString key = fromUtf8(line.key);
         auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
                                 [&key](const ReadoutRow& r) { return r.key == key; });
@@ -500,11 +424,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
                 l->setVisible(r.shown);
 }
 
-void VesselWindow::alignPlots() { alignLeftEdges(plots_); }
-
-QString VesselWindow::headingText() const { return heading_->text(); }
-
-QString VesselWindow::cursorText() const { return cursorValues_->text(); }
+QString VesselWindow::headingText() const { return heading()->text(); }
 
 void VesselWindow::showCursorAt(double minutes) {
     if (!hasPlot_)
@@ -522,29 +442,17 @@ void VesselWindow::showCursorAt(double minutes) {
                                                 field(at.fixed, &ModelPoint::gasLeft)});
     plots_[RatePlot]->setCursor(
         at.minutes, {field(at.vessel, &ModelPoint::rate), field(at.fixed, &ModelPoint::rate)});
-    cursorValues_->setText(fromUtf8(zephran::cursorText(at, separator())));
+    setCursorText(fromUtf8(zephran::cursorText(at, decimalSeparator())));
 }
 
-void VesselWindow::stepCursor(int samples) {
-    const std::vector<ModelPoint>& pts = plotted_.vessel.empty() ? plotted_.fixed : plotted_.vessel;
-    if (!hasPlot_ || pts.empty())
-        return;
-    const int last = static_cast<int>(pts.size()) - 1;
-    cursorIndex_ = std::clamp(cursorIndex_ < 0 ? 0 : cursorIndex_ + samples, 0, last);
-    showCursorAt(pts[static_cast<std::size_t>(cursorIndex_)].minutes);
+const std::vector<ModelPoint>& VesselWindow::cursorSeries() const {
+    return plotted_.vessel.empty() ? plotted_.fixed : plotted_.vessel;
 }
 
-void VesselWindow::keyPressEvent(QKeyEvent* event) {
-    const int step = 5;
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); break;
-    case Qt::Key_Left: stepCursor(-step); break;
-    case Qt::Key_Right: stepCursor(step); break;
-    case Qt::Key_Home: stepCursor(-1 << 30); break;
-    case Qt::Key_End: stepCursor(1 << 30); break;
-    default: FormWindow::keyPressEvent(event); return;
-    }
-    event->accept();
+std::size_t VesselWindow::cursorSamples() const { return hasPlot_ ? cursorSeries().size() : 0; }
+
+double VesselWindow::sampleMinutes(std::size_t sample) const {
+    return cursorSeries()[sample].minutes;
 }
 
 void VesselWindow::closeEvent(QCloseEvent* event) {
@@ -552,35 +460,11 @@ void VesselWindow::closeEvent(QCloseEvent* event) {
     FormWindow::closeEvent(event);
 }
 
-QImage VesselWindow::pictureImage() const { return picture_->grab().toImage(); }
-
-Outcome VesselWindow::exportPng(const QString& path) const {
-    return writePng(path, pngBytesOf(pictureImage()));
-}
-
-Outcome VesselWindow::exportSvg(const QString& path) const {
-    return writeWhole(path, svgBytesOf(picture_, windowTitle(), heading_->text()));
-}
-
-Outcome VesselWindow::exportCsv(const QString& path) const {
+Outcome VesselWindow::csvTable(std::string& csv) const {
     if (!hasPlot_)
         return Outcome::refused("there is no run to export yet");
-    const std::string csv = comparisonCsv(plotted_);
-    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
-}
-
-void VesselWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
-
-QString VesselWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
-
-void VesselWindow::chooseAndExport(const QString& caption, const QString& filter,
-                                   const QString& suffix,
-                                   Outcome (VesselWindow::*write)(const QString&) const) {
-    const QString suggested = QDir(exportDirectory()).filePath("zephran-vessel-model." + suffix);
-    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
-    if (path.isEmpty())
-        return;
-    warnIfNotWritten(this, path, (this->*write)(path));
+    csv = comparisonCsv(plotted_);
+    return Outcome::done();
 }
 
 } // namespace zephran::ui

@@ -5,10 +5,9 @@
 #include "model/inputs.h"
 #include "model/outcome.h"
 #include "output/vesselview/vesselcompare.h"
-#include "ui/widgets/formwindow.h"
+#include "ui/curves/curveswindow.h"
 
 #include <QFutureWatcher>
-#include <QImage>
 #include <QString>
 #include <QTimer>
 
@@ -30,9 +29,10 @@ class VesselPlot;
 // ideal or real gas) beside the fixed model for the main window's inputs, with a form of the
 // vessel's own inputs. Every change of the form runs both models again off the GUI thread,
 // debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
-// marked out of date. Every number comes from the core (vesselcompare.h, vesselform.h); the
-// window lays them out.
-class VesselWindow : public FormWindow {
+// marked out of date. The window hands the form's texts to the view once (FormRun,
+// vesselcompare.h), which reads them into the case and runs both models; every number comes
+// from there, and the window lays them out.
+class VesselWindow : public CurvesWindow {
     Q_OBJECT
 public:
     // Quiet time after the last change before the models run again.
@@ -64,28 +64,18 @@ public:
     void runNow();
 
     QString headingText() const;
-    QWidget* picture() const { return picture_; }
-    QImage pictureImage() const;
 
-    Outcome exportPng(const QString& path) const;
-    Outcome exportSvg(const QString& path) const;
-    Outcome exportCsv(const QString& path) const;
-    void copyPicture() const;
-
-    void showCursorAt(double minutes);
-    void stepCursor(int samples);
-    QString cursorText() const;
-
-    void setExportDirectory(const QString& directory) { exportDirectory_ = directory; }
-    QString exportDirectory() const;
+    void showCursorAt(double minutes) override;
 
 signals:
     // A run finished and was drawn (or its failure shown).
     void runFinished();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    std::size_t cursorSamples() const override;
+    double sampleMinutes(std::size_t sample) const override;
+    Outcome csvTable(std::string& csv) const override;
 
 private:
     void formChanged();
@@ -97,10 +87,7 @@ private:
     void draw(const Comparison& c);
     void fillReadout(const Comparison& c);
     void markOutOfDate(const QString& message);
-    void alignPlots();
-    void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
-                         Outcome (VesselWindow::*write)(const QString&) const);
-    std::string separator() const;
+    const std::vector<ModelPoint>& cursorSeries() const; // the series the keys step through
     // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
     void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
                         QFuture<Comparison>* first);
@@ -108,33 +95,25 @@ private:
     CALCSTATE fixed_;
     TypedInputs typed_;
     bool haveMain_ = false;
-    vessel::OptionTexts formTexts_;
-    std::optional<ComparisonRequest> request_; // what the form now asks for
+    std::optional<FormRun> form_;        // what the form now asks for, when it was accepted
+    std::optional<FormRun> runningForm_; // of the run under way
+    std::optional<FormRun> plottedForm_; // of the comparison drawn
     Comparison plotted_;
-    vessel::OptionTexts plottedTexts_;
-    vessel::OptionTexts runningTexts_;
     bool hasPlot_ = false;
     bool outOfDate_ = false;
     bool running_ = false; // from the start of a run until its result was taken
     bool queued_ = false;  // the form changed while a run was under way
     bool sizing_ = false;  // the holes of the plotted comparison are being found
     int plotNumber_ = 0;   // counts the comparisons drawn, to match a sizing to its plot
-    int cursorIndex_ = -1;
-    QString exportDirectory_;
 
     QTimer debounce_;
     QFutureWatcher<Comparison> watcher_;
     vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
     QFutureWatcher<HoleFigures> sizingWatcher_;
-    std::optional<ComparisonRequest> runningRequest_; // of the run under way
-    std::optional<ComparisonRequest> plottedRequest_; // of the comparison drawn
     int sizingFor_ = -1;
 
     VesselInputs* inputs_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
-    QWidget* picture_ = nullptr;
-    QLabel* heading_ = nullptr;
-    QLabel* subheading_ = nullptr;
     std::array<VesselPlot*, 4> plots_{};
     QWidget* readout_ = nullptr;
     QGridLayout* readoutGrid_ = nullptr;
@@ -146,7 +125,6 @@ private:
         bool shown = false;
     };
     std::vector<ReadoutRow> readoutLines_;
-    QLabel* cursorValues_ = nullptr;
     QLabel* message_ = nullptr;
 };
 

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/curves/curveswindow.h"
+
+#include "ui/curves/chartexport.h"
+#include "ui/curves/picturearea.h"
+#include "ui/curves/readoutlabels.h"
+#include "ui/curves/timeplot.h"
+#include "ui/widgets/pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zephran::ui {
+
+namespace {
+
+// While it lives, the plots paint their charts afresh rather than from their pictures: the
+// picture and the drawing come out as the charts draw themselves, wherever they stand.
+class DrawnPlots {
+public:
+    explicit DrawnPlots(const std::vector<TimePlot*>& plots) : plots_(plots) {
+        for (TimePlot* p : plots_)
+            p->setDrawn(true);
+    }
+    ~DrawnPlots() {
+        for (TimePlot* p : plots_)
+            p->setDrawn(false);
+    }
+    DrawnPlots(const DrawnPlots&) = delete;
+    DrawnPlots& operator=(const DrawnPlots&) = delete;
+
+private:
+    const std::vector<TimePlot*>& plots_;
+};
+
+} // namespace
+
+CurvesWindow::CurvesWindow(const Look& look, QWidget* parent)
+    : FormWindow(parent, Qt::Window), exportStem_(look.exportStem), cursorStep_(look.cursorStep) {
+    setObjectName(look.name);
+    setWindowTitle(programName() + " - " + QString::fromLatin1(look.title));
+    setAccessibleName(windowTitle());
+    setWindowIcon(iconFor("frmsource"));
+}
+
+void CurvesWindow::makePicture(double headingPoints, double subheadingPoints) {
+    picture_ = pictureSurface(this);
+    pictureArea_ = new PictureArea(picture_, this);
+    heading_ = textLabel(picture_, "heading", headingPoints, true);
+    subheading_ = textLabel(picture_, "subheading", subheadingPoints);
+    plotsColumn_ = new QVBoxLayout;
+    plotsColumn_->setSpacing(0);
+    plotsColumn_->setContentsMargins(0, 0, 0, 0);
+}
+
+void CurvesWindow::addPlot(TimePlot* plot) {
+    plot->setParent(picture_);
+    plotsColumn_->addWidget(plot, 1);
+    plots_.push_back(plot);
+}
+
+QLabel* CurvesWindow::makeCursorValues(QWidget* readout, double points) {
+    cursorValues_ = cursorValuesLabel(readout, points);
+    return cursorValues_;
+}
+
+void CurvesWindow::layOutPicture(QWidget* readout, int bodySpacing, const QMargins& margins,
+                                 int spacing, int headingGap) {
+    auto* body = new QHBoxLayout;
+    body->setSpacing(bodySpacing);
+    body->addLayout(plotsColumn_, 1);
+    body->addWidget(readout, 0);
+
+    auto* pictureLayout = new PictureLayout(picture_);
+    pictureLayout->setContentsMargins(margins);
+    pictureLayout->setSpacing(spacing);
+    pictureLayout->addWidget(heading_);
+    pictureLayout->addWidget(subheading_);
+    if (headingGap > 0)
+        pictureLayout->addSpacing(headingGap);
+    pictureLayout->addLayout(body, 1);
+}
+
+QHBoxLayout* CurvesWindow::makeButtons(const Captions& captions, const QMargins& margins) {
+    const auto button = [this](const char* name, const char* caption) {
+        return windowButton(this, name, QString::fromLatin1(caption));
+    };
+    QPushButton* png = button("exportPng", captions.png);
+    QPushButton* svg = button("exportSvg", captions.svg);
+    QPushButton* csv = button("exportCsv", captions.csv);
+    QPushButton* copy = button("copyPicture", captions.copy);
+    copy->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
+    QPushButton* close = button("close", "CL&OSE");
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(margins);
+    buttons->setSpacing(6);
+    for (QPushButton* b : {png, svg, csv, copy})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+
+    QAction* copyAction = copyPictureAction(this);
+    connect(copyAction, &QAction::triggered, this, &CurvesWindow::copyPicture);
+    connect(copy, &QPushButton::clicked, this, &CurvesWindow::copyPicture);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(png, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT PNG", "PNG image (*.png)", "png", &CurvesWindow::exportPng);
+    });
+    connect(svg, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT SVG", "SVG drawing (*.svg)", "svg", &CurvesWindow::exportSvg);
+    });
+    connect(csv, &QPushButton::clicked, this, [this] {
+        chooseAndExport("EXPORT CSV", "CSV table (*.csv)", "csv", &CurvesWindow::exportCsv);
+    });
+    return buttons;
+}
+
+void CurvesWindow::alignPlots() { alignLeftEdges(plots_); }
+
+void CurvesWindow::resetCursor() {
+    cursorIndex_ = -1;
+    cursorValues_->setText("Move the mouse over a plot, or focus a plot and use the arrow keys.");
+}
+
+void CurvesWindow::setCursorText(const QString& text) { cursorValues_->setText(text); }
+
+QString CurvesWindow::cursorText() const { return cursorValues_->text(); }
+
+std::string CurvesWindow::decimalSeparator() const {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+void CurvesWindow::stepCursor(int samples) {
+    const std::size_t count = cursorSamples();
+    if (count == 0)
+        return;
+    const int last = static_cast<int>(count) - 1;
+    cursorIndex_ = std::clamp(cursorIndex_ < 0 ? 0 : cursorIndex_ + samples, 0, last);
+    showCursorAt(sampleMinutes(static_cast<std::size_t>(cursorIndex_)));
+}
+
+void CurvesWindow::keyPressEvent(QKeyEvent* event) {
+    // Home and End step past either end, where the cursor is held.
+    const int past = 1 << 30;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); break; // as it does other tool windows
+    case Qt::Key_Left: stepCursor(-cursorStep_); break;
+    case Qt::Key_Right: stepCursor(cursorStep_); break;
+    case Qt::Key_Home: stepCursor(-past); break;
+    case Qt::Key_End: stepCursor(past); break;
+    default: FormWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+QImage CurvesWindow::pictureImage() const {
+    const DrawnPlots drawn(plots_);
+    return picture_->grab().toImage();
+}
+
+QByteArray CurvesWindow::pngBytes() const { return pngBytesOf(pictureImage()); }
+
+QByteArray CurvesWindow::svgBytes() const {
+    const DrawnPlots drawn(plots_);
+    return svgBytesOf(picture_, windowTitle(), heading_->text());
+}
+
+Outcome CurvesWindow::exportPng(const QString& path) const { return writePng(path, pngBytes()); }
+
+Outcome CurvesWindow::exportSvg(const QString& path) const { return writeWhole(path, svgBytes()); }
+
+Outcome CurvesWindow::exportCsv(const QString& path) const {
+    std::string csv;
+    if (const Outcome made = csvTable(csv); !made)
+        return made;
+    return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
+}
+
+void CurvesWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
+
+QString CurvesWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
+
+void CurvesWindow::chooseAndExport(const QString& caption, const QString& filter,
+                                   const QString& suffix,
+                                   Outcome (CurvesWindow::*write)(const QString&) const) {
+    const QString suggested =
+        QDir(exportDirectory()).filePath(QString::fromLatin1(exportStem_) + "." + suffix);
+    const QString path = chooseExportPath(this, caption, suggested, filter, suffix);
+    if (path.isEmpty())
+        return;
+    warnIfNotWritten(this, path, (this->*write)(path));
+}
+
+} // namespace zephran::ui
