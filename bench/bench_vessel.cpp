@@ -9,7 +9,9 @@
 
 #include "fakewindow.h"
 #include "output/commands/commands.h"
+#include "vessel/case.h"
 #include "vessel/measuredruns.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 
 #include <algorithm>

@@ -8,6 +8,12 @@
 //   balance closed within 1e-9;
 // - sizing returns a status, and a found hole is a finite positive diameter.
 
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
+#include "vessel/sizing.h"
 #include "vessel/vessel.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -6,7 +6,9 @@
 #include "cli/format.h"
 #include "cli/vesselcases.h"
 #include "model/siunits.h"
-#include "vessel/vessel.h"
+#include "vessel/fielderror.h"
+#include "vessel/result.h"
+#include "vessel/sizing.h"
 
 #include <array>
 #include <string>

@@ -6,7 +6,7 @@
 #include "cli/format.h"
 #include "cli/output.h"
 #include "cli/vesselcases.h"
-#include "vessel/vessel.h"
+#include "vessel/result.h"
 
 #include <QtConcurrent>
 

@@ -6,6 +6,8 @@
 #include "cli/format.h"
 #include "model/factors.h"
 #include "model/inputfields.h"
+#include "vessel/adapter.h"
+#include "vessel/options.h"
 
 #include <cerrno>
 #include <cstring>

@@ -12,7 +12,9 @@
 #include "cli/commandline.h"
 #include "cli/numberrule.h"
 #include "model/inputs.h"
-#include "vessel/vessel.h"
+#include "vessel/case.h"
+#include "vessel/options.h"
+#include "vessel/sizing.h"
 
 #include <QCommandLineOption>
 

@@ -6,6 +6,7 @@
 #include "cli/format.h"
 #include "cli/vesselcases.h"
 #include "model/siunits.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 
 #include <array>

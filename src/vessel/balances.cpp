@@ -3,6 +3,7 @@
 
 #include "model/factors.h"
 #include "vessel/adapter.h"
+#include "vessel/gas.h"
 
 #include <algorithm>
 #include <cmath>

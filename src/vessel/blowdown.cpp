@@ -5,6 +5,7 @@
 #include "model/siunits.h"
 #include "vessel/adapter.h"
 #include "vessel/checks.h"
+#include "vessel/fielderror.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "vessel/checks.h"
 
 #include "model/siunits.h"
+#include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
 

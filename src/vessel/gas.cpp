@@ -6,6 +6,7 @@
 
 #include "model/factors.h"
 #include "vessel/adapter.h"
+#include "vessel/fielderror.h"
 #include "vessel/idealgas.h"
 #include "vessel/pengrobinson.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vessel/geometry.h"
+#include "vessel/fielderror.h"
 
 #include <cmath>
 

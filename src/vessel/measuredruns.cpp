@@ -2,6 +2,7 @@
 // The measured blowdowns, their fit and their criteria (measuredruns.h).
 
 #include "vessel/measuredruns.h"
+#include "vessel/vessel.h"
 
 #include "model/siunits.h"
 

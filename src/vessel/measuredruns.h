@@ -12,7 +12,8 @@
 //   - wall temperature within 4 K of the measured wall (the mean of inside and outside where
 //     both were measured).
 
-#include "vessel/vessel.h"
+#include "vessel/case.h"
+#include "vessel/result.h"
 
 #include <string>
 #include <vector>

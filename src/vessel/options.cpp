@@ -6,8 +6,10 @@
 
 #include "model/factors.h"
 #include "model/siunits.h"
+#include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
+#include "vessel/sizing.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vessel/pengrobinson.h"
+#include "vessel/fielderror.h"
+#include "vessel/gas.h"
 
 #include <algorithm>
 #include <cmath>

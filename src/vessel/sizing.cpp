@@ -8,7 +8,10 @@
 #include "model/release.h"
 #include "model/siunits.h"
 #include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
 #include "vessel/inputlimits.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 
 #include <algorithm>

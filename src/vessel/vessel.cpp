@@ -5,6 +5,7 @@
 
 #include "vessel/blowdown.h"
 #include "vessel/checks.h"
+#include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/geometry.h"
 

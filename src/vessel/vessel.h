@@ -8,7 +8,8 @@
 // the fixed release model of src/model, which it does not change; it is a second, labelled
 // answer. Standard library and Boost.Odeint only (no Qt).
 //
-// This header is the model's front: runVessel, and the headers of its public parts.
+// This header is the model's entry: runVessel. Its public parts have headers of their own,
+// each included where it is used:
 //
 //   vessel/case.h        VesselCase and its enums
 //   vessel/result.h      VesselResult, its series and events, statusName
@@ -22,13 +23,8 @@
 // The parts runVessel is made of, internal to src/vessel (the tests look at them too):
 // vessel/checks.h, vessel/geometry.h, vessel/balances.h, vessel/blowdown.h.
 
-#include "vessel/adapter.h"
 #include "vessel/case.h"
-#include "vessel/fielderror.h"
-#include "vessel/gas.h"
-#include "vessel/options.h"
 #include "vessel/result.h"
-#include "vessel/sizing.h"
 
 namespace zephran::vessel {
 

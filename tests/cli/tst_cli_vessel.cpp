@@ -5,6 +5,10 @@
 
 #include "cli/validatecommand.h"
 #include "clirun.h"
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 
 #include <QProcess>

@@ -10,6 +10,12 @@
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselform.h"
 #include "records.h"
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
+#include "vessel/sizing.h"
 #include "vessel/vessel.h"
 
 #include <QtTest>

@@ -21,6 +21,9 @@
 #include "ui/windows/navigator.h"
 #include "uiinput.h"
 #include "uiwait.h"
+#include "vessel/adapter.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "wholeplots.h"
 

@@ -4,6 +4,8 @@
 // 4 significant digits, and the events lie where their conditions hold on the dense output,
 // not on the nearest step.
 
+#include "vessel/case.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

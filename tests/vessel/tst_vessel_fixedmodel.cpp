@@ -8,6 +8,9 @@
 #include "model/rate.h"
 #include "model/release.h"
 #include "ode.h"
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 
 #include <QtTest>

@@ -3,8 +3,11 @@
 // values, its reduction to the ideal gas at low pressure (pressure, energy, heat capacities),
 // the consistency of its departure functions, and the stop where the gas would condense.
 
+#include "vessel/case.h"
+#include "vessel/gas.h"
 #include "vessel/idealgas.h"
 #include "vessel/pengrobinson.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

@@ -4,8 +4,11 @@
 // against the correlation evaluated by hand.
 
 #include "vessel/balances.h"
+#include "vessel/case.h"
+#include "vessel/gas.h"
 #include "vessel/geometry.h"
 #include "vessel/pengrobinson.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

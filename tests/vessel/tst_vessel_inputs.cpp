@@ -3,6 +3,10 @@
 // message naming the input and its allowed range, by the text layer and by runVessel itself,
 // never a NaN or a hang.
 
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

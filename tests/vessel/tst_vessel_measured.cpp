@@ -5,6 +5,7 @@
 // points is the data folder's.
 
 #include "vessel/measuredruns.h"
+#include "vessel/vessel.h"
 
 #include <QtTest>
 #include <cmath>

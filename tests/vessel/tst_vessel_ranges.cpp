@@ -6,6 +6,10 @@
 // default discharge coefficient's text is the program's DISCHARGECOEF.
 
 #include "model/factors.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

@@ -6,6 +6,10 @@
 
 #include "model/release.h"
 #include "model/state.h"
+#include "vessel/adapter.h"
+#include "vessel/case.h"
+#include "vessel/result.h"
+#include "vessel/sizing.h"
 #include "vessel/vessel.h"
 #include "vesselcases.h"
 

@@ -4,9 +4,10 @@
 // Vessel cases the tests share: the measured nitrogen run's vessel (150 bar in 89 litres of
 // 25 mm steel) with an ideal or a Peng-Robinson gas, and variations of it.
 
+#include "vessel/case.h"
+#include "vessel/gas.h"
 #include "vessel/measuredruns.h"
 #include "vessel/pengrobinson.h"
-#include "vessel/vessel.h"
 
 #include <variant>
 #include <vector>

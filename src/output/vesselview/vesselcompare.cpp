@@ -7,6 +7,10 @@
 #include "model/state.h"
 #include "output/commands/curvetext.h"
 #include "output/vesselview/vesselform.h"
+#include "vessel/adapter.h"
+#include "vessel/options.h"
+#include "vessel/sizing.h"
+#include "vessel/vessel.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,7 +11,11 @@
 #include "model/calcstate.h"
 #include "model/inputs.h"
 #include "output/vesselview/vesselform.h"
-#include "vessel/vessel.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
+#include "vessel/result.h"
+#include "vessel/sizing.h"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,8 @@
 #include "output/vesselview/vesselform.h"
 
 #include "vessel/inputlimits.h"
+#include "vessel/options.h"
+#include "vessel/sizing.h"
 
 #include <charconv>
 #include <cmath>

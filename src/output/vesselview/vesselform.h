@@ -7,7 +7,10 @@
 // (caseFromTexts), so that the window refuses what the command line refuses, with the same
 // messages, one under each field that holds a refused text.
 
-#include "vessel/vessel.h"
+#include "vessel/case.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
+#include "vessel/sizing.h"
 
 #include <array>
 #include <optional>

@@ -6,6 +6,9 @@
 #include "ui/vessel/mixturetable.h"
 #include "ui/widgets/palettes.h"
 #include "ui/widgets/qttext.h"
+#include "vessel/fielderror.h"
+#include "vessel/gas.h"
+#include "vessel/options.h"
 
 #include <QComboBox>
 #include <QFormLayout>

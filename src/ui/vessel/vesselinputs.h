@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "vessel/vessel.h"
+#include "vessel/fielderror.h"
+#include "vessel/options.h"
 
 #include <QColor>
 #include <QMap>
