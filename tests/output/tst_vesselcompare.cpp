@@ -71,6 +71,25 @@ std::vector<std::string> split(const std::string& s, char by) {
 class TestVesselCompare : public QObject {
     Q_OBJECT
 private slots:
+    // A new form holds the vessel model's own defaults: each field whose text is not empty
+    // reads as its option's default, so that the form and zephran-cli start from one case.
+    void newFormHoldsTheModelsDefaults() {
+        int compared = 0;
+        for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
+            if (*f.defaultText == '\0')
+                continue;
+            const auto o =
+                std::find_if(vessel::VESSEL_OPTIONS.begin(), vessel::VESSEL_OPTIONS.end(),
+                             [&](const vessel::VesselOption& v) {
+                                 return std::string_view(v.name) == f.option;
+                             });
+            QVERIFY2(o != vessel::VESSEL_OPTIONS.end(), f.option);
+            QCOMPARE(std::string(f.defaultText), std::string(o->defaultText));
+            ++compared;
+        }
+        QVERIFY(compared > 0);
+    }
+
     // The form's mixture table and the vessel model's text of a mixture, both ways: each
     // fraction with the regional separator in the table and the point in the text, names and
     // fractions trimmed, a piece without a colon a name with no fraction.

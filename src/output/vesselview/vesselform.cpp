@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/vesselview/vesselform.h"
 
+#include "model/factors.h"
+#include "vessel/fielderror.h"
 #include "vessel/inputlimits.h"
 #include "vessel/options.h"
 #include "vessel/sizing.h"
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace zephran {
+
+namespace {
+
+// The discharge coefficient a new form holds: the program's own, as the vessel model writes it.
+const std::string DEFAULT_DISCHARGE_COEFFICIENT = vessel::numberText(DISCHARGECOEF);
+
+} // namespace
 
 const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS{{
     {"gas", "gas", ""},
@@ -24,7 +34,7 @@ const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS{{
     {"inside-coefficient", "inside coefficient", ""},
     {"ambient", "ambient temperature", ""},
     {"back-pressure", "back pressure", "1.01325"},
-    {"discharge-coefficient", "discharge coefficient", "0.72"},
+    {"discharge-coefficient", "discharge coefficient", DEFAULT_DISCHARGE_COEFFICIENT.c_str()},
     {"end-pressure", "end pressure", ""},
     {"end-time", "end time", ""},
     {"target-pressure", "target pressure", ""},
