@@ -11,15 +11,15 @@
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
 #include "records.h"
-#include "startednavigator.h"
-#include "tabwalk.h"
 #include "ui/curves/releasecurveswindow.h"
+#include "ui/startednavigator.h"
+#include "ui/tabwalk.h"
+#include "ui/wholeplots.h"
 #include "ui/widgets/uifonts.h"
 #include "ui/windows/frmsource.h"
 #include "ui/windows/navigator.h"
 #include "uiinput.h"
 #include "uiwait.h"
-#include "wholeplots.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -10,12 +10,13 @@
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselform.h"
 #include "records.h"
-#include "startednavigator.h"
-#include "tabwalk.h"
+#include "ui/startednavigator.h"
+#include "ui/tabwalk.h"
 #include "ui/vessel/mixturetable.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
 #include "ui/vessel/vesselwindow.h"
+#include "ui/wholeplots.h"
 #include "ui/widgets/uifonts.h"
 #include "ui/windows/frmsource.h"
 #include "ui/windows/navigator.h"
@@ -25,7 +26,6 @@
 #include "vessel/options.h"
 #include "vessel/result.h"
 #include "vessel/vessel.h"
-#include "wholeplots.h"
 
 #include <QAccessible>
 #include <QApplication>
