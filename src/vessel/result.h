@@ -13,10 +13,11 @@
 namespace zephran::vessel {
 
 enum class VesselStatus {
-    Ok,       // ran to its end
-    Refused,  // an input out of its range: message names the input and its allowed range
-    TwoPhase, // stopped where the gas enters the two-phase region: numbers up to then only
-    Failed,   // the integration could not finish (step limit, state out of the model's range)
+    Ok,        // ran to its end
+    Refused,   // an input out of its range: message names the input and its allowed range
+    TwoPhase,  // stopped where the gas enters the two-phase region: numbers up to then only
+    Failed,    // the integration could not finish (step limit, state out of the model's range)
+    Cancelled, // stopped because its caller asked (a newer input, a closed window): no result
 };
 
 // One point of the time series.
@@ -90,5 +91,8 @@ void refuse(VesselResult& res, const FieldError& e);
 
 // The status as a short word: ok, refused, two-phase, failed.
 const char* statusName(VesselStatus s);
+
+// The result of a run stopped at its caller's request.
+VesselResult cancelled();
 
 } // namespace zephran::vessel

@@ -33,7 +33,7 @@ struct Trial {
     double time;
 };
 
-Trial timeWith(const VesselCase& base, double target, double d) {
+Trial timeWith(const VesselCase& base, double target, double d, std::stop_token stop) {
     VesselCase c = base;
     c.holeDiameter = d;
     c.endTime.reset();
@@ -41,7 +41,7 @@ Trial timeWith(const VesselCase& base, double target, double d) {
     c.targetPressure = target;
     c.samples = 2;
     c.sampleTimes.clear();
-    const VesselResult r = runVessel(c);
+    const VesselResult r = runVessel(c, stop);
     if (r.status == VesselStatus::Ok && r.events.timeToTarget)
         return {VesselStatus::Ok, {}, *r.events.timeToTarget};
     if (r.status == VesselStatus::Ok && r.events.timeToEnd)
@@ -83,11 +83,12 @@ struct HoleSearch {
     const VesselCase& c;
     double pt, lnT;
     HoleSize& h;
+    std::stop_token stop;
     double xa = 0, ga = 0, xb = 0, gb = 0;
 
     double g(double x, Trial& t) {
         ++h.runs;
-        t = timeWith(c, pt, std::exp(x));
+        t = timeWith(c, pt, std::exp(x), stop);
         return std::log(t.time) - lnT;
     }
     // A trial that did not run: its status and message are the answer.
@@ -142,6 +143,8 @@ void refine(HoleSearch& s) {
             const double xm = (xa + xb) / 2;
             Trial tm;
             const double gm = s.g(xm, tm);
+            if (tm.status == VesselStatus::Cancelled && s.failed(tm))
+                return;
             ((gm > 0) == (ga > 0) ? xa : xb) = xm;
             ((gm > 0) == (ga > 0) ? ga : gb) = gm;
             continue;
@@ -172,14 +175,18 @@ void refine(HoleSearch& s) {
 
 // The vessel model: the time to the target falls as the hole grows, nearly as 1/d^2; the
 // search starts from the closed form's hole.
-void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiameter, HoleSize& h) {
-    const VesselResult check = runVessel([&] {
-        VesselCase k = c;
-        k.endTime = 1e-3;
-        k.samples = 2;
-        return k;
-    }());
-    if (check.status == VesselStatus::Refused || check.status == VesselStatus::TwoPhase) {
+void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiameter, HoleSize& h,
+                std::stop_token stop) {
+    const VesselResult check = runVessel(
+        [&] {
+            VesselCase k = c;
+            k.endTime = 1e-3;
+            k.samples = 2;
+            return k;
+        }(),
+        stop);
+    if (check.status == VesselStatus::Refused || check.status == VesselStatus::TwoPhase ||
+        check.status == VesselStatus::Cancelled) {
         h.status = check.status;
         h.message = check.message;
         return;
@@ -188,7 +195,7 @@ void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiam
     const double dMin = mFromMm(limits::HOLE.lo);
     double guess = fixedLawDiameter > 0 ? fixedLawDiameter : c.holeDiameter;
     guess = std::clamp(guess, dMin, dMax);
-    HoleSearch s{c, pt, std::log(time), h};
+    HoleSearch s{c, pt, std::log(time), h, stop};
     if (bracket(s, guess, dMin, dMax, check.insideDiameter))
         refine(s);
 }
@@ -203,7 +210,7 @@ double sizingTargetPressure(const VesselCase& c, const SizingTarget& target) {
     return c.backPressure + std::min(0.5 * (c.initialPressure - c.backPressure), 6.9e5);
 }
 
-SizingResult sizeHole(const VesselCase& c, const SizingTarget& target) {
+SizingResult sizeHole(const VesselCase& c, const SizingTarget& target, std::stop_token stop) {
     SizingResult out;
     const double pt = sizingTargetPressure(c, target);
     out.targetPressure = pt;
@@ -229,7 +236,7 @@ SizingResult sizeHole(const VesselCase& c, const SizingTarget& target) {
         return refuse(e);
     }
     out.fixedLaw = fixedLawHole(c, pt, target.time);
-    vesselHole(c, pt, target.time, out.fixedLaw.holeDiameter, out.vessel);
+    vesselHole(c, pt, target.time, out.fixedLaw.holeDiameter, out.vessel, stop);
     return out;
 }
 

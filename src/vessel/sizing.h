@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <stop_token>
+
 namespace zephran::vessel {
 
 // Default: the target pressure is the lower of 50 % of the initial pressure above the back
@@ -35,7 +37,10 @@ struct SizingResult {
                        // (its own constants, DISCHARGECOEF, the case's k and molecular weight)
 };
 
-SizingResult sizeHole(const VesselCase& c, const SizingTarget& target = {});
+// `stop` is passed to every run of the search: once a stop is requested the sizing ends at once
+// with the status Cancelled.
+SizingResult sizeHole(const VesselCase& c, const SizingTarget& target = {},
+                      std::stop_token stop = {});
 
 // The target pressure of `target` for the case (the default when it names none), Pa abs.
 double sizingTargetPressure(const VesselCase& c, const SizingTarget& target);

@@ -14,7 +14,7 @@
 
 namespace zephran::vessel {
 
-VesselResult runVessel(const VesselCase& c) {
+VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
     VesselResult res;
     if (const auto e = checkCase(c)) {
         refuse(res, *e);
@@ -44,8 +44,17 @@ VesselResult runVessel(const VesselCase& c) {
     if (!run.start(res))
         return res;
     while (run.step(res)) {
+        if (stop.stop_requested())
+            return cancelled();
     }
     run.finish(res);
+    return res;
+}
+
+VesselResult cancelled() {
+    VesselResult res;
+    res.status = VesselStatus::Cancelled;
+    res.message = "cancelled";
     return res;
 }
 
@@ -62,6 +71,7 @@ const char* statusName(VesselStatus s) {
     case VesselStatus::Refused: return "refused";
     case VesselStatus::TwoPhase: return "two-phase";
     case VesselStatus::Failed: return "failed";
+    case VesselStatus::Cancelled: return "cancelled";
     }
     return "failed";
 }

@@ -26,10 +26,14 @@
 #include "vessel/case.h"
 #include "vessel/result.h"
 
+#include <stop_token>
+
 namespace zephran::vessel {
 
 // One blowdown. Never throws for a bad case and never returns NaN in an Ok result; every
 // input is checked first (status Refused, the message naming the input and its range).
-VesselResult runVessel(const VesselCase& c);
+// `stop` is looked at between the steps: once a stop is requested the run ends with the
+// status Cancelled and no figures.
+VesselResult runVessel(const VesselCase& c, std::stop_token stop = {});
 
 } // namespace zephran::vessel

@@ -14,7 +14,9 @@
 #include "vesselcases.h"
 
 #include <QtTest>
+
 #include <cmath>
+#include <stop_token>
 
 using namespace zephran;
 using namespace zephran::vessel;
@@ -103,6 +105,24 @@ private slots:
             s.vessel.holeDiameter * std::sqrt(3.14159265358979323846 / 4 / QUARTERPI);
         QVERIFY2(std::fabs(dVessel / s.fixedLaw.holeDiameter - 1) < 1e-6,
                  qPrintable(QString::number(dVessel / s.fixedLaw.holeDiameter - 1)));
+    }
+
+    // A stop asked for ends a run and a sizing with nothing but the status: no series, no
+    // hole, no further runs of the search.
+    void stopRequested() {
+        std::stop_source stop;
+        stop.request_stop();
+        const VesselCase c = testcases::nitrogenRun();
+        const VesselResult r = runVessel(c, stop.get_token());
+        QCOMPARE(r.status, VesselStatus::Cancelled);
+        QVERIFY(r.series.empty());
+        QCOMPARE(std::string(statusName(r.status)), std::string("cancelled"));
+        const SizingResult s = sizeHole(c, {}, stop.get_token());
+        QCOMPARE(s.vessel.status, VesselStatus::Cancelled);
+        QCOMPARE(s.vessel.holeDiameter, 0.0);
+        QCOMPARE(s.vessel.runs, 0);
+        // Without a stop the same case runs to its end.
+        QCOMPARE(runVessel(c).status, VesselStatus::Ok);
     }
 
     void unreachableAndRefused() {
