@@ -8,7 +8,9 @@
 #   <dir>/share/metainfo/<app id>.metainfo.xml;
 #   <dir>/share/icons/hicolor/<size>/apps/zephran.png and scalable/apps/zephran.svg;
 #   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1, with zephran.1 and mezurix.1 linking to them;
-#   <dir>/share/doc/ZEPHRAN/README.md and LICENSE.
+#   <dir>/share/doc/ZEPHRAN/README.md, DESIGN.md and LICENSE, and docs/ beside them: the pages
+#     the README links to (release-rate.md, vessel-model.md, validation.md, benchmarks.md),
+#     docs/images/ (the screenshots) and docs/validation/ (the plots).
 #   <dir>/share/zephran/installed, the marker by which the installed program knows it is
 #     installed.
 # An installed ZEPHRAN writes its detailed report into the user's documents folder, not into
@@ -70,5 +72,15 @@ if(ZEPHRAN_BUILD_GUI)
   ")
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+# The README and the pages it links to, with their pictures, in the folders they have in the
+# sources, so that every relative link of the installed pages finds its file
+# (tests/install/check-install.sh follows them).
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/DESIGN.md ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/release-rate.md ${CMAKE_SOURCE_DIR}/docs/vessel-model.md
+              ${CMAKE_SOURCE_DIR}/docs/validation.md ${CMAKE_SOURCE_DIR}/docs/benchmarks.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+file(GLOB ZEPHRAN_DOC_SCREENSHOTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${ZEPHRAN_DOC_SCREENSHOTS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
+file(GLOB ZEPHRAN_DOC_PLOTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/validation/*.png)
+install(FILES ${ZEPHRAN_DOC_PLOTS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/validation)

@@ -4,6 +4,7 @@
 # runs measured side by side in one run of this script, so that the machine's speed cancels.
 #   scripts/bench.sh            the ratios, the report's peak memory and its heap allocations
 #   scripts/bench.sh --scaling  also time and peak memory of reports of 1e3 .. 1e7 rows
+# What each ratio measures, and the figures measured so far: docs/benchmarks.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -113,3 +114,4 @@ if [ "$scaling" = 1 ]; then
   done
 fi
 rmdir "$folder" 2>/dev/null || true
+echo "== what each ratio measures, and the figures measured so far: docs/benchmarks.md"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the programs and starts ZEPHRAN.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 cmake --preset default >/dev/null
-# Only the two programs, not the tests: the window appears as soon as they are built.
-cmake --build --preset default -j "$(nproc)" --target zephran_app mezurix
+# The three programs, not the tests: ZEPHRAN, the units converter MEZURIX it starts from its
+# UNITS menu, and zephran-cli, the same calculations from the command line. All land in
+# build/default/bin/. CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs (all cores by default).
+cmake --build --preset default -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+  --target zephran_app mezurix zephran_cli
+echo "built: build/default/bin/ZEPHRAN, build/default/bin/MEZURIX, build/default/bin/zephran-cli"
 # The detailed report, ZEPHRANRESULTS.TXT, is written beside the program: build/default/bin/.
 exec build/default/bin/ZEPHRAN

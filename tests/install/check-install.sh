@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, stripped, as a user would into ~/.local, and
 # checks what lands there: the programs (stripped), the desktop entry and the AppStream file
-# (each clean for its validator), the icons and the man pages; on Xvfb, the window's class
-# and where DETAILED REPORT writes (the documents folder when installed, beside a copy of the
-# program in a folder of its own).
+# (each clean for its validator), the icons, the man pages and the documentation (every link
+# of its pages found); on Xvfb, the window's class and where DETAILED REPORT writes (the
+# documents folder when installed, beside a copy of the program in a folder of its own).
 # Usage: check-install.sh <build dir> <app id>. Exit 77 (skipped) without the validators.
 set -euo pipefail
 build=$1
@@ -41,6 +41,32 @@ done
 for s in 16 32 48 64 128; do expect "share/icons/hicolor/${s}x$s/apps/zephran.png"; done
 expect share/icons/hicolor/scalable/apps/zephran.svg
 expect share/doc/ZEPHRAN/LICENSE
+
+# The README and the pages it links to, with their pictures: every relative link of an
+# installed page (to a page, a picture or a heading of a page) finds its target there.
+doc=share/doc/ZEPHRAN
+for page in README.md DESIGN.md docs/release-rate.md docs/vessel-model.md docs/validation.md \
+  docs/benchmarks.md; do
+  expect "$doc/$page"
+done
+# A heading's anchor as the pages are read: lower case, punctuation dropped, blanks as hyphens.
+anchors() { sed -n 's/^#\{1,6\} //p' "$1" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 _-]//g; s/ /-/g'; }
+for page in "$prefix/$doc"/*.md "$prefix/$doc"/docs/*.md; do
+  [ -e "$page" ] || continue
+  while IFS= read -r link; do
+    case $link in http://* | https://* | mailto:*) continue ;; esac
+    target=${link%%#*}
+    anchor=
+    [ "$target" = "$link" ] || anchor=${link#*#}
+    file=$page
+    [ -z "$target" ] || file=$(dirname "$page")/$target
+    if [ ! -e "$file" ]; then
+      echo "${page#"$prefix/"}: the link $link finds no file"; fail=1
+    elif [ -n "$anchor" ] && ! anchors "$file" | grep -qxF -- "$anchor"; then
+      echo "${page#"$prefix/"}: the link $link finds no heading"; fail=1
+    fi
+  done < <(grep -o '](\([^)]*\))' "$page" | sed 's/^](//; s/)$//')
+done
 
 desktop="$prefix/share/applications/$id.desktop"
 expect "share/applications/$id.desktop"
