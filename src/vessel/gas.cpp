@@ -248,7 +248,8 @@ std::variant<std::unique_ptr<Gas>, FieldError> makeGas(const VesselCase& c) {
     // The fixed model's law: its gas constant of 1545 ft lbf/(lbmol degR) in J/(kmol K).
     const double rGas =
         c.fixedModelLaw ? GASCONST * (0.3048 * 4.4482216152605) * 1.8 / KG_PER_LB : R_MOLAR * 1000;
-    return std::make_unique<IdealGas>(c.k, c.molecularWeight, rGas);
+    return std::make_unique<IdealGas>(c.k, c.molecularWeight, rGas,
+                                      c.fixedModelLaw ? 0.0 : IDEAL_GAS_FLOOR);
 }
 
 } // namespace zephran::vessel

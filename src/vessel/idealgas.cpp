@@ -6,8 +6,9 @@
 
 namespace zephran::vessel {
 
-IdealGas::IdealGas(double k, double molarMass, double rGas)
-    : k_(k), molarMass_(molarMass), rSpecific_(rGas / molarMass), cvIdeal_(rSpecific_ / (k - 1)) {
+IdealGas::IdealGas(double k, double molarMass, double rGas, double minTemperature)
+    : k_(k), molarMass_(molarMass), rSpecific_(rGas / molarMass), cvIdeal_(rSpecific_ / (k - 1)),
+      minTemperature_(minTemperature) {
     const ComponentData& best = nearestComponent(molarMass);
     transport_ = {best.tc, best.vc, best.omega, best.molarMass};
 }
