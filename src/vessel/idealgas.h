@@ -2,8 +2,8 @@
 #pragma once
 
 // The ideal gas of k and molar mass: cv = R/(M (k-1)) constant, no condensation, and the
-// transport properties of the table gas nearest in molar mass (as a dilute gas, with its
-// dense-gas terms at the ideal gas's density).
+// transport properties of the table gas nearest in molar mass (its dilute-gas values, with
+// its dense-gas terms at the ideal gas's density).
 
 #include "vessel/gas.h"
 
@@ -44,7 +44,7 @@ private:
     double rSpecific_;      // J/(kg K)
     double cvIdeal_;        // J/(kg K)
     double minTemperature_; // K
-    ChungTransport transport_;
+    GasTransport transport_;
 };
 
 } // namespace zephran::vessel
