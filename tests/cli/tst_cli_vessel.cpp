@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli vessel, size and validate, run as a user runs them: the columns, the numbers
-// against the vessel model called directly (both models from the same gas), a CSV of cases in
+// against the vessel model called directly (from the typed texts taken exactly), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
 #include "cli/validatecommand.h"
