@@ -115,7 +115,7 @@ void appendSummaryJson(std::string& o, const CaseSource& cases, const RowBatch& 
         appendJsonNumber(o, s.values[i]);
     }
     o += ",\"message\":";
-    if (s.ok)
+    if (s.message.empty())
         o += "null";
     else
         appendJsonString(o, s.message);

@@ -398,6 +398,12 @@ private slots:
             QCOMPARE(t[0]["choked_until_s"].isEmpty(), chokedUntil == "empty");
         }
         QCOMPARE(r.code, status == "ok" ? 0 : 1);
+        // The same in JSON: null where the CSV cell is empty, the message as in the CSV.
+        const Run j = runCli(arguments + QStringList{"--format=json"});
+        if (chokedUntil == "empty")
+            QVERIFY2(j.out.contains("\"choked_until_s\":null"), j.out.constData());
+        if (!message.isEmpty())
+            QVERIFY2(j.out.contains(message.toUtf8()), j.out.constData());
     }
 
     void validatePrintsTheAgreement() {
