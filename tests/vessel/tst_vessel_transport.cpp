@@ -163,6 +163,34 @@ private slots:
                 QString("%1 against %2: %3 %").arg(got).arg(table).arg(100 * (got / table - 1))));
     }
 
+    // The dense gas: nitrogen at 5 mol/L and 300 K (about 120 bar) and at 10 mol/L and 200 K
+    // (about 150 bar) against the check values of the reference correlations of Lemmon and
+    // Jacobsen, Int. J. Thermophys. 25 (2004) 21-69, Table V, within 5 % (the excess
+    // functions' own accuracy is of that order).
+    void denseNitrogen_data() {
+        QTest::addColumn<double>("temperature");  // K
+        QTest::addColumn<double>("molarDensity"); // mol/L
+        QTest::addColumn<double>("viscosity");    // uPa s
+        QTest::addColumn<double>("conductivity"); // mW/(m K)
+        QTest::newRow("300 K, 5 mol/L") << 300.0 << 5.0 << 20.7430 << 32.7958;
+        QTest::newRow("200 K, 10 mol/L") << 200.0 << 10.0 << 21.0810 << 36.0099;
+    }
+    void denseNitrogen() {
+        QFETCH(double, temperature);
+        QFETCH(double, molarDensity);
+        QFETCH(double, viscosity);
+        QFETCH(double, conductivity);
+        const PengRobinsonGas f = testcases::pengRobinson({{"nitrogen", 1}});
+        const double rho = molarDensity * 28.01348; // kg/m3, the reference's molar mass
+        const double mu = f.viscosity(temperature, rho) * 1e6;
+        const double k = f.conductivity(temperature, rho, 0) * 1e3;
+        QVERIFY2(std::fabs(mu / viscosity - 1) <= 0.05, qPrintable(QString::number(mu)));
+        QVERIFY2(std::fabs(k / conductivity - 1) <= 0.05, qPrintable(QString::number(k)));
+        // And the excess is most of the rise from the dilute gas.
+        const double mu0 = f.viscosity(temperature, 1e-6) * 1e6;
+        QVERIFY((mu - mu0) / (viscosity - mu0) > 0.8);
+    }
+
     // At a fixed temperature both properties rise with the density, from 1 bar to ten times
     // the critical density's tenth and on to the critical density.
     void riseWithDensity_data() {
