@@ -39,7 +39,8 @@ struct TimedValue {
 struct VesselEvents {
     // End of choked flow: the time the pressure falls to the critical pressure for the back
     // pressure. 0 when the flow is not choked at the start; the end time of the run (and
-    // chokedToEnd) when it is still choked there.
+    // chokedToEnd) when it is still choked there, where the commands give no end of choked
+    // flow (an empty cell, null) and say that it is still choked.
     double chokedUntil = 0; // s
     bool chokedAtStart = false;
     bool chokedToEnd = false;
