@@ -2,8 +2,10 @@
 // The vessel model's speed: one run of the measured nitrogen case (150 bar in 89 litres of
 // 25 mm steel, literature discharge coefficient 0.8, to the default end pressure) with the
 // ideal gas and with Peng-Robinson, each as a ratio to one closed-form RESULTS calculation
-// timed in the same run, and the number of right-hand-side evaluations of each. Medians of
-// --runs rounds (default 7), each round long enough for the clock.
+// timed in the same run, and the number of right-hand-side evaluations of each; then the ideal
+// gas run to an end time of 1e5 s, long past the moment the vessel reaches the back pressure,
+// against the run to that moment. Medians of --runs rounds (default 7), each round long enough
+// for the clock.
 //
 //   bench_vessel [--runs N]
 
@@ -86,5 +88,19 @@ int main(int argc, char** argv) {
                     name, t * 1e6, r.rhsEvaluations, r.steps, r.series.size());
         std::printf("ratio vessel model %s / RESULTS   %.1f\n", name, t / results);
     }
+    vessel::VesselCase late = ideal;
+    late.endTime = 1e5;
+    const vessel::VesselResult lr = vessel::runVessel(late);
+    if (lr.status != vessel::VesselStatus::Ok || !lr.events.timeToBackPressure) {
+        std::fprintf(stderr, "bench_vessel: end time 1e5 s: %s\n", lr.message.c_str());
+        return 1;
+    }
+    vessel::VesselCase equal = ideal;
+    equal.endTime = *lr.events.timeToBackPressure;
+    const double tLate = secondsPerCall([&] { (void)vessel::runVessel(late); }, runs);
+    const double tEqual = secondsPerCall([&] { (void)vessel::runVessel(equal); }, runs);
+    std::printf("ideal gas to 1e5 s %10.3f us, %ld steps; to the back pressure at %.1f s %10.3f "
+                "us; ratio %.2f\n",
+                tLate * 1e6, lr.steps, equal.endTime.value(), tEqual * 1e6, tLate / tEqual);
     return 0;
 }

@@ -7,9 +7,12 @@
 #include "model/factors.h"
 #include "model/inputfields.h"
 #include "vessel/adapter.h"
+#include "vessel/checks.h"
 #include "vessel/options.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include <fcntl.h>
@@ -24,6 +27,25 @@ namespace zephran::cli {
 namespace {
 
 using namespace zephran::vessel;
+
+// Whether the text is one number and nothing else (blanks around it aside).
+bool readsInFull(const std::string& text, const std::string& decimalSeparator) {
+    std::string t = text;
+    if (decimalSeparator != ".") {
+        if (t.find('.') != std::string::npos || decimalSeparator.size() != 1)
+            return false;
+        std::replace(t.begin(), t.end(), decimalSeparator[0], '.');
+    }
+    const std::size_t a = t.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return false;
+    const std::size_t e = t.find_last_not_of(" \t");
+    double v = 0;
+    const char* first = t.data() + a;
+    const char* last = t.data() + e + 1;
+    const auto r = std::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
 
 // The seven inputs but the elapsed time, as the vessel commands take them; in a CSV file and
 // among the columns of the one case, these first, then the vessel options.
@@ -131,9 +153,15 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
         typed.diameter = "1";
     typed.decimalSeparator = decimalSeparatorOf(mark);
     CALCSTATE s;
-    const Outcome checked = checkInputs(s, typed, true);
+    Field refused = Field::K;
+    const Outcome checked = checkInputs(s, typed, true, &refused);
     if (!checked.ok()) {
         b.refusal = checked.reason();
+        // A k the fixed model refuses is out of the vessel model's range too: that range is
+        // the one this command holds k to.
+        if (refused == Field::K && readsInFull(typed.k, typed.decimalSeparator))
+            if (const auto e = checkCase(caseFromTypedExactly(typed)); e && e->option == "k")
+                b.refusal = e->message;
         return b;
     }
     scratch.options.clear();
@@ -143,7 +171,9 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
             cases.knownText(rows, row, at, scratch.text);
             scratch.options[VESSEL_OPTIONS[k].name] = scratch.text;
         }
-    const CaseFromTexts r = caseFromTexts(caseFromRecord(s), scratch.options);
+    // The vessel model starts from the typed texts converted exactly; the fixed model's own
+    // conversions (s) served its checks.
+    const CaseFromTexts r = caseFromTexts(caseFromTypedExactly(typed), scratch.options);
     if (!r.vesselCase) {
         b.refusal = r.errors.front().message;
         return b;
@@ -180,10 +210,12 @@ std::string vesselDescription() {
            "an ideal or a Peng-Robinson gas):\n"
            "  vessel    one blowdown per case: --k --hole --volume --pressure --temperature\n"
            "            --molecular-weight as results takes them (no elapsed time) and the\n"
-           "            vessel options below; both models start from the same gas. Columns: the\n"
+           "            vessel options below, the typed values taken exactly (the fixed model\n"
+           "            keeps its own conversions). Columns: the\n"
            "            inputs as given, status (ok, refused, two-phase, failed or malformed),\n"
            "            time_to_end_s (s, to the end\n"
-           "            pressure), choked_until_s (s), peak_rate_kg_s (kg/s), mass_released_kg\n"
+           "            pressure), choked_until_s (s; empty while choked to the end),\n"
+           "            peak_rate_kg_s (kg/s), mass_released_kg\n"
            "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
            "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
            "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"

@@ -3,10 +3,10 @@
 
 // What the vessel model's commands (vessel, size, validate) share: their options and help,
 // the checks of their command line, and their cases. The six inputs (no elapsed time) are read
-// and checked as results reads them; both models start from the same gas, the fixed model's
-// initial absolute pressure and temperature for the typed texts. A CSV file of cases names its
-// columns as the options without their dashes; every other column is the user's own and is
-// passed through, in its place.
+// and checked as results reads them; the vessel model starts from the typed texts converted
+// exactly (caseFromTypedExactly), the fixed model from its own conversions. A CSV file of cases
+// names its columns as the options without their dashes; every other column is the user's own and
+// is passed through, in its place.
 
 #include "cli/batchrunner.h"
 #include "cli/commandline.h"

@@ -6,6 +6,7 @@
 #include "cli/format.h"
 #include "cli/vesselcases.h"
 #include "model/siunits.h"
+#include "vessel/fielderror.h"
 #include "vessel/result.h"
 #include "vessel/vessel.h"
 
@@ -45,8 +46,14 @@ void summarise(const VesselResult& r, Summary& s) {
         return;
     }
     const VesselEvents& e = r.events;
+    // The flow still choked where the run ends: no end of choked flow to give.
+    const std::optional<double> chokedUntil =
+        e.chokedToEnd ? std::nullopt : std::optional<double>(e.chokedUntil);
+    if (e.chokedToEnd)
+        s.message += (s.message.empty() ? "" : "; ") + std::string("the flow is still choked at ") +
+                     fourDigits(e.endTime) + " s, where the run ends";
     s.values = {e.timeToEnd,
-                e.chokedUntil,
+                chokedUntil,
                 e.peakRate,
                 e.massReleased,
                 celsiusFromKelvin(e.lowestGasTemperature.value),
@@ -108,7 +115,7 @@ void appendSummaryJson(std::string& o, const CaseSource& cases, const RowBatch& 
         appendJsonNumber(o, s.values[i]);
     }
     o += ",\"message\":";
-    if (s.ok)
+    if (s.message.empty())
         o += "null";
     else
         appendJsonString(o, s.message);

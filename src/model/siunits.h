@@ -12,6 +12,9 @@ inline constexpr double ZERO_CELSIUS = 273.15; // K at 0 degC
 inline constexpr double PA_PER_BAR = 1e5;
 inline constexpr double MM_PER_M = 1000;
 inline constexpr double M_PER_IN = 0.0254; // the international inch (1959)
+// Pa in 1 kgf/cm2: the standard acceleration of gravity 9.80665 m/s2 (3rd CGPM, 1901) on a
+// kilogram, over 1e-4 m2.
+inline constexpr double PA_PER_KGF_CM2 = 98066.5;
 
 constexpr double kelvinFromCelsius(double c) { return c + ZERO_CELSIUS; }
 constexpr double celsiusFromKelvin(double k) { return k - ZERO_CELSIUS; }
@@ -21,5 +24,9 @@ constexpr double mFromMm(double mm) { return mm / MM_PER_M; }
 constexpr double mmFromM(double m) { return m * MM_PER_M; }
 constexpr double mFromIn(double in) { return in * M_PER_IN; }
 constexpr double inFromM(double m) { return m / M_PER_IN; }
+// A pressure in kgf/cm2, gauge over an atmosphere of `atmosphere` kgf/cm2, in Pa absolute.
+constexpr double paFromKgfCm2Gauge(double gauge, double atmosphere) {
+    return (gauge + atmosphere) * PA_PER_KGF_CM2;
+}
 
 } // namespace zephran::units

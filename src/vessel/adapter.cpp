@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A vessel case from the fixed model's converted inputs: both models start from the same gas.
+// A vessel case from the fixed model's converted inputs (the fixed model's start), or from the
+// typed texts converted exactly (the vessel model's own).
 
 #include "vessel/adapter.h"
 
+#include "model/factors.h"
+#include "model/numval.h"
+#include "model/siunits.h"
+
 #include <cmath>
+#include <string>
 
 namespace zephran::vessel {
 
@@ -24,6 +30,19 @@ VesselCase caseFromTyped(const TypedInputs& in) {
     CALCSTATE s;
     convertInputs(s, in);
     return caseFromRecord(s);
+}
+
+VesselCase caseFromTypedExactly(const TypedInputs& in) {
+    const std::string& sep = in.decimalSeparator;
+    VesselCase c;
+    c.gasModel = GasModel::Ideal;
+    c.k = NUMVAL(in.k, sep);
+    c.molecularWeight = NUMVAL(in.molwt, sep);
+    c.initialPressure = units::paFromKgfCm2Gauge(NUMVAL(in.pressure, sep), ATMOSPHEREKGF);
+    c.initialTemperature = units::kelvinFromCelsius(NUMVAL(in.temperature, sep));
+    c.volume = NUMVAL(in.volume, sep);
+    c.holeDiameter = units::mFromIn(NUMVAL(in.diameter, sep));
+    return c;
 }
 
 } // namespace zephran::vessel

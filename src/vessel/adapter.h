@@ -14,8 +14,16 @@ namespace zephran::vessel {
 // the hole of area HOLEAREA (ft2, converted exactly; the diameter of the circle of that
 // area) and VOLUME (ft3, exactly). Everything else keeps its default.
 VesselCase caseFromRecord(const CALCSTATE& s);
-// The same from the typed texts, through convertInputs.
+// The same from the typed texts, through convertInputs: the fixed model's own start.
 VesselCase caseFromTyped(const TypedInputs& in);
+// The vessel model's own start from the typed texts, each converted exactly: the temperature
+// degC + 273.15, the hole's diameter in inches times 0.0254 in double precision (its area
+// pi d^2/4 taken by the balances), the volume as typed in m3, the gauge pressure plus the
+// fixed model's atmosphere of 1 kgf/cm2 (ATMOSPHEREKGF, a technical atmosphere of 98066.5 Pa,
+// not the 101325 Pa of the standard one) at 98066.5 Pa per kgf/cm2. The fixed model's start
+// differs by its 492 degR at 0 degC (+0.183 K), its 22/7 and single-precision diameter in
+// HOLEAREA, its 35.3147 ft3 per m3 and its 2048.16 lbf/ft2 per kgf/cm2.
+VesselCase caseFromTypedExactly(const TypedInputs& in);
 
 // Exact conversions of the fixed model's internal units.
 inline constexpr double PA_PER_PSF = 4.4482216152605 / (0.3048 * 0.3048); // lbf/ft2 -> Pa

@@ -124,7 +124,7 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     const GasProperties g = gas.state(t, v);
     if (!(g.pressure > 0) || !std::isfinite(g.pressure) || !(g.cv > 0))
         return false;
-    const double mdot = flowRate(g, choked);
+    const double mdot = flowStopped ? 0 : flowRate(g, choked);
     const double hin = insideCoefficientAt(g, tw);
     const double qGas = hin * geom.insideArea * (tw - t);
     const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - tw);

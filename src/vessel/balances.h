@@ -51,6 +51,8 @@ public:
     double ambient = 0;  // K
     double wallHeat = 0; // J/K, wall mass times heat capacity
     bool fixedLaw = false, horizontal = false;
+    // No flow through the hole: set once the vessel has reached the back pressure.
+    mutable bool flowStopped = false;
     double flowGasConstant = 0; // J/(kg K), the fixed model's gc R / M
     double mass0 = 1, energyScale = 1, temperatureScale = 1;
     mutable double lastT = 300; // the last temperature found, the next Newton's start

@@ -21,6 +21,16 @@ namespace {
 
 constexpr long MAX_STEPS = 200000;
 
+// A run to an end time ends its flow where the vessel's pressure has come to within this part
+// of the initial difference of the back pressure: the subsonic flow vanishes there as the root
+// of the difference, which no step size resolves, and what flow is left (about a millionth of
+// the gas) changes no figure of the run.
+constexpr double EQUAL_MARGIN = 1e-6;
+// With no flow, the gas and the wall are taken as settled, and held to the end time, once
+// neither temperature would move by more than this (K) at its present rate until then, or
+// once both are within it of where they tend (each other, and the ambient unless insulated).
+constexpr double SETTLED = 1e-6;
+
 template <class S> State interpolate(const S& s, double t) {
     const double h = s.t1 - s.t0;
     const double u = h > 0 ? std::clamp((t - s.t0) / h, 0.0, 1.0) * 4 : 0; // nodes at 0..4
@@ -132,7 +142,7 @@ bool Blowdown::ratesAt(double t, Rates& r) { return model_.evaluate(stateAt(t), 
 
 void Blowdown::recordSegment(double a, double b) {
     Segment sg;
-    sg.t0 = a, sg.t1 = b, sg.choked = choked_;
+    sg.t0 = a, sg.t1 = b, sg.choked = choked_, sg.flowing = !model_.flowStopped;
     for (int i = 0; i < 5; ++i)
         sg.x[i] = stateAt(i == 4 ? b : a + (b - a) * i / 4);
     segments_.push_back(sg);
@@ -166,6 +176,7 @@ bool Blowdown::start(VesselResult& res) {
             ? ENDPRES * PA_PER_PSF
             : c.endPressure.value_or(c.backPressure + 0.01 * (c.initialPressure - c.backPressure));
     toEndTime_ = c.endTime.has_value();
+    pEqual_ = c.backPressure + EQUAL_MARGIN * (c.initialPressure - c.backPressure);
     if (const auto e = checkEndPressure(c, pEnd_)) {
         refuse(res, *e);
         return false;
@@ -208,9 +219,9 @@ bool Blowdown::advance(VesselResult& res) {
         res.status = VesselStatus::Failed;
         res.stoppedAt = tPrevEnd_;
         res.message = "the run needs more than " + std::to_string(MAX_STEPS) +
-                      " steps (the heat exchange of the wall is much faster than the "
-                      "release): stopped at " +
-                      fourDigits(tPrevEnd_) + " s";
+                      " steps: stopped at " + fourDigits(tPrevEnd_) + " s, the gas at " +
+                      fourDigits(units::barFromPa(prev_.gas.pressure)) + " bar abs and " +
+                      fourDigits(units::celsiusFromKelvin(prev_.gas.temperature)) + " degC";
         return false;
     }
     if (toEndTime_ && tPrevEnd_ >= *c_.endTime)
@@ -236,6 +247,25 @@ bool Blowdown::advance(VesselResult& res) {
     passingEvents(ta, end.time, re, res);
     recordSegment(ta, end.time);
     peak_ = std::max(peak_, re.massRate);
+    if (end.what == Ends::None && model_.flowStopped && toEndTime_) {
+        const double rest = *c_.endTime - end.time;
+        const double tw = segments_.back().x[4][2] * model_.temperatureScale;
+        const bool still =
+            rest * std::max(std::fabs(re.gasTemperatureRate), std::fabs(re.wallTemperatureRate)) <
+            SETTLED;
+        const bool level =
+            std::fabs(re.gas.temperature - tw) < SETTLED &&
+            (model_.outsideCoefficient == 0 || std::fabs(tw - model_.ambient) < SETTLED);
+        if (still || level) {
+            Segment held = segments_.back();
+            held.t0 = end.time, held.t1 = *c_.endTime;
+            held.x.fill(held.x[4]);
+            segments_.push_back(held);
+            prev_ = re;
+            tPrevEnd_ = held.t1;
+            return false;
+        }
+    }
     return endStep(end, re, res);
 }
 
@@ -257,6 +287,14 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
         };
         consider(Ends::EndPressure,
                  findRoot(f, ta, tb, prev.gas.pressure - pEnd_, rb.gas.pressure - pEnd_));
+    }
+    if (toEndTime_ && !c_.fixedModelLaw && !model_.flowStopped && rb.gas.pressure <= pEqual_) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.gas.pressure - pEqual_ : -1.0;
+        };
+        consider(Ends::Equalised,
+                 findRoot(f, ta, tb, prev.gas.pressure - pEqual_, rb.gas.pressure - pEqual_));
     }
     if (gas_.twoPhase(rb.gas.temperature, rb.gas.volume)) {
         const auto pred = [&](double t) {
@@ -363,9 +401,30 @@ bool Blowdown::endStep(const StepEnd& end, Rates& re, VesselResult& res) {
         finished = true;
         res.status = VesselStatus::Failed;
         res.stoppedAt = te;
-        res.message = "the gas temperature leaves the range of the heat-capacity "
-                      "correlation (50 to 1000 K) at " +
-                      fourDigits(te) + " s; the results stop there";
+        if (c_.gasModel == GasModel::Ideal)
+            res.message = "the gas temperature falls to " + fourDigits(gas_.minTemperature()) +
+                          " K at " + fourDigits(te) +
+                          " s, below which an ideal gas of k and molecular weight stands for no "
+                          "real gas (it would be liquid or solid); the results stop there";
+        else
+            res.message = "the gas temperature leaves the range of the heat-capacity "
+                          "correlation (50 to 1000 K) at " +
+                          fourDigits(te) + " s; the results stop there";
+        break;
+    case Ends::Equalised:
+        // The flow ends; the gas and the wall go on to the end time exchanging heat.
+        model_.flowStopped = true;
+        stepper_.initialize(xe, te, std::max(stepper_.current_time_step(), 1e-12 * te));
+        {
+            // Where the gas was still cooling with the flow and warms without it, its lowest
+            // temperature is here.
+            const bool cooling = re.gasTemperatureRate < 0;
+            model_.evaluate(xe, choked_, re);
+            if (cooling && re.gasTemperatureRate >= 0 && re.gas.temperature < lowGasT_)
+                lowGasT_ = re.gas.temperature, lowGasTime_ = te;
+        }
+        res.events.timeToBackPressure = te;
+        eventTimes_.push_back(te);
         break;
     case Ends::Choke:
         choked_ = false;
@@ -401,6 +460,8 @@ void Blowdown::finishEvents(VesselResult& res) {
     }
     xEnd_ = segments_.empty() ? x0_ : segments_.back().x[4];
     model_.lastT = prev_.gas.temperature;
+    if (!segments_.empty())
+        model_.flowStopped = !segments_.back().flowing;
     if (!segments_.empty() && model_.evaluate(xEnd_, segments_.back().choked, rEnd_)) {
         if (rEnd_.gas.temperature < lowGasT_)
             lowGasT_ = rEnd_.gas.temperature, lowGasTime_ = tEnd_;
@@ -450,6 +511,7 @@ void Blowdown::sampleSeries(VesselResult& res) {
             ++seg;
         const Segment& sg = segments_[seg];
         const State xs = t == sg.t1 ? sg.x[4] : interpolate(sg, t);
+        model_.flowStopped = !sg.flowing;
         Rates rs;
         if (!model_.evaluate(xs, sg.choked, rs))
             continue;

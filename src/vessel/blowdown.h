@@ -3,7 +3,9 @@
 
 // The blowdown: the integration of the balances in time (Boost.Odeint's Dormand-Prince
 // 5(4) with dense output) and the location of its events: the end of choked flow, the lowest
-// gas and wall temperatures, the target pressure, the end pressure or end time, the stop
+// gas and wall temperatures, the target pressure, the end pressure or end time, the vessel
+// reaching the back pressure before the end time (the flow ends; the gas and the wall go on
+// exchanging heat), the stop
 // where the gas enters its two-phase region or leaves the range of its heat capacities.
 //
 //   Blowdown b(case, gas, geometry);
@@ -53,10 +55,11 @@ private:
         double t0, t1;
         std::array<State, 5> x;
         bool choked;
+        bool flowing; // false once the vessel has reached the back pressure
     };
 
     // What ends a step.
-    enum class Ends { None, EndTime, EndPressure, TwoPhase, Range, Choke };
+    enum class Ends { None, EndTime, EndPressure, TwoPhase, Range, Choke, Equalised };
     struct StepEnd {
         Ends what = Ends::None;
         double time = 0;
@@ -88,6 +91,7 @@ private:
     System system_{this};
 
     double t0_ = 0, m0_ = 0, pEnd_ = 0;
+    double pEqual_ = 0; // the pressure taken as the back pressure reached (with an end time)
     bool toEndTime_ = false, choked_ = false;
     GasProperties g0_;
     State x0_{};

@@ -4,6 +4,7 @@
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
+#include "vessel/idealgas.h"
 #include "vessel/inputlimits.h"
 
 #include <cmath>
@@ -114,8 +115,13 @@ std::optional<FieldError> checkStart(const VesselCase& c) {
     }
     const Range& tr = c.gasModel == GasModel::Ideal ? TEMPERATURE_IDEAL : TEMPERATURE_REAL;
     if ((r = checkRange("temperature", "the initial temperature",
-                        celsiusFromKelvin(c.initialTemperature), tr, "degC")))
+                        celsiusFromKelvin(c.initialTemperature), tr, "degC"))) {
+        if (c.gasModel == GasModel::Ideal && !(c.initialTemperature >= IDEAL_GAS_FLOOR))
+            r->message += " (below " + numberText(IDEAL_GAS_FLOOR) +
+                          " K an ideal gas of k and molecular weight stands for no real gas: "
+                          "it would be liquid or solid, or need its own heat capacities)";
         return r;
+    }
     if ((r = checkRange("hole", "the hole diameter", mmFromM(c.holeDiameter), HOLE, "mm")))
         return r;
     return checkRange("discharge-coefficient", "the discharge coefficient", c.dischargeCoefficient,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The gas table, the transport properties of Chung et al., the public questions about the
-// table, and the gas of a case.
+// The gas table, its transport properties, the public questions about the table, and the gas
+// of a case.
 
 #include "vessel/gas.h"
 
@@ -83,37 +83,55 @@ constexpr std::array<ComponentData, 10> TABLE{{
      {3.259, 1.356e-3, 1.502e-5, -2.374e-8, 1.056e-11}},
 }};
 
-// Chung, Ajlan, Lee and Starling, "Generalized multiparameter correlation for nonpolar and
-// polar fluid transport properties", Ind. Eng. Chem. Res. 27 (1988) 671-679, as given by
-// Poling, Prausnitz and O'Connell (5th ed.), eq. 9-4.10 and 9-6.18 (viscosity, Table 9-6)
-// and eq. 10-3.14 and 10-5.5 (conductivity, Table 10-5); the gases here are non-polar and
-// not associating, so only the a_i + b_i w part of each coefficient remains.
-constexpr std::array<std::array<double, 2>, 10> CHUNG_E{{
-    {6.324, 50.412},
-    {1.210e-3, -1.154e-3},
-    {5.283, 254.209},
-    {6.623, 38.096},
-    {19.745, 7.630},
-    {-1.900, -12.537},
-    {24.275, 3.450},
-    {0.7972, 1.117},
-    {-0.2382, 0.06770},
-    {0.06863, 0.3479},
-}};
-constexpr std::array<std::array<double, 2>, 7> CHUNG_B{{
-    {2.4166, 0.74824},
-    {-0.50924, -1.5094},
-    {6.6107, 5.6207},
-    {14.543, -8.9139},
-    {0.79274, 0.82019},
-    {-5.8634, 12.801},
-    {91.089, 128.11},
+// The dilute-gas viscosity and thermal conductivity of each gas of TABLE, in its order, at
+// 100, 200, ..., 600 K and 1 bar (0 where a table gives none: the gas is liquid there, or
+// the table stops), from the CRC Handbook of Chemistry and Physics: "Viscosity of gases"
+// (Huber and Harvey; uPa s; methane at 500 and 600 K, ethane, propane and n-butane from the
+// earlier edition of the same table) and "Thermal conductivity of gases" (mW/(m K)).
+// Between the tabulated temperatures a property goes as a power of T; beyond them, as the
+// power of the nearest interval.
+constexpr std::array<double, 6> NODE_T{100, 200, 300, 400, 500, 600};
+struct DiluteTable {
+    std::array<double, 6> viscosity;    // uPa s
+    std::array<double, 6> conductivity; // mW/(m K)
+};
+constexpr std::array<DiluteTable, 10> DILUTE{{
+    {{4.1, 6.8, 8.9, 10.9, 12.8, 14.5}, {68.6, 131.7, 186.9, 230.4, 0, 0}},           // hydrogen
+    {{9.6, 15.1, 19.9, 24.3, 28.3, 32.2}, {75.5, 119.3, 156.7, 190.6, 222.3, 252.4}}, // helium
+    {{7.0, 12.9, 17.9, 22.2, 26.1, 29.6}, {9.8, 18.7, 26.0, 32.3, 38.3, 44.0}},       // nitrogen
+    {{7.7, 14.7, 20.7, 25.8, 30.5, 34.7}, {9.3, 18.4, 26.3, 33.7, 41.0, 48.1}},       // oxygen
+    {{8.1, 15.9, 22.7, 28.6, 33.9, 38.8}, {6.2, 12.4, 17.9, 22.6, 26.8, 30.6}},       // argon
+    {{3.9, 7.7, 11.1, 14.2, 17.0, 19.4}, {0, 22.5, 34.1, 49.1, 66.5, 84.1}},          // methane
+    {{0, 6.4, 9.5, 12.3, 14.9, 17.3}, {0, 11.0, 21.3, 35.4, 52.2, 70.5}},             // ethane
+    {{0, 0, 8.3, 10.9, 13.4, 15.8}, {0, 0, 18.0, 30.6, 45.5, 61.9}},                  // propane
+    {{0, 0, 7.5, 10.0, 12.3, 14.6}, {0, 0, 16.4, 28.4, 43.0, 59.1}},                  // n-butane
+    {{0, 10.1, 15.0, 19.7, 24.0, 28.0}, {0, 9.6, 16.8, 25.1, 33.5, 41.6}}, // carbon dioxide
 }};
 
-// Neufeld, Janzen and Aziz (1972), the collision integral of Chung's viscosity.
-double omegaV(double tStar) {
-    return 1.16145 * std::pow(tStar, -0.14874) + 0.52487 * std::exp(-0.77320 * tStar) +
-           2.16178 * std::exp(-2.43787 * tStar);
+// The tabulated property at t: a power of T through the two nearest tabulated values.
+double fromNodes(const std::array<double, 6>& y, double t) {
+    std::size_t lo = 0, hi = y.size() - 1;
+    while (y[lo] == 0)
+        ++lo;
+    while (y[hi] == 0)
+        --hi;
+    std::size_t a = lo;
+    while (a + 2 <= hi && t > NODE_T[a + 1])
+        ++a;
+    const std::size_t b = a + 1;
+    const double n = std::log(y[b] / y[a]) / std::log(NODE_T[b] / NODE_T[a]);
+    return y[a] * std::pow(t / NODE_T[a], n);
+}
+
+const DiluteTable& diluteOf(const ComponentData& c) {
+    return DILUTE[static_cast<std::size_t>(&c - TABLE.data())];
+}
+
+// Wilke's phi_ij (Poling, Prausnitz and O'Connell, 5th ed., eq. 9-5.14), also the A_ij of
+// Wassiljewa's equation with Mason and Saxena's coefficients (eq. 10-6.4, epsilon = 1).
+double phi(double mui, double muj, double mi, double mj) {
+    const double r = 1 + std::sqrt(mui / muj) * std::pow(mj / mi, 0.25);
+    return r * r / std::sqrt(8 * (1 + mi / mj));
 }
 
 } // namespace
@@ -143,54 +161,105 @@ const std::vector<Component>& airComposition() {
 
 // ---- transport ---------------------------------------------------------------------------
 
-double ChungTransport::viscosity(double t, double rho) const {
-    // Chung et al. (1988), eq. 9-6.18 of Poling et al.: eta in micropoise,
-    // rho in mol/cm3, Vc in cm3/mol, M in g/mol.
-    const double tStar = 1.2593 * t / tc;
-    const double w = omega;
-    std::array<double, 10> e{};
-    for (int i = 0; i < 10; ++i)
-        e[i] = CHUNG_E[i][0] + CHUNG_E[i][1] * w;
-    const double y = rho / molarMass * 1e-3 * vc / 6; // kg/m3 / (g/mol) = mol/L; 1e-3 mol/cm3
-    const double g1 = (1 - 0.5 * y) / std::pow(1 - y, 3);
-    const double g2 =
-        y > 1e-12
-            ? (e[0] * (1 - std::exp(-e[3] * y)) / y + e[1] * g1 * std::exp(e[4] * y) + e[2] * g1) /
-                  (e[0] * e[3] + e[1] + e[2])
-            : 1.0;
-    const double etaSS = e[6] * y * y * g2 * std::exp(e[7] + e[8] / tStar + e[9] / (tStar * tStar));
-    const double fc = 1 - 0.2756 * w;
-    const double etaStar = std::sqrt(tStar) / omegaV(tStar) * (fc * (1 / g2 + e[5] * y)) + etaSS;
-    const double eta = etaStar * 36.344 * std::sqrt(molarMass * tc) / std::pow(vc, 2.0 / 3);
-    return eta * 1e-7; // micropoise to Pa s
+GasTransport GasTransport::of(const std::vector<const ComponentData*>& components,
+                              const std::vector<double>& fractions) {
+    GasTransport g;
+    g.components = components;
+    g.fractions = fractions;
+    if (components.size() == 1) {
+        const ComponentData& c = *components[0];
+        g.tc = c.tc, g.pc = c.pc, g.vc = c.vc, g.molarMass = c.molarMass;
+        return g;
+    }
+    // Kay's rule for the pseudo-critical temperature and volume, the pressure from the
+    // critical compressibility 0.291 - 0.080 omega (Poling et al., eq. 9-5.18 to 9-5.21).
+    double omega = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        g.tc += fractions[i] * components[i]->tc;
+        g.vc += fractions[i] * components[i]->vc;
+        g.molarMass += fractions[i] * components[i]->molarMass;
+        omega += fractions[i] * components[i]->omega;
+    }
+    g.pc = (0.291 - 0.080 * omega) * R_MOLAR * g.tc / (g.vc * 1e-6);
+    return g;
 }
 
-double ChungTransport::conductivity(double t, double rho, double cvIdeal) const {
-    // Chung et al. (1988), eq. 10-5.5 of Poling et al.: lambda in W/(m K), eta0 the dilute-gas
-    // viscosity in Pa s, M' in kg/mol, Vc in cm3/mol, rho in mol/cm3.
-    const double tStar = 1.2593 * t / tc;
-    const double w = omega;
-    const double mk = molarMass / 1000;
-    const double eta0 = 40.785 * (1 - 0.2756 * w) * std::sqrt(molarMass * t) /
-                        (std::pow(vc, 2.0 / 3) * omegaV(tStar)) * 1e-7;
-    const double tr = t / tc;
-    const double alpha = cvIdeal * mk / R_MOLAR - 1.5;
-    const double beta = 0.7862 - 0.7109 * w + 1.3168 * w * w;
-    const double zz = 2.0 + 10.5 * tr * tr;
-    const double psi = 1 + alpha * ((0.215 + 0.28288 * alpha - 1.061 * beta + 0.26665 * zz) /
-                                    (0.6366 + beta * zz + 1.061 * alpha * beta));
-    std::array<double, 7> bcoef{};
-    for (int i = 0; i < 7; ++i)
-        bcoef[i] = CHUNG_B[i][0] + CHUNG_B[i][1] * w;
-    const double y = rho / molarMass * 1e-3 * vc / 6;
-    const double g1 = (1 - 0.5 * y) / std::pow(1 - y, 3);
-    const double g2 = y > 1e-12 ? (bcoef[0] / y * (1 - std::exp(-bcoef[3] * y)) +
-                                   bcoef[1] * g1 * std::exp(bcoef[4] * y) + bcoef[2] * g1) /
-                                      (bcoef[0] * bcoef[3] + bcoef[1] + bcoef[2])
-                                : 1.0;
-    const double q = 3.586e-3 * std::sqrt(tc / mk) / std::pow(vc, 2.0 / 3);
-    return 31.2 * eta0 * psi / mk * (1 / g2 + bcoef[5] * y) +
-           q * bcoef[6] * y * y * std::sqrt(tr) * g2;
+double GasTransport::diluteViscosity(double t) const {
+    const std::size_t n = components.size();
+    std::vector<double> mu(n);
+    for (std::size_t i = 0; i < n; ++i)
+        mu[i] = fromNodes(diluteOf(*components[i]).viscosity, t) * 1e-6;
+    if (n == 1)
+        return mu[0];
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double d = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            d += fractions[j] *
+                 phi(mu[i], mu[j], components[i]->molarMass, components[j]->molarMass);
+        sum += fractions[i] * mu[i] / d;
+    }
+    return sum;
+}
+
+double GasTransport::diluteConductivity(double t) const {
+    const std::size_t n = components.size();
+    std::vector<double> mu(n), k(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        k[i] = fromNodes(diluteOf(*components[i]).conductivity, t) * 1e-3;
+        mu[i] = fromNodes(diluteOf(*components[i]).viscosity, t);
+    }
+    if (n == 1)
+        return k[0];
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double d = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            d += fractions[j] *
+                 phi(mu[i], mu[j], components[i]->molarMass, components[j]->molarMass);
+        sum += fractions[i] * k[i] / d;
+    }
+    return sum;
+}
+
+double GasTransport::viscosity(double t, double rho) const {
+    // The dense-gas excess of Jossi, Stiel and Thodos, AIChE J. 8 (1962) 59-63, as Reid,
+    // Prausnitz and Poling give it (The Properties of Gases and Liquids, 4th ed., 1987,
+    // eq. 9-10.3): [(eta - eta0) xi + 1e-4]^(1/4) = 0.10230 + 0.023364 rr + 0.058533 rr^2
+    // - 0.040758 rr^3 + 0.0093324 rr^4, eta in cP, rr = rho / rho_c, xi = Tc^(1/6) M^(-1/2)
+    // Pc^(-2/3) with Pc in atm; less its value at rr = 0, so that the excess vanishes with the
+    // density.
+    const double rr = rho / molarMass * vc * 1e-3; // kg/m3 / (g/mol) = mol/L; x cm3/mol
+    const auto q = [](double r) {
+        const double s =
+            0.10230 + r * (0.023364 + r * (0.058533 + r * (-0.040758 + r * 0.0093324)));
+        return s * s * s * s;
+    };
+    const double xi =
+        std::pow(tc, 1.0 / 6) / (std::sqrt(molarMass) * std::pow(pc / 101325, 2.0 / 3));
+    const double excess = (q(rr) - q(0)) / xi * 1e-3; // cP to Pa s
+    return diluteViscosity(t) + excess;
+}
+
+double GasTransport::conductivity(double t, double rho) const {
+    // The dense-gas excess of Stiel and Thodos, AIChE J. 10 (1964) 26-30, as Reid, Prausnitz
+    // and Poling give it (4th ed., eq. 10-5.1 to 10-5.3): (lambda - lambda0) Gamma Zc^5 =
+    // 1.22e-2 (exp(0.535 rr) - 1) below rr = 0.5, 1.14e-2 (exp(0.67 rr) - 1.069) to 2,
+    // 2.60e-3 (exp(1.155 rr) + 2.016) above (the last taken on past its 2.8), lambda in
+    // W/(m K), Gamma = 210 (Tc M^3 / Pc^4)^(1/6) with Pc in bar.
+    const double rr = rho / molarMass * vc * 1e-3;
+    double y;
+    if (rr < 0.5)
+        y = 1.22e-2 * (std::exp(0.535 * rr) - 1);
+    else if (rr < 2)
+        y = 1.14e-2 * (std::exp(0.67 * rr) - 1.069);
+    else
+        y = 2.60e-3 * (std::exp(1.155 * rr) + 2.016);
+    const double pcBar = pc / 1e5;
+    const double gamma =
+        210 * std::pow(tc * molarMass * molarMass * molarMass / std::pow(pcBar, 4), 1.0 / 6);
+    const double zc = pc * vc * 1e-6 / (R_MOLAR * tc);
+    return diluteConductivity(t) + y / (gamma * std::pow(zc, 5));
 }
 
 const std::vector<std::string>& gasNames() {
@@ -248,7 +317,8 @@ std::variant<std::unique_ptr<Gas>, FieldError> makeGas(const VesselCase& c) {
     // The fixed model's law: its gas constant of 1545 ft lbf/(lbmol degR) in J/(kmol K).
     const double rGas =
         c.fixedModelLaw ? GASCONST * (0.3048 * 4.4482216152605) * 1.8 / KG_PER_LB : R_MOLAR * 1000;
-    return std::make_unique<IdealGas>(c.k, c.molecularWeight, rGas);
+    return std::make_unique<IdealGas>(c.k, c.molecularWeight, rGas,
+                                      c.fixedModelLaw ? 0.0 : IDEAL_GAS_FLOOR);
 }
 
 } // namespace zephran::vessel

@@ -73,13 +73,27 @@ struct GasProperties {
     double cvIdeal = 0;     // J/(kg K), ideal-gas part of cv
 };
 
-// The dilute- and dense-gas viscosity and conductivity of Chung et al. (1988) for one
-// (pseudo-)component: critical temperature (K) and volume (cm3/mol), acentric factor, molar
-// mass (g/mol).
-struct ChungTransport {
-    double tc = 0, vc = 0, omega = 0, molarMass = 0;
-    double viscosity(double temperature, double density) const;                    // Pa s
-    double conductivity(double temperature, double density, double cvIdeal) const; // W/(m K)
+// The viscosity and the thermal conductivity of a gas of the table's components, for the
+// free-convection correlation. Each component's dilute-gas values are the tables' (see
+// gas.cpp), interpolated as a power of T between the tabulated temperatures; a mixture's by
+// Wilke's rule (viscosity) and Wassiljewa's equation with Mason and Saxena's coefficients
+// (conductivity); the dense gas adds the excess of Jossi, Stiel and Thodos (viscosity) and of
+// Stiel and Thodos (conductivity), functions of the reduced density at the (pseudo-)critical
+// point of the gas.
+struct GasTransport {
+    std::vector<const ComponentData*> components;
+    std::vector<double> fractions; // mole fractions, adding up to 1
+    double tc = 0, pc = 0, vc = 0; // K, Pa, cm3/mol: the critical point, or Kay's rule's
+    double molarMass = 0;          // g/mol
+
+    // The transport of one component, or of a mixture.
+    static GasTransport of(const std::vector<const ComponentData*>& components,
+                           const std::vector<double>& fractions);
+
+    double diluteViscosity(double temperature) const;              // Pa s
+    double diluteConductivity(double temperature) const;           // W/(m K)
+    double viscosity(double temperature, double density) const;    // Pa s, density in kg/m3
+    double conductivity(double temperature, double density) const; // W/(m K)
 };
 
 class Gas {

@@ -6,10 +6,10 @@
 
 namespace zephran::vessel {
 
-IdealGas::IdealGas(double k, double molarMass, double rGas)
-    : k_(k), molarMass_(molarMass), rSpecific_(rGas / molarMass), cvIdeal_(rSpecific_ / (k - 1)) {
-    const ComponentData& best = nearestComponent(molarMass);
-    transport_ = {best.tc, best.vc, best.omega, best.molarMass};
+IdealGas::IdealGas(double k, double molarMass, double rGas, double minTemperature)
+    : k_(k), molarMass_(molarMass), rSpecific_(rGas / molarMass), cvIdeal_(rSpecific_ / (k - 1)),
+      minTemperature_(minTemperature) {
+    transport_ = GasTransport::of({&nearestComponent(molarMass)}, {1.0});
 }
 
 GasProperties IdealGas::state(double t, double v) const {
@@ -46,8 +46,8 @@ double IdealGas::volumeAt(double t, double p) const { return rSpecific_ * t / p;
 
 double IdealGas::viscosity(double t, double rho) const { return transport_.viscosity(t, rho); }
 
-double IdealGas::conductivity(double t, double rho, double cvIdeal) const {
-    return transport_.conductivity(t, rho, cvIdeal);
+double IdealGas::conductivity(double t, double rho, double) const {
+    return transport_.conductivity(t, rho);
 }
 
 } // namespace zephran::vessel

@@ -23,7 +23,7 @@ inline constexpr Range WALL_HEAT_CAPACITY{0, 10000, true};       // J/(kg K)
 inline constexpr Range COEFFICIENT{0, 10000, false};             // W/(m2 K)
 inline constexpr Range AMBIENT{-200, 700, false};                // degC
 inline constexpr Range PRESSURE{0, 1000, true};                  // bar abs, initial and back
-inline constexpr Range TEMPERATURE_IDEAL{-273.15, 2000, true};   // degC
+inline constexpr Range TEMPERATURE_IDEAL{-223.15, 2000, false};  // degC (50 K up)
 inline constexpr Range TEMPERATURE_REAL{-223.15, 726.85, false}; // degC (50 to 1000 K)
 inline constexpr Range HOLE{1e-3, 1e4, false};                   // mm
 inline constexpr Range DISCHARGE_COEFFICIENT{0, 1, true};

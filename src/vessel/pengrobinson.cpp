@@ -119,32 +119,7 @@ void PengRobinsonGas::setConstants() {
         vcPure_ = PR_ZC * R_MOLAR * comp_[0]->tc / comp_[0]->pc;
 }
 
-// Chung's mixing rules for the transport properties (Poling et al., eq. 9-5.40 to 9-5.47,
-// with the binary parameters xi = zeta = 1): sigma = 0.809 Vc^(1/3), eps/k = Tc / 1.2593,
-// combined pairwise, then Tc and Vc of the pseudo-component.
-void PengRobinsonGas::setTransport() {
-    const std::size_t n = comp_.size();
-    double s3 = 0, e = 0, w = 0, mm = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) {
-            const ComponentData& a = *comp_[i];
-            const ComponentData& b = *comp_[j];
-            const double sij = std::sqrt(0.809 * std::cbrt(a.vc) * 0.809 * std::cbrt(b.vc));
-            const double eij = std::sqrt(a.tc / 1.2593 * b.tc / 1.2593);
-            const double mij = 2 * a.molarMass * b.molarMass / (a.molarMass + b.molarMass);
-            const double yy = x_[i] * x_[j];
-            s3 += yy * sij * sij * sij;
-            e += yy * eij * sij * sij * sij;
-            w += yy * (a.omega + b.omega) / 2 * sij * sij * sij;
-            mm += yy * eij * sij * sij * std::sqrt(mij);
-        }
-    const double sm = std::cbrt(s3);
-    const double em = e / s3;
-    transport_.omega = w / s3;
-    transport_.molarMass = std::pow(mm / (em * sm * sm), 2);
-    transport_.tc = 1.2593 * em;
-    transport_.vc = std::pow(sm / 0.809, 3);
-}
+void PengRobinsonGas::setTransport() { transport_ = GasTransport::of(comp_, x_); }
 
 // ---------------------------------------------------------------------------------------
 // Peng-Robinson pieces. With every binary parameter 0 (no cited set covers the whole table,
@@ -427,8 +402,8 @@ double PengRobinsonGas::viscosity(double t, double rho) const {
     return transport_.viscosity(t, rho);
 }
 
-double PengRobinsonGas::conductivity(double t, double rho, double cvIdeal) const {
-    return transport_.conductivity(t, rho, cvIdeal);
+double PengRobinsonGas::conductivity(double t, double rho, double) const {
+    return transport_.conductivity(t, rho);
 }
 
 } // namespace zephran::vessel

@@ -3,7 +3,7 @@
 
 // The Peng-Robinson gas of components of the table, pure or mixed with the one-fluid rules
 // (no binary parameters), with ideal-gas heat capacities cp(T), the transport properties of
-// Chung's pseudo-component, and the test for condensation.
+// its components (GasTransport), and the test for condensation.
 
 #include "vessel/gas.h"
 
@@ -30,7 +30,7 @@ public:
     // By Newton from `guess`.
     double temperature(double u, double volume, double guess) const override;
     double volumeAt(double temperature, double pressure) const override;
-    // Chung et al. (1988) with its dense-gas terms.
+    // GasTransport's, dilute and dense.
     double viscosity(double temperature, double density) const override;
     double conductivity(double temperature, double density, double cvIdeal) const override;
     // A pure gas below its critical temperature at or above its saturation pressure (or
@@ -40,7 +40,7 @@ public:
 private:
     PengRobinsonGas() = default;
     void setConstants(); // of the components and the mixture, from comp_ and x_
-    void setTransport(); // Chung's pseudo-component
+    void setTransport(); // of the components and their fractions
 
     struct Mix {
         double b = 0;                 // m3/mol
@@ -65,7 +65,7 @@ private:
     std::array<double, 5> cp_{};              // mixture's cp/R coefficients
     double tcMax_ = 0;                        // highest critical temperature of the components
     double vcPure_ = 0;                       // m3/mol, PR critical volume (pure gas)
-    ChungTransport transport_;                // the pseudo-component of Chung's mixing rules
+    GasTransport transport_;                  // of the components and their fractions
 };
 
 } // namespace zephran::vessel

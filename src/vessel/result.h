@@ -39,7 +39,8 @@ struct TimedValue {
 struct VesselEvents {
     // End of choked flow: the time the pressure falls to the critical pressure for the back
     // pressure. 0 when the flow is not choked at the start; the end time of the run (and
-    // chokedToEnd) when it is still choked there.
+    // chokedToEnd) when it is still choked there, where the commands give no end of choked
+    // flow (an empty cell, null) and say that it is still choked.
     double chokedUntil = 0; // s
     bool chokedAtStart = false;
     bool chokedToEnd = false;
@@ -48,10 +49,13 @@ struct VesselEvents {
     std::optional<double> timeToTarget; // s, to the case's target pressure when reached
     std::optional<double> timeToEnd;    // s, to the end pressure (empty when the run ends on
                                         // its end time or stops early)
-    double endTime = 0;                 // s, where the run (or the stopped part of it) ends
-    double initialMass = 0;             // kg
-    double massReleased = 0;            // kg, through the hole up to endTime
-    double peakRate = 0;                // kg/s
+    // s, where the vessel reached the back pressure and the flow ended (a run to an end time
+    // past it); the gas and the wall exchange heat with no flow from then on.
+    std::optional<double> timeToBackPressure;
+    double endTime = 0;      // s, where the run (or the stopped part of it) ends
+    double initialMass = 0;  // kg
+    double massReleased = 0; // kg, through the hole up to endTime
+    double peakRate = 0;     // kg/s
 };
 
 // The energy of the run, for the balance: gas + wall + what left + what came in.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli vessel, size and validate, run as a user runs them: the columns, the numbers
-// against the vessel model called directly (both models from the same gas), a CSV of cases in
+// against the vessel model called directly (from the typed texts taken exactly), a CSV of cases in
 // input order with its refusals, the time series, the exit statuses and the usage errors.
 
 #include "cli/validatecommand.h"
@@ -75,8 +75,8 @@ private slots:
                                    "end_time_s",
                                    "message"};
         QCOMPARE(QString(r.out.left(r.out.indexOf('\n'))), expected.join(','));
-        // The same case, directly: the fixed model's initial gas for the typed texts.
-        VesselCase c = caseFromTyped({"1.4", "1", "10", "10", "28", "30", ""});
+        // The same case, directly: the typed texts converted exactly, as the command takes them.
+        VesselCase c = caseFromTypedExactly({"1.4", "1", "10", "10", "28", "30", ""});
         c.gasModel = GasModel::PengRobinson;
         c.components = {{"nitrogen", 1}};
         c.wallThickness = 0.012;
@@ -101,9 +101,7 @@ private slots:
         QCOMPARE(t.first()["choked"], QString("1"));
         QCOMPARE(t.last()["choked"], QString("0"));
         // 10 kgf/cm2 g with the fixed model's atmosphere of 1 kgf/cm2: 11 x 0.980665 bar abs.
-        QVERIFY(
-            std::fabs(t.first()["pressure_bar_abs"].toDouble() / (11 * 2048.16 * PA_PER_PSF / 1e5) -
-                      1) < 1e-12);
+        QVERIFY(std::fabs(t.first()["pressure_bar_abs"].toDouble() / (11 * 0.980665) - 1) < 1e-12);
     }
 
     void csvOfCasesInOrder() {
@@ -130,12 +128,18 @@ private slots:
         QVERIFY(lines[6].contains(",malformed,"));
         QVERIFY(lines[6].endsWith(",3 fields where the header has 8"));
         QCOMPARE(r.err, QByteArray("zephran-cli: line 7: 3 fields where the header has 8\n"));
-        // The seven inputs are checked as results checks them, with the window's message.
-        const Run k =
-            runCli(QStringList{"results", "--k=-1", "--hole=1", "--volume=10", "--pressure=10",
-                               "--temperature=30", "--molecular-weight=28", "--elapsed=1"});
+        // A k out of the vessel model's range is refused with that range.
         QVERIFY(lines[5].contains(",refused,"));
-        const QByteArray message = lines[5].split(',').last();
+        QVERIFY2(lines[5].endsWith("the ratio of the specific heats (k) must be greater than 1 "
+                                   "and at most 2; it is -1"),
+                 lines[5].constData());
+        // The other inputs are checked as results checks them, with the window's message.
+        const QStringList volume{"--k=1.4",       "--hole=1",         "--volume=-10",
+                                 "--pressure=10", "--temperature=30", "--molecular-weight=28"};
+        const Run v = runCli(QStringList{"vessel"} + volume);
+        const Run k = runCli(QStringList{"results"} + volume + QStringList{"--elapsed=1"});
+        const QByteArray message = v.out.trimmed().split(',').last();
+        QVERIFY(v.out.contains(",refused,"));
         QVERIFY(message.size() > 10);
         QVERIFY2(k.out.contains(message), k.out.constData());
         // A bad header is a usage error (a column of the user's own, such as colour, is not:
@@ -288,6 +292,118 @@ private slots:
         QVERIFY(r.out.contains("\"status\":\"ok\""));
         QVERIFY(r.out.contains("\"fixed_model_status\":\"ok\""));
         QVERIFY(r.out.contains("\"message\":null"));
+    }
+
+    // The hole size finds, typed back in inches into vessel --hole with the same target:
+    // the target is reached at the target time within the root search's tolerance.
+    void sizedHoleTypedBack_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("ideal gas, default target") << QStringList{};
+        QTest::newRow("nitrogen, 4 bar in 600 s")
+            << QStringList{"--gas=nitrogen", "--target-pressure=4", "--target-time=600"};
+    }
+    void sizedHoleTypedBack() {
+        QFETCH(QStringList, options);
+        const QStringList gas{"--k=1.4", "--volume=10", "--pressure=10", "--temperature=30",
+                              "--molecular-weight=28"};
+        const Run size = runCli(QStringList{"size"} + gas + options);
+        QCOMPARE(size.code, 0);
+        const auto found = rows(size.out);
+        QCOMPARE(found[0]["status"], QString("ok"));
+        const double holeIn = found[0]["hole_mm"].toDouble() / 25.4;
+        const double targetTime = found[0]["target_time_s"].toDouble();
+        const QString target = "--target-pressure=" + found[0]["target_pressure_bar_abs"];
+        const Run run = runCli(QStringList{"vessel"} + gas + options.filter("--gas") +
+                               QStringList{"--hole=" + QString::number(holeIn, 'g', 17), target});
+        QCOMPARE(run.code, 0);
+        const double reached = rows(run.out)[0]["time_to_target_s"].toDouble();
+        QVERIFY2(std::fabs(reached / targetTime - 1) < 2e-7,
+                 qPrintable(QString::number(reached / targetTime - 1)));
+    }
+
+    // Inputs the vessel model must answer soundly or refuse clearly: the floor of the ideal
+    // gas, a k out of the vessel model's range in both commands, an end time long past the
+    // moment the vessel reaches the back pressure, a run that ends while still choked.
+    void soundResultOrClearMessage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("chokedUntil"); // "empty", "number" or "" (not looked at)
+        const QStringList cold{"--k=1.4", "--hole=0.5", "--volume=1", "--pressure=100",
+                               "--molecular-weight=28"};
+        const QStringList n2{"--k=1.4",       "--hole=0.25",      "--volume=1",
+                             "--pressure=10", "--temperature=20", "--molecular-weight=28"};
+        const QString floor = "below 50 K an ideal gas of k and molecular weight stands for no "
+                              "real gas";
+        const QString kRange = "the ratio of the specific heats (k) must be greater than 1 and at "
+                               "most 2; it is 1";
+        QTest::newRow("-260 degC")
+            << QStringList{"vessel"} + cold + QStringList{"--temperature=-260"} << "refused"
+            << floor << "";
+        QTest::newRow("-273.3 degC")
+            << QStringList{"vessel"} + cold + QStringList{"--temperature=-273.3"} << "refused"
+            << floor << "";
+        QTest::newRow("-200 degC cools to the floor")
+            << QStringList{"vessel"} + cold + QStringList{"--temperature=-200"} << "failed"
+            << "falls to 50 K"
+            << "";
+        QTest::newRow("vessel -k 1.0") << QStringList{"vessel",
+                                                      "--k=1.0",
+                                                      "--hole=1",
+                                                      "--volume=10",
+                                                      "--pressure=10",
+                                                      "--temperature=30",
+                                                      "--molecular-weight=28"}
+                                       << "refused" << kRange << "";
+        QTest::newRow("size -k 1.0")
+            << QStringList{"size",          "--k=1.0",          "--volume=10",
+                           "--pressure=10", "--temperature=30", "--molecular-weight=28"}
+            << "refused" << kRange << "";
+        for (const char* end : {"10000", "100000", "1000000000"})
+            QTest::newRow(qPrintable(QString("end time %1 s").arg(end)))
+                << QStringList{"vessel"} + n2 + QStringList{QString("--end-time=") + end} << "ok"
+                << ""
+                << "number";
+        QTest::newRow("still choked at the end time")
+            << QStringList{"vessel"} + n2 + QStringList{"--end-time=10"} << "ok"
+            << "the flow is still choked at 10 s, where the run ends"
+            << "empty";
+        QTest::newRow("two-phase stop while choked") << QStringList{"vessel",
+                                                                    "--k=1.4",
+                                                                    "--hole=1",
+                                                                    "--volume=10",
+                                                                    "--pressure=10",
+                                                                    "--temperature=30",
+                                                                    "--molecular-weight=28",
+                                                                    "--gas=propane"}
+                                                     << "two-phase"
+                                                     << "the flow is still choked at"
+                                                     << "empty";
+    }
+    void soundResultOrClearMessage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        QFETCH(QString, chokedUntil);
+        const Run r = runCli(arguments);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].contains("," + status.toUtf8() + ","), lines[1].constData());
+        QVERIFY2(message.isEmpty() ? lines[1].endsWith(",") : lines[1].contains(message.toUtf8()),
+                 lines[1].constData());
+        QVERIFY(!lines[1].contains("heat exchange of the wall"));
+        QVERIFY(!lines[1].contains("nan"));
+        if (!chokedUntil.isEmpty()) {
+            const auto t = rows(r.out);
+            QCOMPARE(t[0]["choked_until_s"].isEmpty(), chokedUntil == "empty");
+        }
+        QCOMPARE(r.code, status == "ok" ? 0 : 1);
+        // The same in JSON: null where the CSV cell is empty, the message as in the CSV.
+        const Run j = runCli(arguments + QStringList{"--format=json"});
+        if (chokedUntil == "empty")
+            QVERIFY2(j.out.contains("\"choked_until_s\":null"), j.out.constData());
+        if (!message.isEmpty())
+            QVERIFY2(j.out.contains(message.toUtf8()), j.out.constData());
     }
 
     void validatePrintsTheAgreement() {

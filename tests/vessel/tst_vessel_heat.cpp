@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(r.input, std::string("inside-diameter"));
     }
 
-    // Viscosity and thermal conductivity (Chung et al.) of the dilute gases against the
+    // Viscosity and thermal conductivity of the dilute gases against the
     // tables of the CRC Handbook of Chemistry and Physics, "Thermophysical properties of
     // fluids" (from Younglove, J. Phys. Chem. Ref. Data 11 (1982) Suppl. 1): nitrogen at 1 bar,
     // 300 K, 18.0 uPa s and 25.8 mW/(m K); at 200 K, 12.9 uPa s and 18.4 mW/(m K). Within 5 %.

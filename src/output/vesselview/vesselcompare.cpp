@@ -174,10 +174,10 @@ HoleFigures sizeHoles(const ComparisonRequest& request) {
     return h;
 }
 
-FormRun::FormRun(const CALCSTATE& fixed, vessel::OptionTexts texts,
+FormRun::FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::OptionTexts texts,
                  std::string_view decimalSeparator)
     : texts_(std::move(texts)) {
-    VesselForm form = readVesselForm(vessel::caseFromRecord(fixed), texts_, decimalSeparator);
+    VesselForm form = readVesselForm(vessel::caseFromTypedExactly(typed), texts_, decimalSeparator);
     errors_ = std::move(form.errors);
     if (form.vesselCase) {
         request_ = ComparisonRequest{fixed, *form.vesselCase, form.sizing, form.mdmt};

@@ -98,7 +98,9 @@ void applySizing(Comparison& c, const HoleFigures& h);
 // window hands over the texts and lays out what comes back; a copy runs on any thread.
 class FormRun {
 public:
-    FormRun(const CALCSTATE& fixed, vessel::OptionTexts texts,
+    // The fixed model runs from its record; the vessel model from the typed texts converted
+    // exactly (caseFromTypedExactly).
+    FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::OptionTexts texts,
             std::string_view decimalSeparator = ".");
 
     // The texts as given, for the picture's heading.

@@ -66,7 +66,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     // The first run, on the form as it was saved, while the rest of the window is made.
     QFuture<Comparison> first;
     firstTexts_ = inputs_->texts();
-    const FormRun form(fixed, firstTexts_, decimalSeparator());
+    const FormRun form(fixed, typed, firstTexts_, decimalSeparator());
     if (form.accepted())
         first = QtConcurrent::run([form] { return form.compare(); });
     inputsArea_ = new QScrollArea(this);
@@ -204,7 +204,7 @@ void VesselWindow::formChanged() {
         return;
     // The texts go to the view once: it reads them onto the main window's case and, when the
     // run starts, runs both models for them.
-    FormRun form(fixed_, inputs_->texts(), decimalSeparator());
+    FormRun form(fixed_, typed_, inputs_->texts(), decimalSeparator());
     inputs_->showErrors(form.errors());
     if (!form.accepted()) {
         form_.reset();
@@ -348,7 +348,9 @@ void VesselWindow::draw(const Comparison& c) {
     else if (!v.chokedToEnd)
         key += "Shaded: the vessel model's flow is no longer choked, from " + n(v.chokedUntil) +
                " min. ";
-    key += "Dots: the lowest gas and wall temperatures.";
+    key += "Dots: the lowest gas and wall temperatures. The vessel model starts from the typed "
+           "values exactly, the fixed model from its own conversions (0 degC as 492 degR, pi as "
+           "22/7).";
     if (c.mdmt)
         key += " Dash-dot blue line: the minimum design metal temperature.";
     subheading()->setText(key);

@@ -40,8 +40,9 @@ vessel::OptionTexts defaults() {
     return t;
 }
 
-ComparisonRequest requestFor(const vessel::OptionTexts& texts) {
-    const VesselForm form = readVesselForm(exampleCase(), texts);
+ComparisonRequest requestFor(const vessel::OptionTexts& texts,
+                             const vessel::VesselCase& base = exampleCase()) {
+    const VesselForm form = readVesselForm(base, texts);
     if (!form.vesselCase)
         throw std::runtime_error("refused: " + form.errors.front().message);
     return ComparisonRequest{example(), *form.vesselCase, form.sizing, form.mdmt};
@@ -263,12 +264,14 @@ private slots:
         point["wall-thickness"] = "12.5";
         point["mdmt"] = "-28.5";
         point["end-pressure"] = "1.5";
-        const FormRun run(example(), regional, ",");
+        const FormRun run(example(), test::exampleInputs(), regional, ",");
         QVERIFY(run.accepted());
         QVERIFY(run.errors().empty());
         QVERIFY(run.texts() == regional);
         const Comparison got = run.compare();
-        const Comparison want = compareModels(requestFor(point));
+        // The window's vessel model starts from the typed texts, exactly.
+        const Comparison want =
+            compareModels(requestFor(point, vessel::caseFromTypedExactly(test::exampleInputs())));
         QCOMPARE(got.status, vessel::VesselStatus::Ok);
         QVERIFY(!got.sized);
         QCOMPARE(got.mdmt, std::optional<double>(-28.5));
@@ -285,7 +288,7 @@ private slots:
 
         vessel::OptionTexts refused = defaults();
         refused["wall-thickness"] = "-2";
-        const FormRun none(example(), refused);
+        const FormRun none(example(), test::exampleInputs(), refused);
         QVERIFY(!none.accepted());
         QCOMPARE(none.errors().size(), std::size_t(1));
         QCOMPARE(none.errors().front().option, std::string("wall-thickness"));

@@ -54,7 +54,7 @@ namespace {
 
 // The vessel model's own run for the worked example with the form's texts.
 vessel::VesselResult coreRun(const TypedInputs& typed, const vessel::OptionTexts& texts) {
-    const VesselForm form = readVesselForm(vessel::caseFromTyped(typed), texts);
+    const VesselForm form = readVesselForm(vessel::caseFromTypedExactly(typed), texts);
     if (!form.vesselCase)
         throw std::runtime_error("refused: " + form.errors.front().message);
     return vessel::runVessel(*form.vesselCase);
