@@ -73,7 +73,7 @@ std::string shortest(double x) {
 
 } // namespace
 
-Comparison compareModels(const ComparisonRequest& request) {
+Comparison compareModels(const ComparisonRequest& request, std::stop_token stop) {
     Comparison c;
     const CALCSTATE& s = request.fixed;
     c.fixedState = s;
@@ -107,10 +107,12 @@ Comparison compareModels(const ComparisonRequest& request) {
     f.massReleased = c.fixed.front().gasLeft - c.fixed.back().gasLeft;
 
     // The vessel model.
-    const vessel::VesselResult r = vessel::runVessel(request.vesselCase);
+    const vessel::VesselResult r = vessel::runVessel(request.vesselCase, stop);
     c.status = r.status;
     c.message = r.message;
     c.input = r.input;
+    if (r.status == vessel::VesselStatus::Cancelled)
+        return c;
     c.rhsEvaluations = r.rhsEvaluations;
     c.vessel.reserve(r.series.size());
     for (const vessel::Sample& sample : r.series)
@@ -153,13 +155,18 @@ Comparison compareModels(const ComparisonRequest& request) {
     c.endMinutes = std::max(tEnd / 60, c.vessel.empty() ? 0.0 : c.vessel.back().minutes);
 
     if (request.withSizing && r.status == vessel::VesselStatus::Ok)
-        applySizing(c, sizeHoles(request));
+        applySizing(c, sizeHoles(request, stop));
     return c;
 }
 
-HoleFigures sizeHoles(const ComparisonRequest& request) {
-    const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing);
+HoleFigures sizeHoles(const ComparisonRequest& request, std::stop_token stop) {
+    const vessel::SizingResult size = vessel::sizeHole(request.vesselCase, request.sizing, stop);
     HoleFigures h;
+    if (size.vessel.status == vessel::VesselStatus::Cancelled ||
+        size.fixedLaw.status == vessel::VesselStatus::Cancelled) {
+        h.cancelled = true;
+        return h;
+    }
     h.targetPressure = size.targetPressure / BAR;
     h.targetMinutes = size.targetTime / 60;
     const auto take = [](const vessel::HoleSize& from, std::optional<double>& hole,
@@ -185,9 +192,9 @@ FormRun::FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::Optio
     }
 }
 
-Comparison FormRun::compare() const {
+Comparison FormRun::compare(std::stop_token stop) const {
     if (request_)
-        return compareModels(*request_);
+        return compareModels(*request_, stop);
     Comparison refused;
     refused.status = vessel::VesselStatus::Refused;
     if (!errors_.empty()) {
@@ -197,8 +204,8 @@ Comparison FormRun::compare() const {
     return refused;
 }
 
-HoleFigures FormRun::sizeHoles() const {
-    return request_ ? zephran::sizeHoles(*request_) : HoleFigures{};
+HoleFigures FormRun::sizeHoles(std::stop_token stop) const {
+    return request_ ? zephran::sizeHoles(*request_, stop) : HoleFigures{};
 }
 
 void applySizing(Comparison& c, const HoleFigures& h) {

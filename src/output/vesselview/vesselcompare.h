@@ -18,6 +18,7 @@
 #include "vessel/sizing.h"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,10 @@ struct Comparison {
 };
 
 // Both models for the case. The vessel model's failure (refused, two-phase, failed) is its
-// status and message; the fixed model's figures are there in any case.
-Comparison compareModels(const ComparisonRequest& request);
+// status and message; the fixed model's figures are there in any case. Once `stop` is
+// requested the vessel model's run ends at its next step with the status Cancelled (the
+// comparison is then of no use: its caller drops it).
+Comparison compareModels(const ComparisonRequest& request, std::stop_token stop = {});
 
 // The hole that meets the sizing target in each model: several runs of the vessel model
 // (root-finding) and the fixed model's closed form. compareModels finds them too, unless told
@@ -88,8 +91,10 @@ struct HoleFigures {
     double targetPressure = 0, targetMinutes = 0; // bar abs, min
     std::optional<double> vessel, fixed;          // mm
     std::string vesselMessage, fixedMessage;      // why there is none
+    bool cancelled = false;                       // stopped at its caller's request: no figures
 };
-HoleFigures sizeHoles(const ComparisonRequest& request);
+// Once `stop` is requested the search ends at its next step, cancelled.
+HoleFigures sizeHoles(const ComparisonRequest& request, std::stop_token stop = {});
 void applySizing(Comparison& c, const HoleFigures& h);
 
 // The VESSEL MODEL window's form, from its texts to both models in one pass: the texts (by
@@ -111,10 +116,10 @@ public:
     bool accepted() const { return request_.has_value(); }
 
     // Both models for the form (accepted), without the holes that meet the sizing target: a
-    // window finds them after it has drawn the curves.
-    Comparison compare() const;
-    // Those holes.
-    HoleFigures sizeHoles() const;
+    // window finds them after it has drawn the curves. `stop` as for compareModels.
+    Comparison compare(std::stop_token stop = {}) const;
+    // Those holes; `stop` as for sizeHoles.
+    HoleFigures sizeHoles(std::stop_token stop = {}) const;
 
 private:
     vessel::OptionTexts texts_;

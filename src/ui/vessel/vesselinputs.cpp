@@ -11,6 +11,8 @@
 #include "vessel/options.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +21,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zephran::ui {
 
@@ -31,9 +36,21 @@ QColor warningColour(const QPalette& palette) {
                                                              : QColor(190, 30, 30);
 }
 
+QString vesselSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ZEPHRAN/VESSELMODEL.conf");
+}
+
 namespace {
 
-QSettings settings() { return QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")); }
+// That one file and no other (no organisation-wide or system-wide files to fall back on).
+QSettings settings() { return QSettings(vesselSettingsFile(), QSettings::IniFormat); }
+
+// The longest gas name a stored mixture may hold: longer than any of the table, and short
+// enough that its row of the table stays within the form.
+constexpr qsizetype GASNAMEMOST = 40;
+// A fraction's field takes this many characters.
+constexpr int FRACTIONMOST = 40;
 
 const zephran::VesselFormField& formField(const char* option) {
     return *zephran::vesselFormField(option);
@@ -80,6 +97,8 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
     // the saved values and the reading of the form take it as they take every other field.
     auto* mixtureText = new QLineEdit(this);
     mixtureText->setObjectName("gas");
+    // As long as the table's longest text: its most rows of the longest names and fractions.
+    mixtureText->setMaxLength(MixtureTable::MOSTROWS * (GASNAMEMOST + 1 + FRACTIONMOST + 1));
     mixtureText->hide();
     lines_.insert("gas", mixtureText);
     connect(mixture_, &MixtureTable::changed, this, [this, mixtureText] {
@@ -180,7 +199,27 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
     resetRow->addStretch(1);
     resetRow->addWidget(reset_);
     column->addLayout(resetRow);
+    // Above the form, only while the settings file cannot be read or written: why, where it is
+    // seen at once and in the way of nothing. It takes the width the form has, so that a long
+    // folder name does not widen the form.
+    settingsMessage_ = new WrappedLabel(this);
+    settingsMessage_->setObjectName("settingsMessage");
+    settingsMessage_->setWordWrap(true);
+    settingsMessage_->setTextFormat(Qt::PlainText);
+    settingsMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settingsMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setColour(settingsMessage_, QPalette::WindowText, warningColour(palette()));
+    settingsMessage_->hide();
+    column->insertWidget(0, settingsMessage_);
     column->addStretch(1);
+
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(SAVE_MS);
+    connect(&saveTimer_, &QTimer::timeout, this, &VesselInputs::save);
+    connect(this, &VesselInputs::changed, this, [this] {
+        if (!loading_)
+            saveTimer_.start();
+    });
 
     for (QComboBox* c : choices_)
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
@@ -196,6 +235,7 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
 
     reset();
     load();
+    saveTimer_.stop(); // nothing changed yet
 }
 
 QLineEdit* VesselInputs::addLine(QFormLayout* form, const char* option, const QString& caption,
@@ -345,22 +385,100 @@ void VesselInputs::reset() {
     emit changed();
 }
 
-void VesselInputs::save() const {
+// Whether the settings file can be read: absent, or a regular file (or a link to one) of at
+// most SETTINGSMOST bytes. Anything else in its place, a FIFO above all (opened to read, it
+// would wait for a writer for ever) or a device, is neither opened nor written over, and the
+// form says so.
+bool VesselInputs::settingsFileUsable() {
+    const QFileInfo file(vesselSettingsFile());
+    if (!settingsUsable_)
+        return false;
+    if (!file.exists())
+        return true;
+    const QString path = QDir::toNativeSeparators(file.filePath());
+    if (!file.isFile())
+        showSettingsMessage(
+            QString("Settings not read, and nothing is saved: %1 is not a regular file.")
+                .arg(path));
+    else if (file.size() > SETTINGSMOST)
+        showSettingsMessage(
+            QString("Settings not read, and nothing is saved: %1 is larger than %2 KiB.")
+                .arg(path)
+                .arg(SETTINGSMOST / 1024));
+    else
+        return true;
+    settingsUsable_ = false;
+    return false;
+}
+
+void VesselInputs::showSettingsMessage(const QString& text) {
+    if (settingsMessage_->text() != text)
+        settingsMessage_->setText(text);
+    if (settingsMessage_->isHidden() == !text.isEmpty())
+        settingsMessage_->setVisible(!text.isEmpty());
+}
+
+QString VesselInputs::settingsMessage() const {
+    return settingsMessage_->isHidden() ? QString() : settingsMessage_->text();
+}
+
+// Saved a moment after each change and at the close; a save that fails says so above the form
+// (a line of its own, not a dialog) and says nothing more once a save succeeds.
+bool VesselInputs::save() {
+    saveTimer_.stop();
+    if (!settingsFileUsable())
+        return false;
     QSettings s = settings();
     for (auto it = lines_.begin(); it != lines_.end(); ++it)
         s.setValue("lines/" + it.key(), it.value()->text());
     for (auto it = choices_.begin(); it != choices_.end(); ++it)
         s.setValue("choices/" + it.key(), it.value()->currentData().toString());
+    s.sync();
+    if (s.status() == QSettings::NoError) {
+        showSettingsMessage({});
+        return true;
+    }
+    const QFileInfo file(vesselSettingsFile());
+    const QString why =
+        file.exists() && !file.isWritable()
+            ? QString("%1 is read-only").arg(QDir::toNativeSeparators(file.filePath()))
+            : QString("%1 cannot be written there, or the disk is full")
+                  .arg(QDir::toNativeSeparators(file.filePath()));
+    showSettingsMessage("The form's values are not saved: " + why + ".");
+    return false;
 }
 
 void VesselInputs::load() {
+    if (!settingsFileUsable())
+        return;
     const QSettings s = settings();
     loading_ = true;
+    // A stored value longer than its field takes (or, for a mixture, with more rows or longer
+    // names than the table takes) is left out, not cut: a cut number would be another number.
+    QStringList leftOut;
     for (auto it = lines_.begin(); it != lines_.end(); ++it) {
         const QVariant v = s.value("lines/" + it.key());
-        if (v.isValid())
-            it.value()->setText(v.toString());
+        if (!v.isValid())
+            continue;
+        const QString text = v.toString();
+        bool fits = text.size() <= it.value()->maxLength();
+        if (fits && it.key() == "gas") {
+            const std::vector<MixtureRow> rows = mixtureRows(toUtf8(text));
+            fits = rows.size() <= static_cast<std::size_t>(MixtureTable::MOSTROWS) &&
+                   std::all_of(rows.begin(), rows.end(), [](const MixtureRow& r) {
+                       return fromUtf8(r.name).size() <= GASNAMEMOST &&
+                              fromUtf8(r.fraction).size() <= FRACTIONMOST;
+                   });
+        }
+        if (fits)
+            it.value()->setText(text);
+        else
+            leftOut << QString::fromLatin1(formField(toUtf8(it.key()).c_str()).label);
     }
+    if (!leftOut.isEmpty())
+        showSettingsMessage(QString("Saved values too long for their fields were left out: %1. "
+                                    "The form holds the defaults there.")
+                                .arg(leftOut.join(", ")));
     for (auto it = choices_.begin(); it != choices_.end(); ++it) {
         const QVariant v = s.value("choices/" + it.key());
         if (v.isValid())

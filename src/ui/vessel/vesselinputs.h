@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPalette>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -25,11 +26,19 @@ class MixtureTable;
 // The colour of a refusal's message on a window of this palette.
 QColor warningColour(const QPalette& palette);
 
+// The one file the form keeps its values in: in the user's configuration folder, where
+// QSettings places the file of organisation "ZEPHRAN", application "VESSELMODEL"
+// (~/.config/ZEPHRAN/VESSELMODEL.conf).
+QString vesselSettingsFile();
+
 // The inputs panel of the VESSEL MODEL window: a form of the vessel model's inputs, each with
 // its label and unit and, under it, the message of a refused text. It holds texts only; the
 // window reads them (vesselform.h) and gives back the messages. The panel starts from the
-// values last used (QSettings: organisation "ZEPHRAN", application "VESSELMODEL"); RESET puts
-// back the defaults.
+// values last used (vesselSettingsFile); RESET puts back the defaults. The file is read only
+// when it is a regular file (or a link to one) of at most SETTINGSMOST bytes, and a stored
+// value only when its field takes that many characters; what is left out, and a save that
+// fails, is said above the form until a save succeeds. The values are saved a moment after each
+// change and when the window closes.
 class VesselInputs : public QWidget {
     Q_OBJECT
 public:
@@ -48,8 +57,17 @@ public:
     // nullptr when the form has none.
     QWidget* field(const QString& option) const;
 
-    void reset();      // RESET: the defaults of every field
-    void save() const; // the current values into the settings
+    void reset(); // RESET: the defaults of every field
+    // The current values into the settings file; false, with the reason shown, when they
+    // could not be saved.
+    bool save();
+    // What is said about the settings file above the form; empty when all is well.
+    QString settingsMessage() const;
+
+    // The largest settings file read, bytes: some hundred times what the form writes.
+    static constexpr qint64 SETTINGSMOST = 64 * 1024;
+    // Quiet time after the last change before the values are saved.
+    static constexpr int SAVE_MS = 1000;
 
 signals:
     void changed(); // any field changed, by the user or by RESET
@@ -62,6 +80,8 @@ private:
     void addMessage(QFormLayout* form, const char* option);
     void updateEnabled();
     void load();
+    bool settingsFileUsable(); // says why not
+    void showSettingsMessage(const QString& text);
     void setChoice(QComboBox* box, const QString& data);
 
     QMap<QString, QLineEdit*> lines_;
@@ -75,6 +95,9 @@ private:
     QComboBox* material_ = nullptr;
     QComboBox* insideFrom_ = nullptr;
     QPushButton* reset_ = nullptr;
+    QLabel* settingsMessage_ = nullptr;
+    QTimer saveTimer_;
+    bool settingsUsable_ = true; // false once the file was found not to be a regular file
     bool loading_ = false;
 };
 

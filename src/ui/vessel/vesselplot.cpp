@@ -46,6 +46,7 @@ VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, H
     staleLabel_->setBrush(QColor(170, 40, 40));
     staleLabel_->setZValue(30);
     staleLabel_->hide();
+    showLegendEntries();
 }
 
 void VesselPlot::setContent(const Content& content) {
@@ -140,16 +141,7 @@ void VesselPlot::setContent(const Content& content) {
         limit->clear();
         limit->hide();
     }
-    // The legend names the curves and the limit line; the shaded region is named in the
-    // picture's key, and each marked point carries its own label. The series of those two have
-    // no names: their entries are hidden, and the legend would still lay a name out.
-    for (QLegendMarker* m : plotChart()->legend()->markers()) {
-        const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
-        m->setVisible(curve != lines_.end()
-                          ? traces_[static_cast<std::size_t>(curve - lines_.begin())]->isVisible()
-                          : m->series()->isVisible() && m->series() != shade() &&
-                                m->series()->type() != QAbstractSeries::SeriesTypeScatter);
-    }
+    showLegendEntries();
     while (markLabels_.size() < content.marks.size()) {
         auto* label = new QGraphicsSimpleTextItem(plotChart());
         label->setFont(plotFont(7.5, true));
@@ -166,6 +158,21 @@ void VesselPlot::setContent(const Content& content) {
     }
     clearCursor();
     placeItems();
+}
+
+void VesselPlot::showLegendEntries() {
+    // The legend names the curves and the limit line; the shaded region is named in the
+    // picture's key, and each marked point carries its own label. The series of those two have
+    // no names: their entries are hidden, and the legend would still lay a name out. So is
+    // every entry of a series without a name, such as those of a plot with nothing drawn yet.
+    for (QLegendMarker* m : plotChart()->legend()->markers()) {
+        const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
+        m->setVisible(!m->series()->name().isEmpty() &&
+                      (curve != lines_.end()
+                           ? traces_[static_cast<std::size_t>(curve - lines_.begin())]->isVisible()
+                           : m->series()->isVisible() && m->series() != shade() &&
+                                 m->series()->type() != QAbstractSeries::SeriesTypeScatter));
+    }
 }
 
 void VesselPlot::setOutOfDate(bool outOfDate) {

@@ -70,6 +70,8 @@ protected:
     void hovered(double minutes, const QPoint& global) override;
 
 private:
+    void showLegendEntries();
+
     Hovered hovered_;
     Content content_;
     bool outOfDate_ = false;

@@ -34,6 +34,17 @@ const QColor RATE = lookOf(Quantity::Rate).colour;
 
 QFont pictureFont(double points, bool bold = false) { return plotFont(points, bold); }
 
+// A figure of the readout greyed while it is out of date, as the plots' curves are; else in the
+// palette it inherits.
+void greyFigure(QLabel* figure, bool grey) {
+    if (figure->testAttribute(Qt::WA_SetPalette) == grey)
+        return;
+    QPalette greyed;
+    if (grey)
+        greyed.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    figure->setPalette(greyed);
+}
+
 // At most about this many samples of a series a curve: more than a plot has pixels across at the
 // window's size, and a redraw lays out and paints every point.
 constexpr std::size_t PLOTTEDSAMPLES = 250;
@@ -98,6 +109,14 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutColumn->setContentsMargins(0, 4, 0, 0);
     readoutColumn->setSpacing(2);
     readoutColumn->addWidget(readoutTitle("THE TWO MODELS IN FIGURES", readout_));
+    // Shown with the plots' OUT OF DATE, the figures greyed as their curves are.
+    readoutStale_ = new WrappedLabel("OUT OF DATE: the inputs have changed", readout_);
+    readoutStale_->setObjectName("readoutOutOfDate");
+    readoutStale_->setFont(pictureFont(8.5, true));
+    readoutStale_->setWordWrap(true);
+    setColour(readoutStale_, QPalette::WindowText, QColor(170, 40, 40));
+    readoutStale_->hide();
+    readoutColumn->addWidget(readoutStale_);
     readoutGrid_ = new QGridLayout;
     readoutGrid_->setHorizontalSpacing(8);
     readoutGrid_->setVerticalSpacing(1);
@@ -164,8 +183,10 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
 
 VesselWindow::~VesselWindow() {
     debounce_.stop();
-    watcher_.waitForFinished();
-    sizingWatcher_.waitForFinished();
+    // Nothing waits for the jobs: each holds copies of its form and its stop token, so that it
+    // ends at its next step and its result, which no watcher takes any more, is dropped.
+    runStop_.request_stop();
+    sizingStop_.request_stop();
     inputs_->save();
 }
 
@@ -204,6 +225,9 @@ void VesselWindow::formChanged() {
         return;
     // The texts go to the view once: it reads them onto the main window's case and, when the
     // run starts, runs both models for them.
+    // Whatever runs is for the form as it was: it stops at its next step.
+    runStop_.request_stop();
+    sizingStop_.request_stop();
     FormRun form(fixed_, typed_, inputs_->texts(), decimalSeparator());
     inputs_->showErrors(form.errors());
     if (!form.accepted()) {
@@ -220,24 +244,31 @@ void VesselWindow::startRun() {
     if (!form_)
         return;
     if (running_) {
+        runStop_.request_stop();
         queued_ = true;
         return;
     }
     // The holes are found after the curves are drawn (startSizing).
     runningForm_ = form_;
     running_ = true;
+    runStop_ = std::stop_source();
     const FormRun run = *form_;
-    watcher_.setFuture(QtConcurrent::run([run] { return run.compare(); }));
+    watcher_.setFuture(
+        QtConcurrent::run([run, stop = runStop_.get_token()] { return run.compare(stop); }));
 }
 
 void VesselWindow::runDone() {
     running_ = false;
-    take(watcher_.result());
+    const Comparison c = watcher_.result();
+    const bool cancelled = c.status == vessel::VesselStatus::Cancelled;
+    if (!cancelled)
+        take(c);
     if (queued_) {
         queued_ = false;
         startRun();
     }
-    emit runFinished();
+    if (!cancelled)
+        emit runFinished();
 }
 
 void VesselWindow::take(const Comparison& c) {
@@ -262,6 +293,15 @@ void VesselWindow::markOutOfDate(const QString& message) {
     outOfDate_ = hasPlot_;
     for (VesselPlot* p : plots_)
         p->setOutOfDate(hasPlot_);
+    setFiguresOutOfDate(hasPlot_);
+}
+
+void VesselWindow::setFiguresOutOfDate(bool outOfDate) {
+    if (readoutStale_->isHidden() == outOfDate)
+        readoutStale_->setVisible(outOfDate);
+    for (const ReadoutRow& r : readoutLines_)
+        for (QLabel* value : {r.fixed, r.vessel})
+            greyFigure(value, outOfDate);
 }
 
 QString VesselWindow::runMessage() const { return message_->isVisible() ? message_->text() : ""; }
@@ -271,22 +311,31 @@ bool VesselWindow::isPlotPending() const { return debounce_.isActive() || runnin
 bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
 
 void VesselWindow::startSizing() {
-    if (!plottedForm_ || sizing_)
-        return; // a sizing under way: sizingDone starts the newest plot's
+    if (!plottedForm_)
+        return;
+    if (sizing_) {
+        // Of an older picture: it stops at its next step, and sizingDone starts the newest
+        // picture's.
+        if (sizingFor_ != plotNumber_)
+            sizingStop_.request_stop();
+        return;
+    }
     sizing_ = true;
     sizingFor_ = plotNumber_;
+    sizingStop_ = std::stop_source();
     const FormRun run = *plottedForm_;
-    sizingWatcher_.setFuture(QtConcurrent::run([run] { return run.sizeHoles(); }));
+    sizingWatcher_.setFuture(
+        QtConcurrent::run([run, stop = sizingStop_.get_token()] { return run.sizeHoles(stop); }));
 }
 
 void VesselWindow::sizingDone() {
     sizing_ = false;
     const HoleFigures holes = sizingWatcher_.result();
-    if (sizingFor_ == plotNumber_) {
+    if (sizingFor_ != plotNumber_) {
+        startSizing(); // the picture changed meanwhile: its own holes
+    } else if (!holes.cancelled) {
         applySizing(plotted_, holes);
         fillReadout(plotted_);
-    } else {
-        startSizing(); // the picture changed meanwhile: its own holes
     }
 }
 
@@ -340,6 +389,7 @@ void VesselWindow::draw(const Comparison& c) {
         plots_[i]->setOutOfDate(false);
     }
     alignPlots();
+    setFiguresOutOfDate(false);
 
     heading()->setText(fromUtf8(comparisonHeading(typed_, plottedForm_->texts())));
     QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
@@ -397,6 +447,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
                 (*value)->setWordWrap(true);
                 (*value)->setTextFormat(Qt::PlainText);
                 (*value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                greyFigure(*value, !readoutStale_->isHidden());
                 readoutGrid_->addWidget(*value, at, column++);
             }
             readoutLines_.push_back(r);
@@ -458,6 +509,10 @@ double VesselWindow::sampleMinutes(std::size_t sample) const {
 }
 
 void VesselWindow::closeEvent(QCloseEvent* event) {
+    // A closed window wants no more figures.
+    debounce_.stop();
+    runStop_.request_stop();
+    sizingStop_.request_stop();
     inputs_->save();
     FormWindow::closeEvent(event);
 }

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 class QGridLayout;
@@ -31,7 +32,9 @@ class VesselPlot;
 // debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
 // marked out of date. The window hands the form's texts to the view once (FormRun,
 // vesselcompare.h), which reads them into the case and runs both models; every number comes
-// from there, and the window lays them out.
+// from there, and the window lays them out. A run or sizing whose form has changed since, or
+// whose window has closed, is asked to stop (each job has a stop source of its own); closing
+// never waits for one, and a job that ends after its window is gone touches nothing of it.
 class VesselWindow : public CurvesWindow {
     Q_OBJECT
 public:
@@ -87,6 +90,7 @@ private:
     void draw(const Comparison& c);
     void fillReadout(const Comparison& c);
     void markOutOfDate(const QString& message);
+    void setFiguresOutOfDate(bool outOfDate);            // the readout's, with the plots
     const std::vector<ModelPoint>& cursorSeries() const; // the series the keys step through
     // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
     void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
@@ -111,6 +115,8 @@ private:
     vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
     QFutureWatcher<HoleFigures> sizingWatcher_;
     int sizingFor_ = -1;
+    std::stop_source runStop_;    // of the run under way
+    std::stop_source sizingStop_; // of the sizing under way
 
     VesselInputs* inputs_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
@@ -125,6 +131,7 @@ private:
         bool shown = false;
     };
     std::vector<ReadoutRow> readoutLines_;
+    QLabel* readoutStale_ = nullptr; // the readout's OUT OF DATE
     QLabel* message_ = nullptr;
 };
 

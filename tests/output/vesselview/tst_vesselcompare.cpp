@@ -22,7 +22,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <stop_token>
+#include <thread>
 
 using namespace zephran;
 
@@ -296,6 +299,47 @@ private slots:
         QCOMPARE(c.status, vessel::VesselStatus::Refused);
         QCOMPARE(c.input, std::string("wall-thickness"));
         QVERIFY(c.vessel.empty());
+    }
+
+    // The window's jobs stop when asked: a stop asked before the run or the sizing starts, or
+    // while a long sizing runs (a wall of 3E-6 mm: some hundred runs), ends it cancelled with
+    // no figures.
+    void formRunStopsWhenAsked_data() {
+        QTest::addColumn<bool>("sizing");
+        QTest::addColumn<QString>("wall");
+        QTest::addColumn<bool>("meanwhile"); // asked while it runs, not before
+        QTest::newRow("the run, asked before") << false << "10" << false;
+        QTest::newRow("the sizing, asked before") << true << "10" << false;
+        QTest::newRow("a long sizing, asked while it runs") << true << "3e-6" << true;
+    }
+    void formRunStopsWhenAsked() {
+        QFETCH(bool, sizing);
+        QFETCH(QString, wall);
+        QFETCH(bool, meanwhile);
+        vessel::OptionTexts texts = defaults();
+        texts["wall-thickness"] = wall.toStdString();
+        const FormRun run(example(), test::exampleInputs(), texts);
+        QVERIFY(run.accepted());
+        std::stop_source stop;
+        std::jthread asker;
+        if (meanwhile)
+            asker = std::jthread([&stop] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                stop.request_stop();
+            });
+        else
+            stop.request_stop();
+        if (sizing) {
+            const HoleFigures h = run.sizeHoles(stop.get_token());
+            QVERIFY(h.cancelled);
+            QVERIFY(!h.vessel);
+            QVERIFY(!h.fixed);
+        } else {
+            const Comparison c = run.compare(stop.get_token());
+            QCOMPARE(c.status, vessel::VesselStatus::Cancelled);
+            QVERIFY(c.vessel.empty());
+            QVERIFY(!c.sized);
+        }
     }
 
     // An input that only the run can judge (an end pressure above the start) is the run's

@@ -10,6 +10,7 @@
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselform.h"
 #include "records.h"
+#include "ui/guiwatchdog.h"
 #include "ui/startednavigator.h"
 #include "ui/tabwalk.h"
 #include "ui/vessel/mixturetable.h"
@@ -30,11 +31,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,10 +48,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 using namespace zephran;
 using namespace zephran::ui;
@@ -126,15 +141,58 @@ private:
         return {};
     }
 
+    QString settingsFile() const { return settingsDir.filePath("ZEPHRAN/VESSELMODEL.conf"); }
+    // Whatever a test put in the settings file's place, and the settings folder made writable.
+    void removeSettingsFaults() {
+        const QString file = settingsFile();
+        const QString folder = QFileInfo(file).path();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QFileInfo f(file);
+        if (f.exists() || f.isSymLink()) {
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            if (!f.isFile())
+                QFile::remove(file);
+        }
+        if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+            QFile::remove(folder);
+    }
+    void writeSettings(const QByteArray& ini) {
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        QFile f(settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(ini), ini.size());
+    }
+    QString settingsMessage() const {
+        auto* l = vw() ? vw()->findChild<QLabel*>("settingsMessage") : nullptr;
+        return l && l->isVisible() ? l->text() : QString();
+    }
+    // Empty when every entry the legend of each plot shows names its curve or line; else the
+    // plot whose legend shows an entry without a name.
+    QString namelessLegendEntries() const {
+        for (VesselPlot* plot : vw()->findChildren<VesselPlot*>())
+            for (QLegendMarker* m : plot->chart()->legend()->markers())
+                if (m->isVisible() && m->label().isEmpty())
+                    return plot->objectName();
+        return {};
+    }
+
 private slots:
     void initTestCase() {
         installFontSubstitutes();
-        // Nothing of the user's own configuration is read or written.
+        // Nothing of the user's own configuration is read or written: the user's configuration
+        // folder is the test's, and the window's and the test's own settings both go to
+        // <folder>/ZEPHRAN/VESSELMODEL.conf.
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(settingsDir.isValid());
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QCOMPARE(vesselSettingsFile(), settingsFile());
+        QCOMPARE(QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")).fileName(),
+                 settingsFile());
     }
     void init() {
+        removeSettingsFaults();
         QSettings(QStringLiteral("ZEPHRAN"), QStringLiteral("VESSELMODEL")).clear();
         answerer = std::make_unique<ModalAnswerer>();
         nav = test::startedNavigator(journal);
@@ -145,6 +203,9 @@ private slots:
         test::endNavigator(nav);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<VesselWindow*>(w), "a vessel window was left behind");
+        removeSettingsFaults();
+        // A job of a closed window ends at its next step.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(test::WINDOW_WAIT_MS));
     }
 
     void menuItemUnderReleaseCurves() {
@@ -514,6 +575,243 @@ private slots:
                  written.reason().c_str());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("keep"));
+    }
+
+    // What runs for a form the user has typed past, or for a window closed, stops at its next
+    // step: closing returns at once, and the newest form's holes come without waiting for the
+    // old sizing (a wall of 3E-6 mm: a sizing of some hundred runs, each far longer than one of
+    // a 10 mm wall). A watchdog fails the row when the GUI thread does not answer for 10 s.
+    void stopsWorkNoLongerWanted_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("window closed while a sizing runs") << true;
+        QTest::newRow("form typed past a sizing") << false;
+    }
+    void stopsWorkNoLongerWanted() {
+        QFETCH(bool, close);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        test::typeInto(field("wall-thickness"), "3e-6");
+        // The thin wall's curves drawn, its sizing under way.
+        QVERIFY(QTest::qWaitFor([w] { return !w->isPlotPending(); }, test::WINDOW_WAIT_MS));
+        QVERIFY(w->headingText().contains("wall thickness 3e-6 mm"));
+        QVERIFY(w->isBusy());
+        const test::GuiWatchdog watchdog(std::chrono::seconds(10));
+        if (close) {
+            const QPointer<VesselWindow> closing(w);
+            QTest::keyClick(field("wall-thickness"), Qt::Key_Escape); // Esc closes the window
+            QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
+            QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), test::WINDOW_WAIT_MS); // deleted
+            QTest::qWait(200); // the event loop goes on answering
+            QVERIFY2(!watchdog.stuck(), "closing waited for the sizing");
+            // The main window takes the next command at once: the window comes again (with
+            // the thin wall saved, its sizing under way) and closes again.
+            pressCtrlShiftG();
+            QVERIFY(vw());
+            QVERIFY(test::waitExposed(vw()));
+            QCOMPARE(field("wall-thickness")->text(), QString("3e-6"));
+            QTRY_VERIFY_WITH_TIMEOUT(vw()->isBusy() && !vw()->isPlotPending(),
+                                     test::WINDOW_WAIT_MS);
+            QTest::keyClick(field("wall-thickness"), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
+            QTest::qWait(200);
+            QVERIFY(!watchdog.stuck());
+        } else {
+            test::typeInto(field("wall-thickness"), "10");
+            // Bounded only so that a sizing of the thin wall, left to its end, fails the row.
+            QVERIFY2(QTest::qWaitFor([this] { return settled(); }, 30000),
+                     "the newest form's holes waited for the old sizing");
+            QVERIFY(w->headingText().contains("wall thickness 10 mm"));
+            QVERIFY(w->plotted().sized);
+            QVERIFY(readout("vessel_hole").endsWith(" mm"));
+            QVERIFY(!watchdog.stuck());
+        }
+    }
+
+    // The settings file as the user's system may leave it: never opened where it is not a
+    // regular file (a FIFO would block for ever), nothing too large taken, and a save that
+    // fails said above the form. Each row opens the window with what the file holds and, where
+    // `change` is set, types a change and waits for its save. A watchdog that finds the GUI
+    // thread stuck for 10 s fails the row (and frees a reader of the FIFO).
+    void settingsFileFaults_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("wall"); // the wall thickness the form opens with
+        QTest::addColumn<bool>("change");  // a change typed and saved
+        QTest::addColumn<QString>("said"); // part of the message above the form
+        QTest::newRow("a FIFO") << "fifo"
+                                << "10" << true << "is not a regular file";
+        QTest::newRow("a file of 100 kB") << "large"
+                                          << "10" << false << "is larger than 64 KiB";
+        QTest::newRow("a value too long for its field")
+            << "long value"
+            << "10" << false << "left out: wall thickness";
+        QTest::newRow("a mixture too wide for the form") << "long mixture"
+                                                         << "12" << false << "left out: gas";
+        QTest::newRow("a read-only file") << "read-only"
+                                          << "12" << true << "is read-only";
+        QTest::newRow("a full disk") << "full"
+                                     << "12" << true << "or the disk is full";
+        QTest::newRow("its folder a file") << "folder"
+                                           << "10" << true << "or the disk is full";
+    }
+    void settingsFileFaults() {
+        QFETCH(QString, fault);
+        QFETCH(QString, wall);
+        QFETCH(bool, change);
+        QFETCH(QString, said);
+        const QString file = settingsFile();
+        QByteArray saved;
+        QVERIFY(QDir(QFileInfo(file).path()).removeRecursively());
+        if (fault == "fifo") {
+            QDir().mkpath(QFileInfo(file).path());
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (fault == "large") {
+            writeSettings("[lines]\nwall-thickness=12\ngas=" + QByteArray(100000, 'a') + "\n");
+        } else if (fault == "long value") {
+            writeSettings("[lines]\nwall-thickness=1" + QByteArray(1000, '0') + "\n");
+        } else if (fault == "long mixture") {
+            writeSettings("[choices]\ngasKind=mixture\n[lines]\nwall-thickness=12\ngas=" +
+                          QByteArray(30000, 'm') + ":1\n");
+        } else if (fault == "folder") {
+            QFile folder(QFileInfo(file).path());
+            QVERIFY(folder.open(QIODevice::WriteOnly));
+        } else {
+            writeSettings("[lines]\nwall-thickness=12\n");
+        }
+        if (fault == "read-only") {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+            if (access(QFile::encodeName(file).constData(), W_OK) == 0)
+                QSKIP("the file stays writable for this user (root)");
+        }
+        {
+            QFile f(file);
+            if (QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly))
+                saved = f.readAll();
+        }
+        // A writer that opens and closes the FIFO ends a read that waits on it.
+        const test::GuiWatchdog watchdog(std::chrono::seconds(10), [file] {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        VesselWindow* w = openExample();
+        QVERIFY2(!watchdog.stuck(), "the GUI thread waited on the settings file");
+        QVERIFY(w);
+        QCOMPARE(field("wall-thickness")->text(), wall);
+        // Nothing read widens the form beyond what its defaults need.
+        QVERIFY2(w->inputs()->minimumSizeHint().width() < 500,
+                 qPrintable(QString::number(w->inputs()->minimumSizeHint().width())));
+        QVERIFY(w->minimumSizeHint().width() <= 1000);
+        if (change) {
+            std::optional<test::FileSizeLimit> full;
+            if (fault == "full") {
+                full.emplace(64);
+                QVERIFY(full->ok());
+            }
+            typeField("wall-thickness", "14");
+            QTRY_VERIFY_WITH_TIMEOUT(!settingsMessage().isEmpty(), test::WINDOW_WAIT_MS);
+        }
+        QVERIFY2(settingsMessage().contains(said), qPrintable(settingsMessage()));
+        QVERIFY(settingsMessage().contains(QDir::toNativeSeparators(
+            fault == "long value" || fault == "long mixture" ? QString() : file)));
+        QVERIFY(!watchdog.stuck());
+        // What was there is left as it was.
+        if (!saved.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), saved);
+        }
+        if (fault == "fifo")
+            QVERIFY(!QFileInfo(file).isFile());
+    }
+
+    // A save that succeeds again takes the message away; the values are saved a moment after a
+    // change, before the window closes.
+    void settingsMessageGoesOnceSaved() {
+        QVERIFY(QDir(QFileInfo(settingsFile()).path()).removeRecursively());
+        QFile folder(QFileInfo(settingsFile()).path());
+        QVERIFY(folder.open(QIODevice::WriteOnly));
+        folder.close();
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        typeField("wall-thickness", "14");
+        QTRY_VERIFY_WITH_TIMEOUT(!settingsMessage().isEmpty(), test::WINDOW_WAIT_MS);
+        QVERIFY(QFile::remove(folder.fileName()));
+        typeField("wall-thickness", "15");
+        QTRY_VERIFY_WITH_TIMEOUT(settingsMessage().isEmpty(), test::WINDOW_WAIT_MS);
+        QCOMPARE(QSettings(settingsFile(), QSettings::IniFormat)
+                     .value("lines/wall-thickness")
+                     .toString(),
+                 QString("15"));
+    }
+
+    // While the plots say OUT OF DATE, so does the readout beside them, its figures greyed as
+    // the curves are; a good run takes both marks away.
+    void figuresMarkedOutOfDateWithThePlots_data() {
+        QTest::addColumn<QString>("option"); // a field typed, or the gas of the table chosen
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("a refused input") << "wall-thickness"
+                                         << "-1"
+                                         << "10";
+        QTest::newRow("a failed run") << "gasName"
+                                      << "n-butane"
+                                      << "nitrogen";
+    }
+    void figuresMarkedOutOfDateWithThePlots() {
+        QFETCH(QString, option);
+        QFETCH(QString, text);
+        QFETCH(QString, back);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        auto* stale = w->findChild<QLabel*>("readoutOutOfDate");
+        auto* figure = w->findChild<QLabel*>("vessel_peakRate");
+        QVERIFY(stale);
+        QVERIFY(figure);
+        QVERIFY(!stale->isVisible());
+        const QColor ink = figure->palette().color(QPalette::WindowText);
+        const auto set = [&](const QString& value) {
+            if (option == "gasName") {
+                QComboBox* kind = choice("gasKind");
+                kind->setCurrentIndex(kind->findData("table"));
+                QComboBox* name = choice("gasName");
+                name->setCurrentIndex(name->findData(value));
+                QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+            } else {
+                typeField(qPrintable(option), value);
+            }
+        };
+        set(text);
+        QVERIFY(w->isOutOfDate());
+        QVERIFY(stale->isVisible());
+        QCOMPARE(stale->text(), QString("OUT OF DATE: the inputs have changed"));
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->objectName().startsWith("vessel_") || l->objectName().startsWith("fixed_"))
+                QVERIFY2(l->palette().color(QPalette::WindowText) != ink,
+                         qPrintable(l->objectName()));
+        set(back);
+        QVERIFY(!w->isOutOfDate());
+        QVERIFY(!stale->isVisible());
+        QCOMPARE(figure->palette().color(QPalette::WindowText), ink);
+    }
+
+    // A plot with nothing drawn yet shows no legend entries without a name.
+    void emptyPlotsShowNoNamelessLegendEntries_data() {
+        QTest::addColumn<QByteArray>("ini"); // the form saved
+        QTest::newRow("a refused form") << QByteArray("[lines]\nwall-thickness=-1\n");
+        QTest::newRow("a run that fails")
+            << QByteArray("[choices]\ngasKind=table\ngasName=n-butane\n");
+    }
+    void emptyPlotsShowNoNamelessLegendEntries() {
+        QFETCH(QByteArray, ini);
+        writeSettings(ini);
+        test::setInputs(main(), test::exampleInputs("2"));
+        pressCtrlShiftG();
+        QVERIFY(vw());
+        QVERIFY(test::waitExposed(vw()));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!vw()->hasPlot());
+        QVERIFY(!vw()->runMessage().isEmpty());
+        QCOMPARE(namelessLegendEntries(), QString());
     }
 
     // EXIT unloads the vessel window with the others.
