@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The conducting wall: its finite volumes against the series solutions of conduction with a
+// step change of the surface temperature (a slab and a cylinder shell), its heat against its
+// materials' tables, and the materials themselves.
+
+#include "vessel/stiffstepper.h"
+#include "vessel/wall.h"
+#include "vessel/wallmaterials.h"
+
+#include <QtTest>
+#include <cmath>
+#include <functional>
+
+using namespace zephran::vessel;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Conduction alone: the inner surface held at ts from t = 0 (its node fixed), the outer
+// surface insulated; integrated by the blowdown's stiff stepper to tight tolerances.
+std::vector<double> stepResponse(const ConductingWall& w, double ti, double ts, double tEnd) {
+    const int n = w.nodes();
+    std::vector<double> x(n, ti);
+    x[0] = ts;
+    StiffStepper s(n, 1e-8, 1e-10, [&](const double* t, double* d) {
+        w.rates(t, 0, 0, d);
+        d[0] = 0;
+        return true;
+    });
+    s.initialize(x.data(), 0, 1e-4);
+    s.setStopTime(tEnd);
+    while (s.currentTime() < tEnd)
+        s.doStep();
+    s.calcState(tEnd, x.data());
+    return x;
+}
+
+// Carslaw and Jaeger, Conduction of Heat in Solids, 2nd ed. (1959), sec. 3.3: the slab
+// 0 < x < l, its face x = 0 held at ts from t = 0, the face x = l insulated, initially ti:
+//   (T - ts)/(ti - ts) = sum_n 4/((2n+1) pi) sin((2n+1) pi x/(2l)) exp(-(2n+1)^2 pi^2 a t/(4l^2)).
+double slabExact(double x, double l, double alpha, double t, double ti, double ts) {
+    double sum = 0;
+    for (int n = 0; n < 400; ++n) {
+        const double m = (2 * n + 1) * PI / 2;
+        sum += 2 / m * std::sin(m * x / l) * std::exp(-m * m * alpha * t / (l * l));
+    }
+    return ts + (ti - ts) * sum;
+}
+
+// Carslaw and Jaeger, sec. 13.4: the hollow cylinder a < r < b, r = a held at ts, r = b
+// insulated, initially ti: (T - ts)/(ti - ts) = sum_n c_n R_n(r) exp(-alpha lambda_n^2 t), with
+// R_n(r) = J0(lambda r) Y0(lambda a) - Y0(lambda r) J0(lambda a), the lambda_n the roots of
+// R_n'(b) = 0, that is J1(lambda b) Y0(lambda a) - Y1(lambda b) J0(lambda a) = 0, and
+// c_n = int r R_n dr / int r R_n^2 dr over [a, b] (the eigenfunctions are orthogonal with weight
+// r).
+class ShellExact {
+public:
+    ShellExact(double a, double b, int terms) : a_(a), b_(b) {
+        const auto g = [&](double l) {
+            return std::cyl_bessel_j(1, l * b) * std::cyl_neumann(0, l * a) -
+                   std::cyl_neumann(1, l * b) * std::cyl_bessel_j(0, l * a);
+        };
+        const double dl = PI / (40 * (b - a));
+        double lo = dl / 10, glo = g(lo);
+        while (static_cast<int>(lambda_.size()) < terms) {
+            const double hi = lo + dl, ghi = g(hi);
+            if ((glo > 0) != (ghi > 0)) {
+                double x0 = lo, x1 = hi, g0 = glo;
+                for (int i = 0; i < 100; ++i) {
+                    const double m = (x0 + x1) / 2, gm = g(m);
+                    ((gm > 0) == (g0 > 0) ? x0 : x1) = m;
+                    if ((gm > 0) == (g0 > 0))
+                        g0 = gm;
+                }
+                lambda_.push_back((x0 + x1) / 2);
+            }
+            lo = hi, glo = ghi;
+        }
+        for (double l : lambda_) {
+            // Simpson's rule on 2000 intervals.
+            double num = 0, den = 0;
+            const int m = 2000;
+            for (int i = 0; i <= m; ++i) {
+                const double r = a + (b - a) * i / m;
+                const double w = (i == 0 || i == m) ? 1 : (i % 2 ? 4 : 2);
+                const double rn = shape(l, r);
+                num += w * r * rn;
+                den += w * r * rn * rn;
+            }
+            coef_.push_back(num / den);
+        }
+    }
+    double at(double r, double alpha, double t, double ti, double ts) const {
+        double sum = 0;
+        for (std::size_t n = 0; n < lambda_.size(); ++n)
+            sum += coef_[n] * shape(lambda_[n], r) * std::exp(-alpha * lambda_[n] * lambda_[n] * t);
+        return ts + (ti - ts) * sum;
+    }
+
+private:
+    double shape(double l, double r) const {
+        return std::cyl_bessel_j(0, l * r) * std::cyl_neumann(0, l * a_) -
+               std::cyl_neumann(0, l * r) * std::cyl_bessel_j(0, l * a_);
+    }
+    double a_, b_;
+    std::vector<double> lambda_, coef_;
+};
+
+// A steel of constant properties: 50 W/(m K), 7800 kg/m3, 500 J/(kg K).
+WallLayer steel(double thickness) { return {constantMaterial(7800, 50, 500), thickness}; }
+
+} // namespace
+
+class TestVesselWall : public QObject {
+    Q_OBJECT
+private slots:
+    // The slab (equal areas) of 25 mm, its inner face stepped from 300 K to 200 K: every node
+    // within 0.1 K of the series at each time, on the wall's own grid.
+    void slabStep_data() {
+        QTest::addColumn<double>("time");
+        QTest::newRow("5 s") << 5.0;
+        QTest::newRow("30 s") << 30.0;
+        QTest::newRow("120 s") << 120.0;
+        QTest::newRow("600 s") << 600.0;
+    }
+    void slabStep() {
+        QFETCH(double, time);
+        const double l = 0.025, alpha = 50.0 / (7800 * 500);
+        const ConductingWall w({steel(l)}, 1, 1, l);
+        const std::vector<double> t = stepResponse(w, 300, 200, time);
+        double worst = 0;
+        for (int i = 0; i < w.nodes(); ++i)
+            worst =
+                std::max(worst, std::fabs(t[i] - slabExact(w.depth(i), l, alpha, time, 300, 200)));
+        QVERIFY2(worst < 0.1, qPrintable(QString("%1 K").arg(worst)));
+    }
+
+    // Cylinder shells: the measured nitrogen run's (0.1365 to 0.1615 m) and a thick one
+    // (0.05 to 0.1 m), per metre of length; the inner surface stepped from 300 K to 200 K.
+    void shellStep_data() {
+        QTest::addColumn<double>("inner");
+        QTest::addColumn<double>("outer");
+        QTest::addColumn<double>("time");
+        QTest::newRow("25 mm shell, 10 s") << 0.1365 << 0.1615 << 10.0;
+        QTest::newRow("25 mm shell, 100 s") << 0.1365 << 0.1615 << 100.0;
+        QTest::newRow("thick shell, 30 s") << 0.05 << 0.1 << 30.0;
+        QTest::newRow("thick shell, 300 s") << 0.05 << 0.1 << 300.0;
+    }
+    void shellStep() {
+        QFETCH(double, inner);
+        QFETCH(double, outer);
+        QFETCH(double, time);
+        const double alpha = 50.0 / (7800 * 500);
+        const ConductingWall w({steel(outer - inner)}, 2 * PI * inner, 2 * PI * outer,
+                               PI * (outer * outer - inner * inner));
+        const ShellExact exact(inner, outer, 60);
+        const std::vector<double> t = stepResponse(w, 300, 200, time);
+        double worst = 0;
+        for (int i = 0; i < w.nodes(); ++i)
+            worst = std::max(worst,
+                             std::fabs(t[i] - exact.at(inner + w.depth(i), alpha, time, 300, 200)));
+        QVERIFY2(worst < 0.1, qPrintable(QString("%1 K").arg(worst)));
+    }
+
+    // The wall's heat against its layers: the mass is the volume's, and the stored heat of a
+    // uniform change is the integral of the tables' heat capacities (aluminium, 200 to 300 K:
+    // the trapezoid of 798 and 903 J/(kg K)).
+    void heatOfTheLayers() {
+        const WallMaterialData* al = findWallMaterial("aluminium");
+        const WallMaterialData* cf = findWallMaterial("carbon-fibre");
+        QVERIFY(al && cf);
+        const double ai = 2 * PI * 0.1, ao = 2 * PI * 0.13, v = PI * (0.13 * 0.13 - 0.1 * 0.1);
+        const ConductingWall w({{*al, 0.005}, {*cf, 0.025}}, ai, ao, v);
+        const double vAl = PI * (0.105 * 0.105 - 0.1 * 0.1), vCf = v - vAl;
+        QVERIFY(std::fabs(w.mass() / (vAl * 2702 + vCf * 1570) - 1) < 1e-12);
+        std::vector<double> t(w.nodes(), 200.0);
+        const double expected = vAl * 2702 * (798 + 903) / 2 * -100 + vCf * 1570 * 1100 * -100;
+        QVERIFY(std::fabs(w.storedHeat(t.data(), 300) / expected - 1) < 1e-12);
+        QCOMPARE(w.depth(w.nodes() - 1), 0.03);
+    }
+
+    // The tables: linear between their points, the ends held; every name found.
+    void materials() {
+        const WallMaterialData* ss = findWallMaterial("stainless-steel");
+        QVERIFY(ss);
+        QCOMPARE(ss->conductivity(300), 14.9);
+        QVERIFY(std::fabs(ss->heatCapacity(250) - (402 + 477) / 2.0) < 1e-12);
+        QCOMPARE(ss->heatCapacity(50), 272.0);
+        QVERIFY(!findWallMaterial("wood"));
+        for (const char* name : {"carbon-steel", "stainless-steel", "aluminium", "carbon-fibre",
+                                 "hdpe", "mineral-wool"})
+            QVERIFY2(findWallMaterial(name), name);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestVesselWall)
+#include "tst_vessel_wall.moc"
