@@ -64,6 +64,8 @@ struct VesselCase {
     // and material above); the lumped wall takes one temperature with the material above.
     WallModel wallModel = WallModel::Conduction;
     std::vector<WallLayerInput> wallLayers;
+    // The cells of the conducting wall times this: a core setting for the checks of the grid.
+    int wallRefinement = 1;
 
     // Heat: ambient to the outside of the wall; wall to the gas through the inside
     // coefficient from the free-convection correlation, or the typed one when set.

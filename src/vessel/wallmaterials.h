@@ -10,6 +10,9 @@
 
 namespace zephran::vessel {
 
+// The most layers a wall may have.
+inline constexpr std::size_t MAX_WALL_LAYERS = 8;
+
 struct WallMaterialPoint {
     double temperature;  // K
     double conductivity; // W/(m K)
