@@ -3,9 +3,12 @@
 // step change of the surface temperature (a slab and a cylinder shell), its heat against its
 // materials' tables, and the materials themselves.
 
+#include "vessel/options.h"
 #include "vessel/stiffstepper.h"
+#include "vessel/vessel.h"
 #include "vessel/wall.h"
 #include "vessel/wallmaterials.h"
+#include "vesselcases.h"
 
 #include <QtTest>
 #include <cmath>
@@ -107,6 +110,28 @@ private:
     std::vector<double> lambda_, coef_;
 };
 
+// The largest difference of a temperature of the series between two runs of the same times.
+double seriesDifference(const VesselResult& a, const VesselResult& b, double Sample::*what) {
+    double worst = 0;
+    std::size_t j = 0;
+    for (const Sample& s : a.series) {
+        while (j < b.series.size() && b.series[j].time < s.time)
+            ++j;
+        if (j < b.series.size() && b.series[j].time == s.time)
+            worst = std::max(worst, std::fabs(s.*what - b.series[j].*what));
+    }
+    return worst;
+}
+
+// The energy that does not close: gas and wall at the start and the heat in, against gas and
+// wall at the end and the enthalpy out, over the larger terms.
+double energyResidual(const VesselResult& r) {
+    const EnergyAccount& e = r.energy;
+    const double in = e.gasStart + e.wallStart + e.heatFromAmbient;
+    const double out = e.gasEnd + e.wallEnd + e.enthalpyOut;
+    return std::fabs(in - out) / std::max(std::fabs(e.gasStart), std::fabs(e.wallStart));
+}
+
 // A steel of constant properties: 50 W/(m K), 7800 kg/m3, 500 J/(kg K).
 WallLayer steel(double thickness) { return {constantMaterial(7800, 50, 500), thickness}; }
 
@@ -161,6 +186,117 @@ private slots:
             worst = std::max(worst,
                              std::fabs(t[i] - exact.at(inner + w.depth(i), alpha, time, 300, 200)));
         QVERIFY2(worst < 0.1, qPrintable(QString("%1 K").arg(worst)));
+    }
+
+    // A thin wall (1 mm of the measured run's steel, conducting as carbon steel) is one
+    // temperature: the conducting wall's surfaces and mean within 0.2 K of the lumped wall.
+    void thinWallIsLumped() {
+        VesselCase c = testcases::nitrogenRun();
+        c.wallThickness = 0.001;
+        c.endTime = 100;
+        const VesselResult cond = runVessel(c);
+        c.wallModel = WallModel::Lumped;
+        const VesselResult lump = runVessel(c);
+        QVERIFY2(cond.status == VesselStatus::Ok, cond.message.c_str());
+        QVERIFY2(lump.status == VesselStatus::Ok, lump.message.c_str());
+        double worst = 0;
+        int compared = 0;
+        for (const Sample& x : cond.series) {
+            const auto it = std::find_if(lump.series.begin(), lump.series.end(),
+                                         [&](const Sample& y) { return y.time == x.time; });
+            if (it == lump.series.end())
+                continue;
+            const Sample& y = *it;
+            ++compared;
+            for (double t : {x.wallTemperature, x.wallInnerTemperature, x.wallOuterTemperature})
+                worst = std::max(worst, std::fabs(t - y.wallTemperature));
+            worst = std::max(worst, std::fabs(x.gasTemperature - y.gasTemperature));
+        }
+        QVERIFY(compared >= 500);
+        QVERIFY2(worst < 0.2, qPrintable(QString("%1 K").arg(worst)));
+        QVERIFY(std::fabs(cond.events.lowestWallInnerTemperature.value -
+                          lump.events.lowestWallTemperature.value) < 0.2);
+    }
+
+    // The energy closes with the wall's stored heat: the measured run's steel, a hydrogen
+    // cylinder of aluminium under carbon fibre, an insulated vessel; within 1e-8 of the
+    // energy of the gas (the integrator's tolerance is 1e-9).
+    void energyCloses_data() {
+        QTest::addColumn<QString>("layers");
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<double>("pressure"); // bar abs
+        QTest::newRow("25 mm steel, nitrogen") << ""
+                                               << "nitrogen" << 150.0;
+        QTest::newRow("aluminium and carbon fibre, hydrogen") << "aluminium:5,carbon-fibre:20"
+                                                              << "hydrogen" << 700.0;
+        QTest::newRow("hdpe and carbon fibre, hydrogen") << "hdpe:5,carbon-fibre:25"
+                                                         << "hydrogen" << 700.0;
+        QTest::newRow("steel in mineral wool, methane") << "carbon-steel:12,mineral-wool:50"
+                                                        << "methane" << 60.0;
+    }
+    void energyCloses() {
+        QFETCH(QString, layers);
+        QFETCH(QString, gas);
+        QFETCH(double, pressure);
+        OptionTexts texts{{"gas", gas.toStdString()}};
+        if (!layers.isEmpty())
+            texts["wall-layers"] = layers.toStdString();
+        VesselCase base = testcases::nitrogenRun();
+        base.initialPressure = pressure * 1e5;
+        base.wallMaterial = WallMaterial::CarbonSteel;
+        const CaseFromTexts made = caseFromTexts(base, texts);
+        QVERIFY(made.errors.empty() && made.vesselCase);
+        const VesselResult r = runVessel(*made.vesselCase);
+        QVERIFY2(r.status == VesselStatus::Ok, r.message.c_str());
+        QVERIFY2(energyResidual(r) < 1e-8, qPrintable(QString::number(energyResidual(r))));
+        // The inner surface is the coldest part of the wall while the gas cools it.
+        QVERIFY(r.events.lowestWallInnerTemperature.value <=
+                r.events.lowestWallTemperature.value + 1e-9);
+    }
+
+    // Twice the cells and half the tolerance move no temperature of the measured run (nor the
+    // lowest ones) by more than 0.05 K.
+    void gridAndToleranceDoNotMatter() {
+        VesselCase c = testcases::nitrogenRun();
+        c.endTime = 100;
+        const VesselResult base = runVessel(c);
+        c.wallRefinement = 2;
+        c.relativeTolerance /= 2;
+        const VesselResult fine = runVessel(c);
+        QVERIFY(base.status == VesselStatus::Ok && fine.status == VesselStatus::Ok);
+        for (auto what : {&Sample::wallTemperature, &Sample::wallInnerTemperature,
+                          &Sample::wallOuterTemperature, &Sample::gasTemperature}) {
+            const double d = seriesDifference(base, fine, what);
+            QVERIFY2(d < 0.05, qPrintable(QString("%1 K").arg(d)));
+        }
+        QVERIFY(std::fabs(base.events.lowestWallInnerTemperature.value -
+                          fine.events.lowestWallInnerTemperature.value) < 0.05);
+        QVERIFY(std::fabs(base.events.lowestGasTemperature.value -
+                          fine.events.lowestGasTemperature.value) < 0.05);
+    }
+
+    // The layers' texts: materials of the table with their thicknesses; the wrong ones refused
+    // naming the option.
+    void layerTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("good");
+        QTest::newRow("two layers") << "aluminium:5,carbon-fibre:20" << true;
+        QTest::newRow("no thickness") << "aluminium" << false;
+        QTest::newRow("unknown material") << "wood:5" << false;
+        QTest::newRow("zero thickness") << "hdpe:0" << false;
+        QTest::newRow("nine layers")
+            << "hdpe:1,hdpe:1,hdpe:1,hdpe:1,hdpe:1,hdpe:1,hdpe:1,hdpe:1,hdpe:1" << false;
+    }
+    void layerTexts() {
+        QFETCH(QString, text);
+        QFETCH(bool, good);
+        const CaseFromTexts made =
+            caseFromTexts(VesselCase{}, {{"wall-layers", text.toStdString()}});
+        QCOMPARE(made.errors.empty(), good);
+        if (!good)
+            QCOMPARE(made.errors.front().option, std::string("wall-layers"));
+        else
+            QCOMPARE(made.vesselCase->wallLayers.size(), std::size_t(2));
     }
 
     // The wall's heat against its layers: the mass is the volume's, and the stored heat of a
