@@ -32,11 +32,21 @@ Balances::Balances(const VesselCase& c, const Gas& g, const Geometry& geometry)
     wallHeat = geometry.wallVolume * w.density * w.heatCapacity;
     if (!fixedLaw && (c.wallModel == WallModel::Conduction || !c.wallLayers.empty())) {
         WallGrid grid;
-        grid.cellsFirst *= c.wallRefinement;
-        grid.cellsOther *= c.wallRefinement;
-        grid.growth = std::pow(grid.growth, 1.0 / c.wallRefinement);
-        ConductingWall cw(wallLayers(c), geometry.insideArea, geometry.outsideArea,
-                          geometry.wallVolume, grid);
+        // The refinement of the checks, held to the nodes the state has room for (the layers
+        // a case may have always fit unrefined).
+        const std::vector<WallLayer> layers = wallLayers(c);
+        int refine = std::max(1, c.wallRefinement);
+        const auto nodesWith = [&](int r) {
+            return 1 +
+                   r * (grid.cellsFirst + grid.cellsOther * (static_cast<int>(layers.size()) - 1));
+        };
+        while (refine > 1 && nodesWith(refine) > static_cast<int>(MAX_WALL_NODES))
+            --refine;
+        grid.cellsFirst *= refine;
+        grid.cellsOther *= refine;
+        grid.growth = std::pow(grid.growth, 1.0 / refine);
+        ConductingWall cw(layers, geometry.insideArea, geometry.outsideArea, geometry.wallVolume,
+                          grid);
         // The lumped wall of layers: their heat capacity at the initial temperature.
         if (c.wallModel == WallModel::Lumped)
             wallHeat = cw.heatCapacity(c.initialTemperature);

@@ -21,7 +21,7 @@ namespace zephran::vessel {
 // initial gas); then the temperatures / T0 of the conducting wall's nodes from the inside out
 // (as many as it has; the rest of the array unused and 0).
 inline constexpr std::size_t WALL_NODE = 7;       // the index of the inner surface's node
-inline constexpr std::size_t MAX_WALL_NODES = 64; // the most nodes a wall may have
+inline constexpr std::size_t MAX_WALL_NODES = 40; // the most nodes a wall may have
 using State = std::array<double, WALL_NODE + MAX_WALL_NODES>;
 
 struct Rates {

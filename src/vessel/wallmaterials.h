@@ -11,7 +11,7 @@
 namespace zephran::vessel {
 
 // The most layers a wall may have.
-inline constexpr std::size_t MAX_WALL_LAYERS = 8;
+inline constexpr std::size_t MAX_WALL_LAYERS = 4;
 
 struct WallMaterialPoint {
     double temperature;  // K
