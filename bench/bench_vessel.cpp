@@ -2,7 +2,8 @@
 // The vessel model's speed: one run of the measured nitrogen case (150 bar in 89 litres of
 // 25 mm steel, literature discharge coefficient 0.8, to the default end pressure) with the
 // ideal gas and with Peng-Robinson, each as a ratio to one closed-form RESULTS calculation
-// timed in the same run, and the number of right-hand-side evaluations of each; then the ideal
+// timed in the same run, and the number of right-hand-side evaluations of each; the
+// conducting wall (the default) and the lumped one, and the ratio of the two; then the ideal
 // gas run to an end time of 1e5 s, long past the moment the vessel reaches the back pressure,
 // against the run to that moment. Medians of --runs rounds (default 7), each round long enough
 // for the clock.
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
                     "steps, %zu samples\n",
                     name, t * 1e6, r.rhsEvaluations, r.steps, r.series.size());
         std::printf("ratio vessel model %s / RESULTS   %.1f\n", name, t / results);
+        vessel::VesselCase lumped = c;
+        lumped.wallModel = vessel::WallModel::Lumped;
+        const vessel::VesselResult rl = vessel::runVessel(lumped);
+        const double tl = secondsPerCall([&] { (void)vessel::runVessel(lumped); }, runs);
+        std::printf("  lumped wall, %-13s              %10.3f us  %ld right-hand sides, %ld "
+                    "steps\n",
+                    name, tl * 1e6, rl.rhsEvaluations, rl.steps);
+        std::printf("  ratio conducting / lumped wall, %s   %.2f\n", name, t / tl);
     }
     vessel::VesselCase late = ideal;
     late.endTime = 1e5;

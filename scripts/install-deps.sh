@@ -14,7 +14,7 @@ packages=(
   fonts-liberation fontconfig locales
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream
-  libboost-dev qt6-translations-l10n
+  libboost-dev libsundials-dev qt6-translations-l10n
 )
 # The format check of the test command.
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then

@@ -201,8 +201,9 @@ std::vector<QCommandLineOption> vesselOptions() {
 
 std::string vesselDescription() {
     std::string series;
-    for (const char* c : {"time_s", "pressure_bar_abs", "gas_temperature_c", "wall_temperature_c",
-                          "gas_left_kg", "rate_kg_s", "choked"})
+    for (const char* c :
+         {"time_s", "pressure_bar_abs", "gas_temperature_c", "wall_temperature_c", "gas_left_kg",
+          "rate_kg_s", "choked", "wall_inner_temperature_c", "wall_outer_temperature_c"})
         series += std::string(series.empty() ? "" : ", ") + c;
     return "\n\n"
            "The vessel model (a second, labelled answer beside the release model above: the\n"
@@ -219,13 +220,19 @@ std::string vesselDescription() {
            "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
            "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
            "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"
-           "            where the run ends), message (naming a refused input and its range, or\n"
-           "            where the gas would condense). --table gives the time series instead, in "
+           "            where the run ends), min_wall_inner_temperature_c (degC, the lowest\n"
+           "            temperature of the wall's inner surface), "
+           "min_wall_inner_temperature_time_s\n"
+           "            (s), message (naming a refused input and its range, or where the gas\n"
+           "            would condense); min_wall_temperature_c is of the wall's mass-weighted\n"
+           "            mean. --table gives the time series instead, in "
            "the\n"
            "            columns " +
            series +
            "\n"
-           "            (s, bar abs, degC, degC, kg, kg/s, 1 while choked).\n"
+           "            (s, bar abs, degC, degC (the wall's mean), kg, kg/s, 1 while choked, "
+           "degC,\n"
+           "            degC: the wall's inner and outer surfaces).\n"
            "  size      the hole that brings the vessel to --target-pressure (bar abs) within\n"
            "            --target-time (s), default the lower of 50 % of the initial gauge\n"
            "            pressure and 6.9 bar g within 900 s: with the vessel model (root-finding\n"

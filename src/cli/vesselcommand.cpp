@@ -27,15 +27,22 @@ struct Summary {
     std::string status;  // ok, refused, two-phase, failed, malformed
     std::string message; // empty when ok
     bool ok = false;
-    std::array<std::optional<double>, 10> values; // in SUMMARY_COLUMNS order
+    std::array<std::optional<double>, 12> values; // in SUMMARY_COLUMNS order
 };
 
-constexpr std::array<const char*, 10> SUMMARY_COLUMNS{
-    "time_to_end_s",          "choked_until_s",
-    "peak_rate_kg_s",         "mass_released_kg",
-    "min_gas_temperature_c",  "min_gas_temperature_time_s",
-    "min_wall_temperature_c", "min_wall_temperature_time_s",
-    "time_to_target_s",       "end_time_s"};
+// The numbers of the summary, before its message; the last two added after the others.
+constexpr std::array<const char*, 12> SUMMARY_COLUMNS{"time_to_end_s",
+                                                      "choked_until_s",
+                                                      "peak_rate_kg_s",
+                                                      "mass_released_kg",
+                                                      "min_gas_temperature_c",
+                                                      "min_gas_temperature_time_s",
+                                                      "min_wall_temperature_c",
+                                                      "min_wall_temperature_time_s",
+                                                      "time_to_target_s",
+                                                      "end_time_s",
+                                                      "min_wall_inner_temperature_c",
+                                                      "min_wall_inner_temperature_time_s"};
 
 void summarise(const VesselResult& r, Summary& s) {
     s.ok = r.status == VesselStatus::Ok;
@@ -61,7 +68,9 @@ void summarise(const VesselResult& r, Summary& s) {
                 celsiusFromKelvin(e.lowestWallTemperature.value),
                 e.lowestWallTemperature.time,
                 e.timeToTarget,
-                e.endTime};
+                e.endTime,
+                celsiusFromKelvin(e.lowestWallInnerTemperature.value),
+                e.lowestWallInnerTemperature.time};
 }
 
 void notRun(Summary& s, const char* status, const std::string& message) {
@@ -72,7 +81,8 @@ void notRun(Summary& s, const char* status, const std::string& message) {
 }
 
 constexpr const char* SERIES_HEADER =
-    "time_s,pressure_bar_abs,gas_temperature_c,wall_temperature_c,gas_left_kg,rate_kg_s,choked";
+    "time_s,pressure_bar_abs,gas_temperature_c,wall_temperature_c,gas_left_kg,rate_kg_s,choked,"
+    "wall_inner_temperature_c,wall_outer_temperature_c";
 
 // The series' rows, each after the case's number when caseNumber > 0.
 void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber) {
@@ -84,7 +94,11 @@ void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber
             appendNumber(o, x);
             o += ',';
         }
-        o += s.choked ? "1\n" : "0\n";
+        o += s.choked ? "1," : "0,";
+        appendNumber(o, celsiusFromKelvin(s.wallInnerTemperature));
+        o += ',';
+        appendNumber(o, celsiusFromKelvin(s.wallOuterTemperature));
+        o += '\n';
     }
 }
 

@@ -12,6 +12,23 @@ namespace zephran::vessel {
 
 namespace {
 
+// The time under which heat crosses a layer so fast that the wall is taken as lumped, s.
+constexpr double THIN_WALL_TIME = 1e-3;
+
+bool isThinWall(const std::vector<WallLayer>& layers, double t) {
+    for (const WallLayer& l : layers) {
+        const double diffusion = l.thickness * l.thickness * l.material.density *
+                                 l.material.heatCapacity(t) / l.material.conductivity(t);
+        if (!(diffusion < THIN_WALL_TIME))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
 constexpr double PI = 3.14159265358979323846;
 constexpr double G = 9.80665; // m/s2, standard gravity
 
@@ -30,6 +47,33 @@ Balances::Balances(const VesselCase& c, const Gas& g, const Geometry& geometry)
     ambient = c.ambientTemperature.value_or(c.initialTemperature);
     const WallProperties w = wallProperties(c);
     wallHeat = geometry.wallVolume * w.density * w.heatCapacity;
+    if (!fixedLaw && (c.wallModel == WallModel::Conduction || !c.wallLayers.empty())) {
+        WallGrid grid;
+        // The refinement of the checks, held to the nodes the state has room for (the layers
+        // a case may have always fit unrefined).
+        const std::vector<WallLayer> layers = wallLayers(c);
+        int refine = std::max(1, c.wallRefinement);
+        const auto nodesWith = [&](int r) {
+            return 1 +
+                   r * (grid.cellsFirst + grid.cellsOther * (static_cast<int>(layers.size()) - 1));
+        };
+        while (refine > 1 && nodesWith(refine) > static_cast<int>(MAX_WALL_NODES))
+            --refine;
+        grid.cellsFirst *= refine;
+        grid.cellsOther *= refine;
+        grid.growth = std::pow(grid.growth, 1.0 / refine);
+        ConductingWall cw(layers, geometry.insideArea, geometry.outsideArea, geometry.wallVolume,
+                          grid);
+        // The lumped wall of layers: their heat capacity at the initial temperature. A wall
+        // through which heat diffuses in well under the time of a step of the gas (every
+        // layer's L^2 rho c / k below THIN_WALL_TIME) is at one temperature through its
+        // thickness: conducting it would only add modes far faster than anything the run
+        // resolves (a wall of 1E-5 mm: 1E-15 s), which the stiff stepper cannot resolve either.
+        if (c.wallModel == WallModel::Lumped || isThinWall(layers, c.initialTemperature))
+            wallHeat = cw.heatCapacity(c.initialTemperature);
+        else
+            wall.emplace(std::move(cw));
+    }
     if (fixedLaw) {
         // The fixed model's ideal gas m = P V M / (R T) with R = 1545 ft lbf/(lbmol degR) and
         // its choked flow with gc R = 49702.65 (lb ft/(lbf s2)) (ft lbf/(lbmol degR)), both in SI.
@@ -109,11 +153,37 @@ double Balances::insideCoefficientAt(const GasProperties& g, double wallT) const
     return s * s * lambda / l;
 }
 
+double Balances::wallMean(const State& x) const {
+    if (!wall)
+        return x[2] * temperatureScale;
+    std::array<double, MAX_WALL_NODES> t;
+    for (int i = 0; i < wall->nodes(); ++i)
+        t[i] = x[WALL_NODE + i] * temperatureScale;
+    return wall->meanTemperature(t.data());
+}
+
+double Balances::wallInner(const State& x) const {
+    return wall ? x[WALL_NODE] * temperatureScale : x[2] * temperatureScale;
+}
+
+double Balances::wallOuter(const State& x) const {
+    return wall ? x[WALL_NODE + wall->nodes() - 1] * temperatureScale : x[2] * temperatureScale;
+}
+
+double Balances::wallHeatAbove(const State& x, double t0) const {
+    if (!wall)
+        return wallHeat * (x[2] * temperatureScale - t0);
+    std::array<double, MAX_WALL_NODES> t;
+    for (int i = 0; i < wall->nodes(); ++i)
+        t[i] = x[WALL_NODE + i] * temperatureScale;
+    return wall->storedHeat(t.data(), t0);
+}
+
 bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     ++rhsCount;
     const double m = x[0] * mass0;
     const double uTotal = x[1] * energyScale;
-    const double tw = x[2] * temperatureScale;
+    const double tw = wall ? x[WALL_NODE] * temperatureScale : x[2] * temperatureScale;
     if (!(m > 0) || !std::isfinite(uTotal) || !std::isfinite(tw))
         return false;
     const double v = volume / m;
@@ -127,15 +197,32 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     const double mdot = flowStopped ? 0 : flowRate(g, choked);
     const double hin = insideCoefficientAt(g, tw);
     const double qGas = hin * geom.insideArea * (tw - t);
-    const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - tw);
+    const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - wallOuter(x));
     const double dU = -mdot * g.h + qGas;
-    const double dTw = wallHeat > 0 ? (qAmb - qGas) / wallHeat : 0;
+    double dTw = 0, dTi = 0;
+    if (wall) {
+        const int n = wall->nodes();
+        std::array<double, MAX_WALL_NODES> tn, rn;
+        for (int i = 0; i < n; ++i)
+            tn[i] = x[WALL_NODE + i] * temperatureScale;
+        wall->rates(tn.data(), -qGas, qAmb, rn.data());
+        for (int i = 0; i < n; ++i) {
+            if (!std::isfinite(rn[i]))
+                return false;
+            out.dxdt[WALL_NODE + i] = rn[i] / temperatureScale;
+        }
+        dTw = wall->meanTemperature(rn.data());
+        dTi = rn[0];
+    } else {
+        dTw = wallHeat > 0 ? (qAmb - qGas) / wallHeat : 0;
+        dTi = dTw;
+    }
     out.gas = g;
     out.massRate = mdot;
     out.insideCoefficient = hin;
     out.dxdt[0] = -mdot / mass0;
     out.dxdt[1] = dU / energyScale;
-    out.dxdt[2] = dTw / temperatureScale;
+    out.dxdt[2] = wall ? 0 : dTw / temperatureScale;
     out.dxdt[3] = mdot / mass0;
     out.dxdt[4] = mdot * g.h / energyScale;
     out.dxdt[5] = qAmb / energyScale;
@@ -145,6 +232,7 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     const double dv = volume * mdot / (m * m);
     out.gasTemperatureRate = (du - (t * g.dPdT - g.pressure) * dv) / g.cv;
     out.wallTemperatureRate = dTw;
+    out.innerTemperatureRate = dTi;
     return std::isfinite(mdot) && std::isfinite(dU) && std::isfinite(dTw) &&
            std::isfinite(out.gasTemperatureRate);
 }

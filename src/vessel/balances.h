@@ -8,6 +8,7 @@
 #include "vessel/case.h"
 #include "vessel/gas.h"
 #include "vessel/geometry.h"
+#include "vessel/wall.h"
 
 #include <array>
 #include <optional>
@@ -15,17 +16,22 @@
 namespace zephran::vessel {
 
 // The integrated state, scaled to be of order 1: gas mass / m0, gas internal energy / E,
-// wall temperature / T0, mass released / m0, enthalpy out / E, heat from the ambient / E,
-// heat from the wall to the gas / E (E = m0 times a specific energy of the initial gas).
-using State = std::array<double, 7>;
+// wall temperature / T0 (the lumped wall's), mass released / m0, enthalpy out / E, heat from
+// the ambient / E, heat from the wall to the gas / E (E = m0 times a specific energy of the
+// initial gas); then the temperatures / T0 of the conducting wall's nodes from the inside out
+// (as many as it has; the rest of the array unused and 0).
+inline constexpr std::size_t WALL_NODE = 7;       // the index of the inner surface's node
+inline constexpr std::size_t MAX_WALL_NODES = 40; // the most nodes a wall may have
+using State = std::array<double, WALL_NODE + MAX_WALL_NODES>;
 
 struct Rates {
     State dxdt{};
     GasProperties gas;
-    double massRate = 0;            // kg/s through the hole
-    double insideCoefficient = 0;   // W/(m2 K)
-    double gasTemperatureRate = 0;  // K/s
-    double wallTemperatureRate = 0; // K/s
+    double massRate = 0;             // kg/s through the hole
+    double insideCoefficient = 0;    // W/(m2 K)
+    double gasTemperatureRate = 0;   // K/s
+    double wallTemperatureRate = 0;  // K/s, of the wall's mean temperature
+    double innerTemperatureRate = 0; // K/s, of the inner surface
 };
 
 class Balances {
@@ -40,6 +46,16 @@ public:
     double flowRate(const GasProperties& g, bool choked) const; // kg/s
     double chokeMargin(const GasProperties& g) const;           // > 0 while choked
     double insideCoefficientAt(const GasProperties& g, double wallT) const;
+    // The wall's mass-weighted mean, inner-surface and outer-surface temperatures (K) at x;
+    // all three the lumped temperature for the lumped wall.
+    double wallMean(const State& x) const;
+    double wallInner(const State& x) const;
+    double wallOuter(const State& x) const;
+    // The wall's heat above its initial temperature t0 (J) at x.
+    double wallHeatAbove(const State& x, double t0) const;
+    // The values of the state that are integrated: 7, and the conducting wall's nodes.
+    std::size_t stateSize() const { return WALL_NODE + (wall ? wall->nodes() : 0); }
+
     static double chokedFactor(double k);
     static double criticalRatio(double k);
 
@@ -48,8 +64,9 @@ public:
     double volume = 0, holeArea = 0, cd = 0, backPressure = 0;
     double outsideCoefficient = 0;
     std::optional<double> insideCoefficient;
-    double ambient = 0;  // K
-    double wallHeat = 0; // J/K, wall mass times heat capacity
+    double ambient = 0;                 // K
+    double wallHeat = 0;                // J/K, wall mass times heat capacity
+    std::optional<ConductingWall> wall; // the conducting wall; empty for the lumped one
     bool fixedLaw = false, horizontal = false;
     // No flow through the hole: set once the vessel has reached the back pressure.
     mutable bool flowStopped = false;

@@ -120,7 +120,49 @@ template <class P> double firstTrue(P pred, double a, double b) {
 Blowdown::Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g)
     : c_(c), gas_(gas), model_(c, gas, g),
       stepper_(odeint::make_dense_output(c.relativeTolerance * 1e-3, c.relativeTolerance,
-                                         odeint::runge_kutta_dopri5<State>())) {}
+                                         odeint::runge_kutta_dopri5<State>())) {
+    if (model_.wall)
+        stiff_ = std::make_unique<StiffStepper>(
+            model_.stateSize(), c.relativeTolerance * 1e-3, c.relativeTolerance,
+            [this](const double* x, double* dxdt) {
+                State xs{};
+                const std::size_t n = model_.stateSize();
+                std::copy(x, x + n, xs.begin());
+                Rates rr;
+                if (!model_.evaluate(xs, choked_, rr))
+                    return false;
+                std::copy(rr.dxdt.begin(), rr.dxdt.begin() + n, dxdt);
+                return true;
+            });
+}
+
+std::pair<double, double> Blowdown::doStep() {
+    if (stiff_)
+        return stiff_->doStep();
+    return stepper_.do_step(std::ref(system_));
+}
+
+State Blowdown::currentState() const {
+    if (!stiff_)
+        return stepper_.current_state();
+    State s{};
+    std::copy(stiff_->currentState(), stiff_->currentState() + model_.stateSize(), s.begin());
+    return s;
+}
+
+void Blowdown::initializeAt(const State& x, double t, double dt) {
+    if (!stiff_) {
+        stepper_.initialize(x, t, dt);
+        return;
+    }
+    stiff_->initialize(x.data(), t, dt);
+    if (toEndTime_)
+        stiff_->setStopTime(*c_.endTime);
+}
+
+double Blowdown::currentTimeStep() const {
+    return stiff_ ? stiff_->currentTimeStep() : stepper_.current_time_step();
+}
 
 void Blowdown::System::operator()(const State& x, State& dxdt, double) const {
     Rates rr;
@@ -134,7 +176,10 @@ void Blowdown::System::operator()(const State& x, State& dxdt, double) const {
 
 State Blowdown::stateAt(double t) {
     State s{};
-    stepper_.calc_state(t, s);
+    if (stiff_)
+        stiff_->calcState(t, s.data());
+    else
+        stepper_.calc_state(t, s);
     return s;
 }
 
@@ -171,6 +216,8 @@ bool Blowdown::start(VesselResult& res) {
     x0_[0] = 1;
     x0_[1] = m0_ * g0_.u / model_.energyScale;
     x0_[2] = 1;
+    for (std::size_t i = WALL_NODE; i < model_.stateSize(); ++i)
+        x0_[i] = 1;
     pEnd_ =
         c.fixedModelLaw
             ? ENDPRES * PA_PER_PSF
@@ -193,9 +240,10 @@ bool Blowdown::start(VesselResult& res) {
     // The first step: a small part of the time in which the initial rate would empty the vessel.
     const double tau = m0_ / std::max(r0.massRate, 1e-300);
     const double dt = std::min(1e-4 * tau, toEndTime_ ? *c.endTime / 10 : 1e300);
-    stepper_.initialize(x0_, 0, dt);
+    initializeAt(x0_, 0, dt);
     segments_.reserve(256);
     lowGasT_ = t0_, lowGasTime_ = 0, lowWallT_ = t0_, lowWallTime_ = 0;
+    lowInnerT_ = t0_, lowInnerTime_ = 0;
     peak_ = r0.massRate;
     prev_ = r0;
     tPrevEnd_ = 0;
@@ -226,10 +274,10 @@ bool Blowdown::advance(VesselResult& res) {
     }
     if (toEndTime_ && tPrevEnd_ >= *c_.endTime)
         return false;
-    const auto [ta, tb] = stepper_.do_step(std::ref(system_));
+    const auto [ta, tb] = doStep();
     ++res.steps;
     Rates rb;
-    const State xb = stepper_.current_state();
+    const State xb = currentState();
     if (!model_.evaluate(xb, choked_, rb)) {
         res.status = VesselStatus::Failed;
         res.stoppedAt = ta;
@@ -365,9 +413,21 @@ void Blowdown::passingEvents(double ta, double te, const Rates& re, VesselResult
             return ratesAt(t, rr) ? rr.wallTemperatureRate : 0.0;
         };
         const double tm = findRoot(f, ta, te, prev.wallTemperatureRate, re.wallTemperatureRate);
-        const double tw = stateAt(tm)[2] * model_.temperatureScale;
+        const double tw = model_.wallMean(stateAt(tm));
         if (tw < lowWallT_) {
             lowWallT_ = tw, lowWallTime_ = tm;
+            eventTimes_.push_back(tm);
+        }
+    }
+    if (prev.innerTemperatureRate < 0 && re.innerTemperatureRate >= 0) {
+        const auto f = [&](double t) {
+            Rates rr;
+            return ratesAt(t, rr) ? rr.innerTemperatureRate : 0.0;
+        };
+        const double tm = findRoot(f, ta, te, prev.innerTemperatureRate, re.innerTemperatureRate);
+        const double tw = model_.wallInner(stateAt(tm));
+        if (tw < lowInnerT_) {
+            lowInnerT_ = tw, lowInnerTime_ = tm;
             eventTimes_.push_back(tm);
         }
     }
@@ -414,7 +474,7 @@ bool Blowdown::endStep(const StepEnd& end, Rates& re, VesselResult& res) {
     case Ends::Equalised:
         // The flow ends; the gas and the wall go on to the end time exchanging heat.
         model_.flowStopped = true;
-        stepper_.initialize(xe, te, std::max(stepper_.current_time_step(), 1e-12 * te));
+        initializeAt(xe, te, std::max(currentTimeStep(), 1e-12 * te));
         {
             // Where the gas was still cooling with the flow and warms without it, its lowest
             // temperature is here.
@@ -428,7 +488,7 @@ bool Blowdown::endStep(const StepEnd& end, Rates& re, VesselResult& res) {
         break;
     case Ends::Choke:
         choked_ = false;
-        stepper_.initialize(xe, te, std::max(stepper_.current_time_step(), 1e-12 * te));
+        initializeAt(xe, te, std::max(currentTimeStep(), 1e-12 * te));
         // The rates in the new regime: the same at te, the flow being continuous.
         model_.evaluate(xe, choked_, re);
         res.events.chokedUntil = te;
@@ -465,12 +525,16 @@ void Blowdown::finishEvents(VesselResult& res) {
     if (!segments_.empty() && model_.evaluate(xEnd_, segments_.back().choked, rEnd_)) {
         if (rEnd_.gas.temperature < lowGasT_)
             lowGasT_ = rEnd_.gas.temperature, lowGasTime_ = tEnd_;
-        const double tw = xEnd_[2] * model_.temperatureScale;
+        const double tw = model_.wallMean(xEnd_);
         if (tw < lowWallT_)
             lowWallT_ = tw, lowWallTime_ = tEnd_;
+        const double ti = model_.wallInner(xEnd_);
+        if (ti < lowInnerT_)
+            lowInnerT_ = ti, lowInnerTime_ = tEnd_;
     }
     res.events.lowestGasTemperature = {lowGasTime_, lowGasT_};
     res.events.lowestWallTemperature = {lowWallTime_, lowWallT_};
+    res.events.lowestWallInnerTemperature = {lowInnerTime_, lowInnerT_};
     res.events.massReleased = xEnd_[3] * m0_;
     res.events.peakRate = peak_;
     res.rhsEvaluations = model_.rhsCount;
@@ -481,8 +545,14 @@ void Blowdown::energyAccount(VesselResult& res) const {
         segments_.empty() ? g0_.u : gas_.internalEnergy(rEnd_.gas.temperature, rEnd_.gas.volume);
     res.energy.gasStart = m0_ * g0_.u;
     res.energy.gasEnd = xEnd_[0] * m0_ * uEnd;
-    res.energy.wallStart = model_.wallHeat * t0_;
-    res.energy.wallEnd = model_.wallHeat * xEnd_[2] * model_.temperatureScale;
+    if (model_.wall) {
+        // The conducting wall: its heat capacity at t0 times t0, and the heat it gained.
+        res.energy.wallStart = model_.wall->heatCapacity(t0_) * t0_;
+        res.energy.wallEnd = res.energy.wallStart + model_.wallHeatAbove(xEnd_, t0_);
+    } else {
+        res.energy.wallStart = model_.wallHeat * t0_;
+        res.energy.wallEnd = model_.wallHeat * xEnd_[2] * model_.temperatureScale;
+    }
     res.energy.enthalpyOut = xEnd_[4] * model_.energyScale;
     res.energy.heatFromAmbient = xEnd_[5] * model_.energyScale;
     res.energy.heatToGas = xEnd_[6] * model_.energyScale;
@@ -519,7 +589,9 @@ void Blowdown::sampleSeries(VesselResult& res) {
         s.time = t;
         s.pressure = rs.gas.pressure;
         s.gasTemperature = rs.gas.temperature;
-        s.wallTemperature = xs[2] * model_.temperatureScale;
+        s.wallTemperature = model_.wallMean(xs);
+        s.wallInnerTemperature = model_.wallInner(xs);
+        s.wallOuterTemperature = model_.wallOuter(xs);
         s.gasMass = xs[0] * m0_;
         s.releaseRate = rs.massRate;
         s.choked = c_.fixedModelLaw ? (res.events.chokedAtStart && t <= res.events.chokedUntil)

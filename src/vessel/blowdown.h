@@ -2,11 +2,12 @@
 #pragma once
 
 // The blowdown: the integration of the balances in time (Boost.Odeint's Dormand-Prince
-// 5(4) with dense output) and the location of its events: the end of choked flow, the lowest
-// gas and wall temperatures, the target pressure, the end pressure or end time, the vessel
-// reaching the back pressure before the end time (the flow ends; the gas and the wall go on
-// exchanging heat), the stop
-// where the gas enters its two-phase region or leaves the range of its heat capacities.
+// 5(4) with dense output for the lumped wall; SUNDIALS CVODE for the stiff system of the
+// conducting wall) and the location of its events: the end of choked flow, the lowest
+// gas, wall and inner-surface temperatures, the target pressure, the end pressure or end time,
+// the vessel reaching the back pressure before the end time (the flow ends; the gas and the
+// wall go on exchanging heat), the stop where the gas enters its two-phase region or leaves
+// the range of its heat capacities.
 //
 //   Blowdown b(case, gas, geometry);
 //   if (b.start(result))
@@ -21,8 +22,10 @@
 #include "vessel/gas.h"
 #include "vessel/geometry.h"
 #include "vessel/result.h"
+#include "vessel/stiffstepper.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <boost/numeric/odeint.hpp>
@@ -80,6 +83,12 @@ private:
     void energyAccount(VesselResult& res) const;
     void sampleSeries(VesselResult& res);
 
+    // The stepper of the run: the stiff one for the conducting wall, Dormand-Prince otherwise.
+    std::pair<double, double> doStep();
+    State currentState() const;
+    void initializeAt(const State& x, double t, double dt);
+    double currentTimeStep() const;
+
     State stateAt(double t);
     bool ratesAt(double t, Rates& r);
     void recordSegment(double a, double b);
@@ -89,6 +98,7 @@ private:
     Balances model_;
     DenseStepper stepper_;
     System system_{this};
+    std::unique_ptr<StiffStepper> stiff_;
 
     double t0_ = 0, m0_ = 0, pEnd_ = 0;
     double pEqual_ = 0; // the pressure taken as the back pressure reached (with an end time)
@@ -98,6 +108,7 @@ private:
     std::vector<Segment> segments_;
     std::vector<double> eventTimes_;
     double lowGasT_ = 0, lowGasTime_ = 0, lowWallT_ = 0, lowWallTime_ = 0;
+    double lowInnerT_ = 0, lowInnerTime_ = 0;
     double peak_ = 0;
     Rates prev_;
     double tPrevEnd_ = 0;

@@ -20,6 +20,16 @@ enum class GasModel {
 enum class Heads { Flat, Elliptical };           // elliptical: 2:1 semi-ellipsoidal heads
 enum class Orientation { Vertical, Horizontal }; // the axis of the cylinder
 enum class WallMaterial { CarbonSteel, StainlessSteel, Aluminium, Typed };
+enum class WallModel {
+    Conduction, // radial conduction through the wall's layers (vessel/wall.h)
+    Lumped,     // one temperature for the whole wall
+};
+
+// One layer of the wall: a name of the wall materials' table and its thickness.
+struct WallLayerInput {
+    std::string material;
+    double thickness = 0; // m
+};
 
 // One component of a Peng-Robinson gas: a name of gasNames() and its mole fraction.
 struct Component {
@@ -50,6 +60,12 @@ struct VesselCase {
     WallMaterial wallMaterial = WallMaterial::CarbonSteel;
     double wallDensity = 0;      // kg/m3, for WallMaterial::Typed
     double wallHeatCapacity = 0; // J/(kg K), for WallMaterial::Typed
+    // The conducting wall: the layers from the inside out (empty: one layer of the thickness
+    // and material above); the lumped wall takes one temperature with the material above.
+    WallModel wallModel = WallModel::Conduction;
+    std::vector<WallLayerInput> wallLayers;
+    // The cells of the conducting wall times this: a core setting for the checks of the grid.
+    int wallRefinement = 1;
 
     // Heat: ambient to the outside of the wall; wall to the gas through the inside
     // coefficient from the free-convection correlation, or the typed one when set.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vessel/checks.h"
+#include "vessel/wallmaterials.h"
 
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
@@ -72,6 +73,21 @@ std::optional<FieldError> checkVessel(const VesselCase& c) {
     if ((r = checkRange("wall-thickness", "the wall thickness", mmFromM(c.wallThickness),
                         WALL_THICKNESS, "mm")))
         return r;
+    if (c.wallLayers.size() > MAX_WALL_LAYERS)
+        return FieldError{"wall-layers",
+                          "the wall's layers (wall-layers) are more than " +
+                              std::to_string(MAX_WALL_LAYERS),
+                          "up to " + std::to_string(MAX_WALL_LAYERS) + " layers"};
+    for (const WallLayerInput& l : c.wallLayers) {
+        if (!findWallMaterial(l.material))
+            return FieldError{"wall-layers",
+                              "the wall's layer " + l.material + " (wall-layers) is not one of " +
+                                  wallMaterialNames(),
+                              wallMaterialNames()};
+        if ((r = checkRange("wall-layers", "a layer's thickness", mmFromM(l.thickness),
+                            WALL_THICKNESS, "mm")))
+            return r;
+    }
     if (c.wallMaterial == WallMaterial::Typed) {
         if ((r = checkRange("wall-density", "the wall's density", c.wallDensity, WALL_DENSITY,
                             "kg/m3")))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vessel/geometry.h"
 #include "vessel/fielderror.h"
+#include "vessel/wall.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ std::optional<FieldError> vesselGeometry(const VesselCase& c, Geometry& g) {
         g.diameter = std::cbrt(v / (PI * r / 4 + (ell ? PI / 12 : 0)));
         g.length = r * g.diameter;
     }
-    const double d = g.diameter, l = g.length, t = c.wallThickness;
+    const double d = g.diameter, l = g.length, t = wallThicknessOf(c);
     const double dOut = d + 2 * t;
     const double headDepth = ell ? d / 4 : 0;
     g.height = c.orientation == Orientation::Vertical ? l + 2 * headDepth : d;

@@ -145,6 +145,8 @@ MeasuredRun nitrogenI1() {
     r.gasHigh = N2_GAS_HIGH;
     r.gasBand = true;
     r.wall = meanWall(N2_WALL_INNER, N2_WALL_OUTER);
+    r.wallInner = N2_WALL_INNER;
+    r.wallOuter = N2_WALL_OUTER;
     return r;
 }
 
@@ -186,7 +188,7 @@ MeasuredRun hydrogen7() {
 
 double lastTime(const MeasuredRun& r) {
     double t = 0;
-    for (const auto* s : {&r.pressure, &r.gasLow, &r.gasHigh, &r.wall})
+    for (const auto* s : {&r.pressure, &r.gasLow, &r.gasHigh, &r.wall, &r.wallInner, &r.wallOuter})
         for (const MeasuredPoint& p : *s)
             t = std::max(t, p.time);
     return t;
@@ -227,7 +229,8 @@ VesselCase measuredRunCase(const MeasuredRun& run, double cd) {
     VesselCase c = run.vesselCase;
     c.dischargeCoefficient = cd;
     c.endTime = lastTime(run) * (1 + 1e-9);
-    for (const auto* s : {&run.pressure, &run.gasLow, &run.gasHigh, &run.wall})
+    for (const auto* s :
+         {&run.pressure, &run.gasLow, &run.gasHigh, &run.wall, &run.wallInner, &run.wallOuter})
         for (const MeasuredPoint& p : *s)
             c.sampleTimes.push_back(p.time);
     return c;
@@ -267,7 +270,9 @@ RunAgreement agreementWith(const MeasuredRun& run) {
         const Sample* s = sampleAt(a.result, t);
         return what == 0   ? units::barFromPa(s->pressure)
                : what == 1 ? s->gasTemperature
-                           : s->wallTemperature;
+               : what == 2 ? s->wallTemperature
+               : what == 3 ? s->wallInnerTemperature
+                           : s->wallOuterTemperature;
     };
     a.pressureOk = a.gasOk = a.wallOk = true;
     for (const MeasuredPoint& p : run.pressure) {
@@ -303,6 +308,19 @@ RunAgreement agreementWith(const MeasuredRun& run) {
         a.wallOk = a.wallOk && x.within;
         a.wall.push_back(x);
     }
+    const auto surface = [&](const std::vector<MeasuredPoint>& pts, int what,
+                             std::vector<PointAgreement>& out, double& worst, bool& ok) {
+        for (const MeasuredPoint& p : pts) {
+            PointAgreement x{p.time, p.value, 0, model(p.time, what), 0, false};
+            x.deviation = x.model - x.measured;
+            x.within = std::fabs(x.deviation) <= WALL_LIMIT;
+            worst = std::max(worst, std::fabs(x.deviation));
+            ok = ok && x.within;
+            out.push_back(x);
+        }
+    };
+    surface(run.wallInner, 3, a.wallInner, a.worstWallInner, a.wallInnerOk);
+    surface(run.wallOuter, 4, a.wallOuter, a.worstWallOuter, a.wallOuterOk);
     return a;
 }
 

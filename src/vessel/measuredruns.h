@@ -36,6 +36,8 @@ struct MeasuredRun {
     std::vector<MeasuredPoint> gasLow, gasHigh; // K
     bool gasBand = true;                        // false: gasLow == gasHigh is the mean
     std::vector<MeasuredPoint> wall;            // K
+    // The wall's inner and outer surfaces, where they were measured (empty otherwise).
+    std::vector<MeasuredPoint> wallInner, wallOuter; // K
 };
 
 // Nitrogen run I1 of Haque et al. (1992) and hydrogen run 7 of Byrnes, Reid and Ruccia (1964).
@@ -68,6 +70,11 @@ struct RunAgreement {
     std::vector<PointAgreement> pressure, gas, wall;       // pressure: the points above 2 bar abs
     double worstPressure = 0, worstGas = 0, worstWall = 0; // largest |deviation|
     bool pressureOk = false, gasOk = false, wallOk = false;
+    // The conducting wall's inner and outer surfaces against the measured ones, within
+    // WALL_LIMIT; reported beside the criteria above (true where nothing was measured).
+    std::vector<PointAgreement> wallInner, wallOuter;
+    double worstWallInner = 0, worstWallOuter = 0;
+    bool wallInnerOk = true, wallOuterOk = true;
     bool ok() const { return status == VesselStatus::Ok && pressureOk && gasOk && wallOk; }
 };
 

@@ -10,6 +10,7 @@
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
 #include "vessel/sizing.h"
+#include "vessel/wallmaterials.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,7 +38,7 @@ constexpr const char* BETWEEN_PRESSURES = "above the back pressure and below the
 // Name, unit, default, allowed range, meaning; the ranges are those of inputlimits.h. Made
 // when the program starts (the texts of the numbers are not constant expressions); nothing
 // reads the table before main.
-const std::array<VesselOption, 18> VESSEL_OPTIONS{{
+const std::array<VesselOption, 20> VESSEL_OPTIONS{{
     {"gas", "", "the ideal gas of k and molecular weight",
      kept("a name of the gas table, or name:fraction,... adding up to 1 within " +
           numberText(limits::FRACTION_SUM)),
@@ -52,6 +53,12 @@ const std::array<VesselOption, 18> VESSEL_OPTIONS{{
     {"wall-thickness", "mm", "10", range(limits::WALL_THICKNESS), "thickness of the wall"},
     {"wall-material", "", "carbon-steel", "carbon-steel, stainless-steel or aluminium",
      "the wall's material, for its density and heat capacity"},
+    {"wall-model", "", "conduction", "conduction or lumped",
+     "the wall: radial conduction through its layers, or one lumped temperature"},
+    {"wall-layers", "", "one layer of wall-thickness and wall-material",
+     kept("up to " + std::to_string(MAX_WALL_LAYERS) +
+          " layers material:mm from the inside out, of " + wallMaterialNames()),
+     "the wall's layers from the inside out, such as aluminium:5,carbon-fibre:20"},
     {"wall-density", "kg/m3", "the material's", range(limits::WALL_DENSITY),
      "density of the wall (with wall-heat-capacity, instead of a material)"},
     {"wall-heat-capacity", "J/(kg K)", "the material's", range(limits::WALL_HEAT_CAPACITY),
@@ -293,6 +300,43 @@ void readWall(TextReader& in, VesselCase& c) {
     }
 }
 
+// The wall's model and its layers, material:mm,... from the inside out.
+void readWallLayers(TextReader& in, VesselCase& c) {
+    if (const int m = in.choice("wall-model", {"conduction", "lumped"}); m >= 0)
+        c.wallModel = m == 1 ? WallModel::Lumped : WallModel::Conduction;
+    const std::string all = in.text("wall-layers");
+    if (all.empty())
+        return;
+    const auto fail = [&](const std::string& m) {
+        in.error({"wall-layers", "the wall's layers (wall-layers) " + m,
+                  "material:mm,... of " + wallMaterialNames()});
+    };
+    if (!in.text("wall-thickness").empty() || !in.text("wall-material").empty() ||
+        !in.text("wall-density").empty())
+        return fail("replace the wall's thickness and material: give one of the two");
+    std::vector<WallLayerInput> layers;
+    std::size_t pos = 0;
+    while (pos <= all.size()) {
+        const std::size_t comma = std::min(all.find(',', pos), all.size());
+        const std::string part = trimmed(std::string_view(all).substr(pos, comma - pos));
+        const std::size_t colon = part.find(':');
+        const std::string name = trimmed(part.substr(0, colon));
+        if (!findWallMaterial(name))
+            return fail("name " + (name.empty() ? std::string("an empty material") : name) +
+                        ", which is not one of " + wallMaterialNames());
+        const auto mm =
+            colon == std::string::npos ? std::nullopt : readNumber(part.substr(colon + 1));
+        if (!mm || !limits::inside(limits::WALL_THICKNESS, *mm))
+            return fail("need a thickness " + rangeText(limits::WALL_THICKNESS, "mm") +
+                        " for each material: write material:mm");
+        layers.push_back({name, mFromMm(*mm)});
+        pos = comma + 1;
+    }
+    if (layers.size() > MAX_WALL_LAYERS)
+        return fail("are more than " + std::to_string(MAX_WALL_LAYERS));
+    c.wallLayers = layers;
+}
+
 // The heat, the hole, the end of the run and the sizing's target.
 void readRun(TextReader& in, VesselCase& c, SizingTarget& sizing) {
     if (const auto h = in.number("outside-coefficient", "the outside heat transfer coefficient",
@@ -328,6 +372,7 @@ CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts) {
     TextReader in(texts);
     readVessel(in, c);
     readWall(in, c);
+    readWallLayers(in, c);
     readRun(in, c, out.sizing);
     out.errors = in.errors();
     if (out.errors.empty())

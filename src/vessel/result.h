@@ -22,12 +22,14 @@ enum class VesselStatus {
 
 // One point of the time series.
 struct Sample {
-    double time = 0;            // s
-    double pressure = 0;        // Pa absolute
-    double gasTemperature = 0;  // K
-    double wallTemperature = 0; // K
-    double gasMass = 0;         // kg, gas left in the vessel
-    double releaseRate = 0;     // kg/s, through the hole
+    double time = 0;                 // s
+    double pressure = 0;             // Pa absolute
+    double gasTemperature = 0;       // K
+    double wallTemperature = 0;      // K, the wall's mass-weighted mean
+    double wallInnerTemperature = 0; // K, the wall's inner surface
+    double wallOuterTemperature = 0; // K, the wall's outer surface
+    double gasMass = 0;              // kg, gas left in the vessel
+    double releaseRate = 0;          // kg/s, through the hole
     bool choked = false;
 };
 
@@ -45,10 +47,11 @@ struct VesselEvents {
     bool chokedAtStart = false;
     bool chokedToEnd = false;
     TimedValue lowestGasTemperature;
-    TimedValue lowestWallTemperature;
-    std::optional<double> timeToTarget; // s, to the case's target pressure when reached
-    std::optional<double> timeToEnd;    // s, to the end pressure (empty when the run ends on
-                                        // its end time or stops early)
+    TimedValue lowestWallTemperature;      // of the wall's mean temperature
+    TimedValue lowestWallInnerTemperature; // of its inner surface
+    std::optional<double> timeToTarget;    // s, to the case's target pressure when reached
+    std::optional<double> timeToEnd;       // s, to the end pressure (empty when the run ends on
+                                           // its end time or stops early)
     // s, where the vessel reached the back pressure and the flow ended (a run to an end time
     // past it); the gas and the wall exchange heat with no flow from then on.
     std::optional<double> timeToBackPressure;
@@ -61,7 +64,8 @@ struct VesselEvents {
 // The energy of the run, for the balance: gas + wall + what left + what came in.
 struct EnergyAccount {
     double gasStart = 0, gasEnd = 0;   // J, internal energy of the gas (the model's reference)
-    double wallStart = 0, wallEnd = 0; // J, m_w c_w T_w
+    double wallStart = 0, wallEnd = 0; // J, m_w c_w T_w; the conducting wall's: C(T0) T0
+                                       // and that plus the heat it gained
     double enthalpyOut = 0;            // J, integral of the rate times the gas's enthalpy
     double heatFromAmbient = 0;        // J, through the outside coefficient
     double heatToGas = 0;              // J, from the wall to the gas

@@ -8,6 +8,7 @@
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/geometry.h"
+#include "vessel/wall.h"
 
 #include <memory>
 #include <variant>
@@ -39,6 +40,10 @@ VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
     res.insideArea = geom.insideArea;
     res.outsideArea = geom.outsideArea;
     res.wallMass = geom.wallVolume * wallProperties(c).density;
+    if (!c.wallLayers.empty())
+        res.wallMass =
+            ConductingWall(wallLayers(c), geom.insideArea, geom.outsideArea, geom.wallVolume)
+                .mass();
 
     Blowdown run(c, gas, geom);
     if (!run.start(res))

@@ -73,6 +73,8 @@ private slots:
                                    "min_wall_temperature_time_s",
                                    "time_to_target_s",
                                    "end_time_s",
+                                   "min_wall_inner_temperature_c",
+                                   "min_wall_inner_temperature_time_s",
                                    "message"};
         QCOMPARE(QString(r.out.left(r.out.indexOf('\n'))), expected.join(','));
         // The same case, directly: the typed texts converted exactly, as the command takes them.
@@ -88,6 +90,8 @@ private slots:
         QCOMPARE(t[0]["mass_released_kg"].toDouble(), v.events.massReleased);
         QCOMPARE(t[0]["min_wall_temperature_c"].toDouble(),
                  v.events.lowestWallTemperature.value - 273.15);
+        QCOMPARE(t[0]["min_wall_inner_temperature_c"].toDouble(),
+                 v.events.lowestWallInnerTemperature.value - 273.15);
     }
 
     void tableOfTheSeries() {
@@ -96,7 +100,8 @@ private slots:
         const auto t = rows(r.out);
         QVERIFY(t.size() >= 500);
         QVERIFY(r.out.startsWith("time_s,pressure_bar_abs,gas_temperature_c,wall_temperature_c,"
-                                 "gas_left_kg,rate_kg_s,choked\n"));
+                                 "gas_left_kg,rate_kg_s,choked,wall_inner_temperature_c,"
+                                 "wall_outer_temperature_c\n"));
         QCOMPARE(t.first()["time_s"], QString("0"));
         QCOMPARE(t.first()["choked"], QString("1"));
         QCOMPARE(t.last()["choked"], QString("0"));

@@ -124,6 +124,20 @@ private slots:
                                     .arg(p.time)
                                     .arg(p.model)
                                     .arg(p.measured)));
+        // The conducting wall's outer surface within 4 K of every measured outer point. (Its
+        // inner surface is judged the same way in docs/validation.md; on nitrogen run I1 it
+        // stays warmer than the measured one by more than 4 K, so that is reported, not held.)
+        QCOMPARE(a.wallInner.size(), run.wallInner.size());
+        QCOMPARE(a.wallOuter.size(), run.wallOuter.size());
+        for (const PointAgreement& p : a.wallOuter)
+            QVERIFY2(std::fabs(p.model - p.measured) <= 4,
+                     qPrintable(QString("outer wall at %1 s: %2 K against %3 K")
+                                    .arg(p.time)
+                                    .arg(p.model)
+                                    .arg(p.measured)));
+        // The inner surface is the coldest part of the wall, as measured.
+        for (std::size_t i = 0; i < a.wallInner.size(); ++i)
+            QVERIFY(a.wallInner[i].model <= a.wallOuter[i].model + 0.5);
         QVERIFY(a.ok());
     }
 };

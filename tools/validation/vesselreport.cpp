@@ -108,6 +108,18 @@ std::string runTables(std::size_t index, const MeasuredRun& run, const RunAgreem
         wt += row(
             {fix(x.time, 2), fix(x.measured, 2), fix(x.model, 2), signedText(fix(x.deviation, 2))});
     v[p + "w_table"] = wt;
+    std::string st = a.wallInner.empty()
+                         ? std::string()
+                         : header({"t, s", "inner measured, K", "inner model, K", "deviation, K",
+                                   "outer measured, K", "outer model, K", "deviation, K"},
+                                  "rrrrrrr");
+    for (std::size_t k = 0; k < a.wallInner.size() && k < a.wallOuter.size(); ++k) {
+        const vessel::PointAgreement &x = a.wallInner[k], &y = a.wallOuter[k];
+        st += row({fix(x.time, 2), fix(x.measured, 2), fix(x.model, 2),
+                   signedText(fix(x.deviation, 2)), fix(y.measured, 2), fix(y.model, 2),
+                   signedText(fix(y.deviation, 2))});
+    }
+    v[p + "s_table"] = st;
     return pt;
 }
 
@@ -135,6 +147,14 @@ void vesselValues(Values& v) {
         v[p + "p_worst"] = fix(100 * a.worstPressure, 1) + " %";
         v[p + "g_worst"] = fix(a.worstGas, 1);
         v[p + "w_worst"] = fix(a.worstWall, 1);
+        v[p + "wi_worst"] = a.wallInner.empty() ? "not measured" : fix(a.worstWallInner, 1) + " K";
+        v[p + "wo_worst"] = a.wallOuter.empty() ? "not measured" : fix(a.worstWallOuter, 1) + " K";
+        v[p + "surfaces"] = a.wallInner.empty()
+                                ? "not measured"
+                                : std::string(a.wallInnerOk ? "inner met" : "inner NOT met") +
+                                      (a.wallOuterOk ? ", outer met" : ", outer NOT met");
+        v[p + "min_inner"] = fix(a.result.events.lowestWallInnerTemperature.value, 1);
+        v[p + "min_inner_t"] = fix(a.result.events.lowestWallInnerTemperature.time, 1);
         v[p + "verdict"] = a.ok() ? "met at every point"
                                   : std::string("NOT met:") + (a.pressureOk ? "" : " pressure") +
                                         (a.gasOk ? "" : " gas temperature") +

@@ -39,6 +39,7 @@ ModelPoint fixedPointAt(const CALCSTATE& s, double t) {
     p.pressure = barOfPsf(g.pressure);
     p.gasTemperature = degCOfDegR(g.temperature);
     p.wallTemperature = p.gasTemperature;
+    p.wallInner = p.wallOuter = p.gasTemperature;
     p.gasLeft = g.weight * KG_PER_LB;
     p.rate = releaseRateAt(s, t) * KG_PER_LB;
     const ChokedFlowEnd end = chokedFlowEnd(s);
@@ -52,6 +53,8 @@ ModelPoint vesselPoint(const vessel::Sample& s) {
     p.pressure = s.pressure / BAR;
     p.gasTemperature = s.gasTemperature - ZEROC;
     p.wallTemperature = s.wallTemperature - ZEROC;
+    p.wallInner = s.wallInnerTemperature - ZEROC;
+    p.wallOuter = s.wallOuterTemperature - ZEROC;
     p.gasLeft = s.gasMass;
     p.rate = s.releaseRate;
     p.choked = s.choked;
@@ -133,20 +136,22 @@ Comparison compareModels(const ComparisonRequest& request, std::stop_token stop)
     c.lowestGasAt = e.lowestGasTemperature.time / 60;
     c.lowestWallTemperature = e.lowestWallTemperature.value - ZEROC;
     c.lowestWallAt = e.lowestWallTemperature.time / 60;
+    c.lowestInnerTemperature = e.lowestWallInnerTemperature.value - ZEROC;
+    c.lowestInnerAt = e.lowestWallInnerTemperature.time / 60;
 
     if (c.mdmt && !c.vessel.empty()) {
         const double m = *c.mdmt;
         for (std::size_t i = 0; i < c.vessel.size(); ++i) {
             const ModelPoint& b = c.vessel[i];
-            if (!(b.wallTemperature < m))
+            // Brittle fracture starts at the inner surface: its temperature against the MDMT.
+            if (!(b.wallInner < m))
                 continue;
             if (i == 0) {
                 c.belowMdmtAt = 0;
             } else {
                 // Between the two samples that straddle it.
                 const ModelPoint& a = c.vessel[i - 1];
-                const double share =
-                    (a.wallTemperature - m) / (a.wallTemperature - b.wallTemperature);
+                const double share = (a.wallInner - m) / (a.wallInner - b.wallInner);
                 c.belowMdmtAt = a.minutes + share * (b.minutes - a.minutes);
             }
             break;
@@ -239,6 +244,8 @@ std::optional<ModelPoint> between(const std::vector<ModelPoint>& pts, double min
     p.pressure = mix(a.pressure, b.pressure);
     p.gasTemperature = mix(a.gasTemperature, b.gasTemperature);
     p.wallTemperature = mix(a.wallTemperature, b.wallTemperature);
+    p.wallInner = mix(a.wallInner, b.wallInner);
+    p.wallOuter = mix(a.wallOuter, b.wallOuter);
     p.gasLeft = mix(a.gasLeft, b.gasLeft);
     p.rate = mix(a.rate, b.rate);
     p.choked = a.choked;
@@ -264,7 +271,8 @@ std::string cursorText(const CursorValues& v, std::string_view sep) {
     if (v.vessel)
         t += "\nVessel model: " + n(v.vessel->pressure) + " bar abs, gas " +
              n(v.vessel->gasTemperature) + " degC, wall " + n(v.vessel->wallTemperature) +
-             " degC, " + n(v.vessel->gasLeft) + " kg left, " + n(v.vessel->rate) + " kg/s" +
+             " degC (inner " + n(v.vessel->wallInner) + ", outer " + n(v.vessel->wallOuter) +
+             "), " + n(v.vessel->gasLeft) + " kg left, " + n(v.vessel->rate) + " kg/s" +
              (v.vessel->choked ? ", choked" : ", not choked");
     if (v.fixed)
         t += "\nFixed model: " + n(v.fixed->pressure) + " bar abs, gas " +
@@ -304,9 +312,11 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
                          n(c.lowestGasTemperature) + " degC at " + n(c.lowestGasAt) + " min"});
         lines.push_back({"lowestWall", "Lowest wall temperature", "",
                          n(c.lowestWallTemperature) + " degC at " + n(c.lowestWallAt) + " min"});
+        lines.push_back({"lowestInner", "Lowest inner-surface temperature", "",
+                         n(c.lowestInnerTemperature) + " degC at " + n(c.lowestInnerAt) + " min"});
         if (c.mdmt)
             lines.push_back(
-                {"mdmt", "Wall against the MDMT of " + n(*c.mdmt) + " degC", "",
+                {"mdmt", "Inner surface against the MDMT of " + n(*c.mdmt) + " degC", "",
                  c.belowMdmtAt ? "below it from " + n(*c.belowMdmtAt) + " min" : "stays above it"});
     }
     const auto hole = [&](const ModelFigures& m) {
@@ -348,7 +358,9 @@ std::string comparisonCsv(const Comparison& c) {
                       "Vessel model: wall temperature (degC),Vessel model: gas left (kg),"
                       "Vessel model: release rate (kg/s),Vessel model: flow choked (1 or 0),"
                       "Fixed model: pressure (bar abs),Fixed model: gas temperature (degC),"
-                      "Fixed model: gas left (kg),Fixed model: release rate (kg/s)\r\n";
+                      "Fixed model: gas left (kg),Fixed model: release rate (kg/s),"
+                      "Vessel model: wall inner surface (degC),"
+                      "Vessel model: wall outer surface (degC)\r\n";
     const double fixedEnd = c.fixed.empty() ? 0 : c.fixed.back().minutes;
     const auto fixedCells = [&](double minutes) {
         if (c.fixed.empty() || minutes > fixedEnd)
@@ -362,7 +374,8 @@ std::string comparisonCsv(const Comparison& c) {
         for (double x : {p.pressure, p.gasTemperature, p.wallTemperature, p.gasLeft, p.rate})
             out += shortest(x) + ",";
         out += p.choked ? "1," : "0,";
-        out += fixedCells(p.minutes) + "\r\n";
+        out += fixedCells(p.minutes) + "," + shortest(p.wallInner) + "," + shortest(p.wallOuter) +
+               "\r\n";
     }
     const double vesselEnd = c.vessel.empty() ? -1 : c.vessel.back().minutes;
     for (const ModelPoint& p : c.fixed) {
@@ -370,7 +383,7 @@ std::string comparisonCsv(const Comparison& c) {
             continue;
         out += shortest(p.minutes * 60) + "," + shortest(p.minutes) + ",,,,,,,";
         out += shortest(p.pressure) + "," + shortest(p.gasTemperature) + "," + shortest(p.gasLeft) +
-               "," + shortest(p.rate) + "\r\n";
+               "," + shortest(p.rate) + ",,\r\n";
     }
     return out;
 }

@@ -30,9 +30,11 @@ struct ModelPoint {
     double minutes = 0;
     double pressure = 0;        // bar absolute
     double gasTemperature = 0;  // degC
-    double wallTemperature = 0; // degC; the vessel model's only (the fixed model has no wall)
-    double gasLeft = 0;         // kg
-    double rate = 0;            // kg/s
+    double wallTemperature = 0; // degC; the vessel model's only (the fixed model has no wall):
+                                // the wall's mass-weighted mean
+    double wallInner = 0, wallOuter = 0; // degC, the wall's inner and outer surfaces
+    double gasLeft = 0;                  // kg
+    double rate = 0;                     // kg/s
     bool choked = false;
 };
 
@@ -67,14 +69,15 @@ struct Comparison {
     std::vector<ModelPoint> vessel; // the vessel model's series (up to its stop)
     std::vector<ModelPoint> fixed;  // the fixed model from 0 to its end
     ModelFigures vesselFigures, fixedFigures;
-    double lowestGasTemperature = 0, lowestGasAt = 0;   // degC, min (vessel model)
-    double lowestWallTemperature = 0, lowestWallAt = 0; // degC, min (vessel model)
-    double targetPressure = 0;                          // bar abs
-    double targetMinutes = 0;                           // min, of the sizing
-    std::optional<double> mdmt;                         // degC
-    std::optional<double> belowMdmtAt;                  // min, the wall's first time below it
-    double endMinutes = 0;                              // the time axis: the longer run
-    bool sized = false; // the holes that meet the target are in the figures
+    double lowestGasTemperature = 0, lowestGasAt = 0;     // degC, min (vessel model)
+    double lowestWallTemperature = 0, lowestWallAt = 0;   // degC, min (vessel model)
+    double lowestInnerTemperature = 0, lowestInnerAt = 0; // degC, min: the inner surface
+    double targetPressure = 0;                            // bar abs
+    double targetMinutes = 0;                             // min, of the sizing
+    std::optional<double> mdmt;                           // degC
+    std::optional<double> belowMdmtAt; // min, the inner surface's first time below it
+    double endMinutes = 0;             // the time axis: the longer run
+    bool sized = false;                // the holes that meet the target are in the figures
     long rhsEvaluations = 0;
 };
 

@@ -29,6 +29,7 @@ const QColor FIXED(128, 128, 128);
 const QColor PRESSURE = lookOf(Quantity::Pressure).colour;
 const QColor GAS = lookOf(Quantity::Temperature).colour;
 const QColor WALL(106, 27, 154);
+const QColor INNER(183, 28, 28); // the wall's inner surface (the outer one in WALL)
 const QColor GASLEFT = lookOf(Quantity::GasLeft).colour;
 const QColor RATE = lookOf(Quantity::Rate).colour;
 
@@ -363,12 +364,14 @@ void VesselWindow::draw(const Comparison& c) {
     VesselPlot::Content temperature;
     temperature.curves = {
         curveOf(c.vessel, &ModelPoint::gasTemperature, "gas, vessel model", GAS, false),
-        curveOf(c.vessel, &ModelPoint::wallTemperature, "wall, vessel model", WALL, false),
+        curveOf(c.vessel, &ModelPoint::wallInner, "inner wall", INNER, false),
+        curveOf(c.vessel, &ModelPoint::wallOuter, "outer wall", WALL, false),
         curveOf(c.fixed, &ModelPoint::gasTemperature, "gas, fixed model", FIXED, true)};
-    temperature.marks = {VesselPlot::Mark{"lowest gas, " + n(c.lowestGasTemperature) + " degC", GAS,
-                                          QPointF(c.lowestGasAt, c.lowestGasTemperature)},
-                         VesselPlot::Mark{"lowest wall, " + n(c.lowestWallTemperature) + " degC",
-                                          WALL, QPointF(c.lowestWallAt, c.lowestWallTemperature)}};
+    temperature.marks = {
+        VesselPlot::Mark{"lowest gas, " + n(c.lowestGasTemperature) + " degC", GAS,
+                         QPointF(c.lowestGasAt, c.lowestGasTemperature)},
+        VesselPlot::Mark{"lowest inner wall, " + n(c.lowestInnerTemperature) + " degC", INNER,
+                         QPointF(c.lowestInnerAt, c.lowestInnerTemperature)}};
     if (c.mdmt) {
         temperature.limit = *c.mdmt;
         temperature.limitName = "MDMT " + n(*c.mdmt) + " degC";
@@ -489,7 +492,8 @@ void VesselWindow::showCursorAt(double minutes) {
     plots_[PressurePlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::pressure),
                                                  field(at.fixed, &ModelPoint::pressure)});
     plots_[TemperaturePlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::gasTemperature),
-                                                    field(at.vessel, &ModelPoint::wallTemperature),
+                                                    field(at.vessel, &ModelPoint::wallInner),
+                                                    field(at.vessel, &ModelPoint::wallOuter),
                                                     field(at.fixed, &ModelPoint::gasTemperature)});
     plots_[GasLeftPlot]->setCursor(at.minutes, {field(at.vessel, &ModelPoint::gasLeft),
                                                 field(at.fixed, &ModelPoint::gasLeft)});

@@ -412,13 +412,13 @@ private slots:
         QVERIFY(std::fabs(gasStateAt(s, *c.fixedFigures.timeToTarget * 60).pressure *
                               vessel::PA_PER_PSF / target -
                           1) < 1e-12);
-        // The wall below the MDMT: after the crossing the wall is colder, before it warmer.
-        if (c.lowestWallTemperature < -20) {
+        // The inner surface below the MDMT: after the crossing it is colder, before it warmer.
+        if (c.lowestInnerTemperature < -20) {
             QVERIFY(c.belowMdmtAt);
             const CursorValues before = valuesAt(c, *c.belowMdmtAt - 0.05);
             const CursorValues after = valuesAt(c, *c.belowMdmtAt + 0.05);
-            QVERIFY(before.vessel->wallTemperature > -20);
-            QVERIFY(after.vessel->wallTemperature < -20);
+            QVERIFY(before.vessel->wallInner > -20);
+            QVERIFY(after.vessel->wallInner < -20);
         } else {
             QVERIFY(!c.belowMdmtAt);
         }
@@ -493,7 +493,8 @@ private slots:
         const Comparison c = compareModels(requestFor(defaults()));
         const std::vector<std::string> rows = split(comparisonCsv(c), '\n');
         const std::vector<std::string> head = split(rows.front(), ',');
-        QCOMPARE(head.size(), std::size_t(12));
+        QCOMPARE(head.size(), std::size_t(14));
+        QCOMPARE(head[12], std::string("Vessel model: wall inner surface (degC)"));
         QCOMPARE(head[2], std::string("Vessel model: pressure (bar abs)"));
         QCOMPARE(head[8], std::string("Fixed model: pressure (bar abs)"));
         const CALCSTATE s = example();
@@ -505,12 +506,14 @@ private slots:
             QVERIFY(row.ends_with('\r'));
             row.pop_back();
             const std::vector<std::string> cells = split(row, ',');
-            QCOMPARE(cells.size(), std::size_t(12));
+            QCOMPARE(cells.size(), std::size_t(14));
             const double t = parse(cells[0]);
             if (!cells[2].empty()) {
                 const ModelPoint& p = c.vessel[vesselRows++];
                 QCOMPARE(parse(cells[2]), p.pressure);
                 QCOMPARE(parse(cells[4]), p.wallTemperature);
+                QCOMPARE(parse(cells[12]), p.wallInner);
+                QCOMPARE(parse(cells[13]), p.wallOuter);
             } else {
                 ++fixedOnly;
             }

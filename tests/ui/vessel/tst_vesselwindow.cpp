@@ -579,7 +579,7 @@ private slots:
 
     // What runs for a form the user has typed past, or for a window closed, stops at its next
     // step: closing returns at once, and the newest form's holes come without waiting for the
-    // old sizing (a wall of 3E-6 mm: a sizing of some hundred runs, each far longer than one of
+    // old sizing (a wall of 1E-5 mm: a sizing of some hundred runs, each far longer than one of
     // a 10 mm wall). A watchdog fails the row when the GUI thread does not answer for 10 s.
     void stopsWorkNoLongerWanted_data() {
         QTest::addColumn<bool>("close");
@@ -590,10 +590,10 @@ private slots:
         QFETCH(bool, close);
         VesselWindow* w = openExample();
         QVERIFY(w);
-        test::typeInto(field("wall-thickness"), "3e-6");
+        test::typeInto(field("wall-thickness"), "1e-5");
         // The thin wall's curves drawn, its sizing under way.
         QVERIFY(QTest::qWaitFor([w] { return !w->isPlotPending(); }, test::WINDOW_WAIT_MS));
-        QVERIFY(w->headingText().contains("wall thickness 3e-6 mm"));
+        QVERIFY(w->headingText().contains("wall thickness 1e-5 mm"));
         QVERIFY(w->isBusy());
         const test::GuiWatchdog watchdog(std::chrono::seconds(10));
         if (close) {
@@ -608,7 +608,7 @@ private slots:
             pressCtrlShiftG();
             QVERIFY(vw());
             QVERIFY(test::waitExposed(vw()));
-            QCOMPARE(field("wall-thickness")->text(), QString("3e-6"));
+            QCOMPARE(field("wall-thickness")->text(), QString("1e-5"));
             QTRY_VERIFY_WITH_TIMEOUT(vw()->isBusy() && !vw()->isPlotPending(),
                                      test::WINDOW_WAIT_MS);
             QTest::keyClick(field("wall-thickness"), Qt::Key_Escape);
