@@ -207,10 +207,8 @@ bool Blowdown::advance(VesselResult& res) {
     if (res.steps >= MAX_STEPS) {
         res.status = VesselStatus::Failed;
         res.stoppedAt = tPrevEnd_;
-        res.message = "the run needs more than " + std::to_string(MAX_STEPS) +
-                      " steps (the heat exchange of the wall is much faster than the "
-                      "release): stopped at " +
-                      fourDigits(tPrevEnd_) + " s";
+        res.message = "the run needs more than " + std::to_string(MAX_STEPS) + " steps (" +
+                      stepLimitReason() + "): stopped at " + fourDigits(tPrevEnd_) + " s";
         return false;
     }
     if (toEndTime_ && tPrevEnd_ >= *c_.endTime)
@@ -237,6 +235,20 @@ bool Blowdown::advance(VesselResult& res) {
     recordSegment(ta, end.time);
     peak_ = std::max(peak_, re.massRate);
     return endStep(end, re, res);
+}
+
+// Why the steps are short, for the message of the step limit: the wall's heat exchange when
+// the wall's own time scale (its heat capacity over the conductance of both its faces) is
+// what holds the explicit step down, otherwise the step's length.
+std::string Blowdown::stepLimitReason() {
+    const double dt = stepper_.current_time_step();
+    const double conductance = prev_.insideCoefficient * model_.geom.insideArea +
+                               model_.outsideCoefficient * model_.geom.outsideArea;
+    const double tau = model_.wallHeat / conductance;
+    if (std::isfinite(tau) && tau > 0 && dt <= 10 * tau)
+        return "the heat exchange of the wall, on a time scale of " + fourDigits(tau) +
+               " s, is much faster than the release";
+    return "its steps have shrunk to " + fourDigits(dt) + " s";
 }
 
 // The earliest event that ends the step [ta, tb]: end time, end pressure, two phases, the
