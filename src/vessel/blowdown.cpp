@@ -245,7 +245,7 @@ std::string Blowdown::stepLimitReason() {
     const double conductance = prev_.insideCoefficient * model_.geom.insideArea +
                                model_.outsideCoefficient * model_.geom.outsideArea;
     const double tau = model_.wallHeat / conductance;
-    if (std::isfinite(tau) && tau > 0 && dt <= 10 * tau)
+    if (std::isfinite(tau) && tau > 0 && dt >= 0.1 * tau && dt <= 10 * tau)
         return "the heat exchange of the wall, on a time scale of " + fourDigits(tau) +
                " s, is much faster than the release";
     return "its steps have shrunk to " + fourDigits(dt) + " s";

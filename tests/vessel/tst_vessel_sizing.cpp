@@ -209,6 +209,26 @@ private slots:
         QVERIFY(s.vessel.holeDiameter > 0 && s.vessel.holeDiameter < 16.19e-3);
     }
 
+    // The step limit's message names the wall's heat exchange only where the wall's own time
+    // scale is what holds the steps down: a wall of 1e-9 mm, not a run past equalisation.
+    void stepLimitSaysItsReason_data() {
+        QTest::addColumn<VesselCase>("c");
+        QTest::addColumn<bool>("wall");
+        QTest::newRow("a wall of 1e-9 mm") << example(1e-9) << true;
+        VesselCase late = example(10);
+        late.endTime = 1e4;
+        QTest::newRow("to 1e4 s, past equalisation") << late << false;
+    }
+    void stepLimitSaysItsReason() {
+        QFETCH(VesselCase, c);
+        QFETCH(bool, wall);
+        const VesselResult r = runVessel(c);
+        if (wall)
+            QCOMPARE(r.status, VesselStatus::Failed);
+        if (r.status == VesselStatus::Failed)
+            QCOMPARE(r.message.find("the heat exchange of the wall") != std::string::npos, wall);
+    }
+
     // A run whose gas goes where the model has no finite numbers (the ideal gas at absolute
     // zero) ends failed, with no figures; none that is printed is NaN or infinite.
     void noNonFiniteFigure() {
