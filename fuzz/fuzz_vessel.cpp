@@ -2,6 +2,7 @@
 // The vessel model's entry point on arbitrary cases: the seven texts and the option texts
 // read as the command line reads them, or the case's numbers set directly (NaN, infinities,
 // zero and negative values among them). Checked on every run:
+// - a typed text or an option text refused has a message of bounded length;
 // - a refused case names its input and has a message, and no series;
 // - every other status has a message unless it is ok;
 // - every result but a refused or cancelled one has finite numbers only (the series, the
@@ -12,6 +13,7 @@
 
 #include "vessel/adapter.h"
 #include "vessel/case.h"
+#include "vessel/checks.h"
 #include "vessel/fielderror.h"
 #include "vessel/options.h"
 #include "vessel/result.h"
@@ -96,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zephran::TypedInputs t;
         for (std::string* s : {&t.k, &t.diameter, &t.volume, &t.pressure, &t.molwt, &t.temperature})
             *s = in.ConsumeRandomLengthString(12);
+        if (const auto e = checkTyped(t))
+            check(!e->option.empty() && !e->message.empty() && e->message.size() < 400);
         c = caseFromTyped(t);
         OptionTexts texts;
         const int n = in.ConsumeIntegralInRange(0, 8);
@@ -104,11 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 0, VESSEL_OPTIONS.size() - 1)];
             texts[o.name] = in.ConsumeRandomLengthString(24);
         }
-        const CaseFromTexts r = caseFromTexts(c, texts);
+        const CaseFromTexts r = caseFromTexts(c, texts, in.ConsumeBool());
         if (!r.vesselCase) {
             check(!r.errors.empty());
-            for (const FieldError& e : r.errors)
-                check(!e.message.empty());
+            for (const FieldError& e : r.errors) // the typed texts echoed cut
+                check(!e.message.empty() && e.message.size() < 600);
             return 0;
         }
         c = *r.vesselCase;
