@@ -216,7 +216,7 @@ void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiam
             VesselCase k = c;
             k.endTime = 1e-3;
             k.samples = 2;
-            if (!(k.holeDiameter > 0)) // no hole given: the smallest one stands for the checks
+            if (!(k.holeDiameter > 0)) // no hole given: one of 2 um stands for the checks
                 k.holeDiameter = mFromMm(2 * limits::HOLE.lo);
             return k;
         }(),
