@@ -2,14 +2,18 @@
 // The vessel model's entry point on arbitrary cases: the seven texts and the option texts
 // read as the command line reads them, or the case's numbers set directly (NaN, infinities,
 // zero and negative values among them). Checked on every run:
+// - a typed text or an option text refused has a message of bounded length;
 // - a refused case names its input and has a message, and no series;
 // - every other status has a message unless it is ok;
-// - an ok result has finite numbers only, times in order, gas left falling, and its mass
-//   balance closed within 1e-9;
-// - sizing returns a status, and a found hole is a finite positive diameter.
+// - every result but a refused or cancelled one has finite numbers only (the series, the
+//   events, the energy account, the geometry: all that is printed);
+// - an ok result has times in order, gas left falling, and its mass balance closed within 1e-9;
+// - sizing returns a status; its target and every hole and time it gives are finite, a found
+//   hole positive and its time to the target within the sizing's tolerance of the target time.
 
 #include "vessel/adapter.h"
 #include "vessel/case.h"
+#include "vessel/checks.h"
 #include "vessel/fielderror.h"
 #include "vessel/options.h"
 #include "vessel/result.h"
@@ -37,6 +41,35 @@ void checkResult(const VesselResult& r) {
         return;
     }
     check(r.status == VesselStatus::Ok || !r.message.empty());
+    if (r.status == VesselStatus::Cancelled)
+        return;
+    const VesselEvents& ev = r.events;
+    const EnergyAccount& a = r.energy;
+    for (double x : {r.stoppedAt,
+                     ev.chokedUntil,
+                     ev.lowestGasTemperature.time,
+                     ev.lowestGasTemperature.value,
+                     ev.lowestWallTemperature.time,
+                     ev.lowestWallTemperature.value,
+                     ev.timeToTarget.value_or(0),
+                     ev.timeToEnd.value_or(0),
+                     ev.endTime,
+                     ev.initialMass,
+                     ev.massReleased,
+                     ev.peakRate,
+                     a.gasStart,
+                     a.gasEnd,
+                     a.wallStart,
+                     a.wallEnd,
+                     a.enthalpyOut,
+                     a.heatFromAmbient,
+                     a.heatToGas,
+                     r.insideDiameter,
+                     r.cylinderLength,
+                     r.insideArea,
+                     r.outsideArea,
+                     r.wallMass})
+        check(std::isfinite(x));
     double last = -1, mass = INFINITY;
     for (const Sample& s : r.series) {
         check(std::isfinite(s.time) && std::isfinite(s.pressure) &&
@@ -65,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zephran::TypedInputs t;
         for (std::string* s : {&t.k, &t.diameter, &t.volume, &t.pressure, &t.molwt, &t.temperature})
             *s = in.ConsumeRandomLengthString(12);
+        if (const auto e = checkTyped(t))
+            check(!e->option.empty() && !e->message.empty() && e->message.size() < 400);
         c = caseFromTyped(t);
         OptionTexts texts;
         const int n = in.ConsumeIntegralInRange(0, 8);
@@ -73,11 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 0, VESSEL_OPTIONS.size() - 1)];
             texts[o.name] = in.ConsumeRandomLengthString(24);
         }
-        const CaseFromTexts r = caseFromTexts(c, texts);
+        const CaseFromTexts r = caseFromTexts(c, texts, in.ConsumeBool());
         if (!r.vesselCase) {
             check(!r.errors.empty());
-            for (const FieldError& e : r.errors)
-                check(!e.message.empty());
+            for (const FieldError& e : r.errors) // the typed texts echoed cut
+                check(!e.message.empty() && e.message.size() < 600);
             return 0;
         }
         c = *r.vesselCase;
@@ -121,9 +156,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SizingResult s = sizeHole(c, t);
         for (const HoleSize* h : {&s.vessel, &s.fixedLaw}) {
             check(h->status == VesselStatus::Ok || !h->message.empty());
+            check(h->runs <= SIZING_RUNS);
+            if (h->status != VesselStatus::Refused)
+                check(std::isfinite(s.targetPressure) && std::isfinite(s.targetTime));
             if (h->status == VesselStatus::Ok)
-                check(std::isfinite(h->holeDiameter) && h->holeDiameter > 0);
+                check(std::isfinite(h->holeDiameter) && h->holeDiameter > 0 &&
+                      std::isfinite(h->timeToTarget));
         }
+        if (s.vessel.status == VesselStatus::Ok)
+            check(std::fabs(std::log(s.vessel.timeToTarget / s.targetTime)) < SIZING_TOLERANCE);
     }
     return 0;
 }

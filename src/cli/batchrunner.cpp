@@ -68,7 +68,7 @@ void CaseSource::knowColumns(const ColumnSet& set) {
                            std::to_string(found) + " times in the header";
             return;
         }
-        if (found == 0 && set.allNeeded) {
+        if (found == 0 && (set.allNeeded || (k < set.needed.size() && set.needed[k]))) {
             if (!missing.empty())
                 missing += ", ";
             missing += column;

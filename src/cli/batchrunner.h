@@ -58,6 +58,7 @@ struct ColumnSet {
     std::vector<std::string> names;
     bool allNeeded = true; // a header without one of them is refused; otherwise its texts are empty
     std::string noHeader;  // the error of an input without a header row
+    std::vector<bool> needed; // when not allNeeded: by name, those a header must have anyway
 };
 
 // The seven inputs of results, report and table, in the order of CSVFIELDS.

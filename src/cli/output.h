@@ -19,7 +19,8 @@ public:
     // been given to since.
     static Output standard(bool closedAtStart);
     // Writes all of bytes: done, or failed ("cannot write the output: No space left on
-    // device") once any write has failed.
+    // device") once any write has failed. A regular file that took part of the bytes is cut
+    // back to the end of its last whole line, so that no row is left cut short.
     Outcome write(std::string_view bytes);
     // What the output came to so far: done while every write succeeded.
     const Outcome& outcome() const { return outcome_; }

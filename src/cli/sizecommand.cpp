@@ -111,7 +111,7 @@ int sizeCommand(const CommandLine& line) {
     VesselOutput output;
     if (const int status = vesselUsage(line, "size", output); status != 0)
         return status;
-    VesselCases c = vesselCases(line);
+    VesselCases c = vesselCases(line, false);
     if (c.status != 0)
         return c.status;
     CaseSource& cases = *c.cases;

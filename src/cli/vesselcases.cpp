@@ -52,13 +52,17 @@ bool readsInFull(const std::string& text, const std::string& decimalSeparator) {
 constexpr std::array<Field, 6> VESSEL_INPUTS{Field::K,        Field::Diameter,    Field::Volume,
                                              Field::Pressure, Field::Temperature, Field::MolWt};
 
-ColumnSet vesselColumns(const std::string& file) {
+// The six inputs' columns must be there (but the hole's for size); an option not there takes
+// its default, as an empty cell.
+ColumnSet vesselColumns(const std::string& file, bool holeNeeded) {
     ColumnSet set;
-    for (Field f : VESSEL_INPUTS)
+    for (Field f : VESSEL_INPUTS) {
         set.names.emplace_back(inputField(f).option);
+        set.needed.push_back(f != Field::Diameter || holeNeeded);
+    }
     for (const VesselOption& o : VESSEL_OPTIONS)
         set.names.emplace_back(o.name);
-    set.allNeeded = false; // an input not there is an empty box, as an empty cell
+    set.allNeeded = false;
     set.noHeader = file + " has no header row";
     return set;
 }
@@ -94,7 +98,7 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
     return 0;
 }
 
-VesselCases vesselCases(const CommandLine& line) {
+VesselCases vesselCases(const CommandLine& line, bool holeNeeded) {
     const QCommandLineParser& parser = line.parser;
     const QStringList pos = parser.positionalArguments();
     VesselCases c;
@@ -115,7 +119,7 @@ VesselCases vesselCases(const CommandLine& line) {
                 return refuse("cannot read " + shown(name) + ": " + std::strerror(errno));
         }
         c.cases = std::make_unique<CaseSource>(std::make_unique<CsvStream>(fd),
-                                               vesselColumns(shown(name)));
+                                               vesselColumns(shown(name), holeNeeded));
         if (!c.cases->readError().empty())
             return refuse("cannot read " + shown(name) + ": " + c.cases->readError());
         if (!c.cases->headerError().empty())
@@ -135,7 +139,7 @@ VesselCases vesselCases(const CommandLine& line) {
                 texts.push_back(utf8(parser.value(QString::fromUtf8(v.name))));
             }
         c.cases = std::make_unique<CaseSource>(std::move(columns), std::move(texts),
-                                               vesselColumns(std::string()));
+                                               vesselColumns(std::string(), holeNeeded));
     }
     c.mark =
         parser.isSet(QStringLiteral("decimal-comma")) ? DecimalMark::Comma : DecimalMark::Point;
@@ -148,8 +152,11 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
     TypedInputs& typed = scratch.typed;
     for (std::size_t k = 0; k < VESSEL_INPUTS.size(); ++k)
         cases.knownText(rows, row, k, fieldText(typed, VESSEL_INPUTS[k]));
-    // The size command finds the hole: a placeholder of 1 in for the checks when none is given.
-    if (!holeNeeded && typed.diameter.find_first_not_of(" \t") == std::string::npos)
+    // The size command finds the hole: a placeholder of 1 in for the checks when none is given,
+    // which the sizing does not see.
+    const bool standIn =
+        !holeNeeded && typed.diameter.find_first_not_of(" \t") == std::string::npos;
+    if (standIn)
         typed.diameter = "1";
     typed.decimalSeparator = decimalSeparatorOf(mark);
     CALCSTATE s;
@@ -164,6 +171,10 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
                 b.refusal = e->message;
         return b;
     }
+    if (const auto e = checkTyped(typed)) {
+        b.refusal = e->message;
+        return b;
+    }
     scratch.options.clear();
     for (std::size_t k = 0; k < VESSEL_OPTIONS.size(); ++k)
         if (const std::size_t at = VESSEL_INPUTS.size() + k;
@@ -173,12 +184,15 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
         }
     // The vessel model starts from the typed texts converted exactly; the fixed model's own
     // conversions (s) served its checks.
-    const CaseFromTexts r = caseFromTexts(caseFromTypedExactly(typed), scratch.options);
+    const CaseFromTexts r =
+        caseFromTexts(caseFromTypedExactly(typed), scratch.options, mark == DecimalMark::Comma);
     if (!r.vesselCase) {
         b.refusal = r.errors.front().message;
         return b;
     }
     b.vesselCase = *r.vesselCase;
+    if (standIn)
+        b.vesselCase->holeDiameter = 0;
     b.sizing = r.sizing;
     return b;
 }
@@ -242,12 +256,28 @@ std::string vesselDescription() {
            "            hole to type into its box). --hole is not needed. Columns: the inputs,\n"
            "            status, target_pressure_bar_abs, target_time_s, hole_mm (mm),\n"
            "            time_to_target_s (s), model_runs, fixed_model_status,\n"
-           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message.\n"
+           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message. The\n"
+           "            vessel model's hole is ok only when its own run reaches the target\n"
+           "            pressure within a relative " +
+           numberText(SIZING_TOLERANCE) +
+           " of the target time; otherwise failed.\n"
            "  validate  the measured blowdowns (nitrogen run I1, hydrogen run 7): the fitted\n"
            "            discharge coefficient and the agreement of pressure (%), gas and wall\n"
            "            temperature (K) with the measurements, as docs/validation.md gives it;\n"
            "            message: why a run failed or the criteria it does not meet (empty when\n"
            "            it meets them all).\n"
+           "Budgets: a run of the vessel model stops failed after 200000 integration steps; a\n"
+           "sizing stops failed, saying so, once it has made " +
+           std::to_string(SIZING_RUNS) + " model runs or taken " + std::to_string(SIZING_STEPS) +
+           "\n"
+           "integration steps over its runs.\n"
+           "A failed run has no figures (empty cells, null in JSON): its message says where it\n"
+           "stopped. --decimal-comma reads the vessel options' numbers as the six inputs' (the\n"
+           "mole fractions of --gas keep the point, the comma parting its components). A typed\n"
+           "input with no digit (nan, inf) or a negative hole is refused, the input named; a\n"
+           "typed text longer than " +
+           std::to_string(ECHOED_TEXT) +
+           " bytes is echoed in a message cut there, with its length.\n"
            "A CSV file of vessel or size cases names its columns as the options without their\n"
            "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
            "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"

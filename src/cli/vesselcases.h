@@ -47,8 +47,9 @@ struct VesselCases {
     int status = 0; // EXIT_USAGE when the command line cannot be run (said already)
 };
 
-// The cases of vessel and size: the one case of the options or those of the CSV file.
-VesselCases vesselCases(const CommandLine& line);
+// The cases of vessel and size: the one case of the options or those of the CSV file, whose
+// header names the six inputs' columns (the hole's only when holeNeeded).
+VesselCases vesselCases(const CommandLine& line, bool holeNeeded);
 
 // What a case's work keeps on its thread from case to case, for its room.
 struct CaseScratch {

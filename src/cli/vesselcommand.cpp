@@ -48,7 +48,8 @@ void summarise(const VesselResult& r, Summary& s) {
     s.ok = r.status == VesselStatus::Ok;
     s.status = statusName(r.status);
     s.message = r.message;
-    if (r.status == VesselStatus::Refused || r.series.empty()) {
+    // A run that could not finish has no figures: its message says where it stopped.
+    if (r.status == VesselStatus::Refused || r.status == VesselStatus::Failed || r.series.empty()) {
         s.values.fill(std::nullopt);
         return;
     }
@@ -147,7 +148,7 @@ int vesselCommand(const CommandLine& line) {
     VesselOutput output;
     if (const int status = vesselUsage(line, "vessel", output); status != 0)
         return status;
-    VesselCases c = vesselCases(line);
+    VesselCases c = vesselCases(line, true);
     if (c.status != 0)
         return c.status;
     CaseSource& cases = *c.cases;
@@ -165,7 +166,7 @@ int vesselCommand(const CommandLine& line) {
         } else {
             const VesselResult r = runVessel(*b.vesselCase);
             summarise(r, summary);
-            if (output.table)
+            if (output.table && r.status != VesselStatus::Failed)
                 appendSeries(chunk.text, r, caseColumn ? row.number : 0);
         }
         if (output.table) {

@@ -266,9 +266,10 @@ bool Blowdown::advance(VesselResult& res) {
     if (res.steps >= MAX_STEPS) {
         res.status = VesselStatus::Failed;
         res.stoppedAt = tPrevEnd_;
-        res.message = "the run needs more than " + std::to_string(MAX_STEPS) +
-                      " steps: stopped at " + fourDigits(tPrevEnd_) + " s, the gas at " +
-                      fourDigits(units::barFromPa(prev_.gas.pressure)) + " bar abs and " +
+        res.message = "the run needs more than " + std::to_string(MAX_STEPS) + " steps (" +
+                      stepLimitReason() + "): stopped at " + fourDigits(tPrevEnd_) +
+                      " s, the gas at " + fourDigits(units::barFromPa(prev_.gas.pressure)) +
+                      " bar abs and " +
                       fourDigits(units::celsiusFromKelvin(prev_.gas.temperature)) + " degC";
         return false;
     }
@@ -315,6 +316,20 @@ bool Blowdown::advance(VesselResult& res) {
         }
     }
     return endStep(end, re, res);
+}
+
+// Why the steps are short, for the message of the step limit: the wall's heat exchange when
+// the wall's own time scale (its heat capacity over the conductance of both its faces) is
+// what holds the explicit step down, otherwise the step's length.
+std::string Blowdown::stepLimitReason() {
+    const double dt = currentTimeStep();
+    const double conductance = prev_.insideCoefficient * model_.geom.insideArea +
+                               model_.outsideCoefficient * model_.geom.outsideArea;
+    const double tau = model_.wallHeat / conductance;
+    if (std::isfinite(tau) && tau > 0 && dt >= 0.1 * tau && dt <= 10 * tau)
+        return "the heat exchange of the wall, on a time scale of " + fourDigits(tau) +
+               " s, is much faster than the release";
+    return "its steps have shrunk to " + fourDigits(dt) + " s";
 }
 
 // The earliest event that ends the step [ta, tb]: end time, end pressure, two phases, the

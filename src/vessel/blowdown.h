@@ -76,6 +76,7 @@ private:
     };
 
     bool advance(VesselResult& res);
+    std::string stepLimitReason();
     StepEnd endingEvent(double ta, double tb, const Rates& rb, VesselResult& res);
     void passingEvents(double ta, double te, const Rates& re, VesselResult& res);
     bool endStep(const StepEnd& end, Rates& re, VesselResult& res);

@@ -2,13 +2,17 @@
 #include "vessel/checks.h"
 #include "vessel/wallmaterials.h"
 
+#include "model/inputfields.h"
+#include "model/numval.h"
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/idealgas.h"
 #include "vessel/inputlimits.h"
+#include "vessel/options.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace zephran::vessel {
 
@@ -215,6 +219,78 @@ std::optional<FieldError> checkEndPressure(const VesselCase& c, double endPressu
     e.message = "the initial pressure (pressure) must be " + e.range + "; it is " +
                 numberText(barFromPa(c.initialPressure)) + " bar abs";
     return e;
+}
+
+std::optional<FieldError> checkTyped(const TypedInputs& typed) {
+    for (Field f : {Field::K, Field::Diameter, Field::Volume, Field::Pressure, Field::Temperature,
+                    Field::MolWt}) {
+        const InputField& in = inputField(f);
+        const std::string& text = typed.*in.text;
+        const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+        const bool digit = text.find_first_of("0123456789") != std::string::npos;
+        const std::string what = std::string("the ") + in.label + " (" + in.option + ")";
+        if (!blank && !digit)
+            return FieldError{in.option, what + " must be a number; it is " + echoedText(text),
+                              "a number"};
+        if (f == Field::Diameter && NUMVAL(text, typed.decimalSeparator) < 0)
+            return FieldError{in.option,
+                              what + " must be greater than 0; it is " + echoedText(text),
+                              "greater than 0"};
+    }
+    return std::nullopt;
+}
+
+bool allFinite(const VesselResult& r) {
+    const auto finite = [](std::initializer_list<double> xs) {
+        for (double x : xs)
+            if (!std::isfinite(x))
+                return false;
+        return true;
+    };
+    for (const Sample& s : r.series)
+        if (!finite({s.time, s.pressure, s.gasTemperature, s.wallTemperature, s.gasMass,
+                     s.releaseRate}))
+            return false;
+    const VesselEvents& e = r.events;
+    const EnergyAccount& a = r.energy;
+    return finite({r.stoppedAt,
+                   e.chokedUntil,
+                   e.lowestGasTemperature.time,
+                   e.lowestGasTemperature.value,
+                   e.lowestWallTemperature.time,
+                   e.lowestWallTemperature.value,
+                   e.timeToTarget.value_or(0),
+                   e.timeToEnd.value_or(0),
+                   e.endTime,
+                   e.initialMass,
+                   e.massReleased,
+                   e.peakRate,
+                   a.gasStart,
+                   a.gasEnd,
+                   a.wallStart,
+                   a.wallEnd,
+                   a.enthalpyOut,
+                   a.heatFromAmbient,
+                   a.heatToGas,
+                   r.insideDiameter,
+                   r.cylinderLength,
+                   r.insideArea,
+                   r.outsideArea,
+                   r.wallMass});
+}
+
+void failIfNotFinite(VesselResult& r) {
+    if (r.status == VesselStatus::Refused || r.status == VesselStatus::Cancelled || allFinite(r))
+        return;
+    const double stopped = std::isfinite(r.stoppedAt) ? r.stoppedAt : 0;
+    VesselResult failed;
+    failed.status = VesselStatus::Failed;
+    failed.stoppedAt = stopped;
+    failed.message = "the gas's state left the model's range (its figures are not finite "
+                     "numbers): the run has no results";
+    failed.steps = r.steps;
+    failed.rhsEvaluations = r.rhsEvaluations;
+    r = std::move(failed);
 }
 
 } // namespace zephran::vessel

@@ -94,11 +94,16 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// A whole text as a number with the decimal point, whatever the locale; nullopt otherwise.
-std::optional<double> readNumber(std::string_view text) {
+// A whole text as a number with the decimal point, whatever the locale, and under the comma
+// rule the comma too (one mark at most: "1.000,5" is refused); nullopt otherwise.
+std::optional<double> readNumber(std::string_view text, bool decimalComma = false) {
     std::string s = trimmed(text);
     if (!s.empty() && s[0] == '+')
         s.erase(0, 1);
+    if (decimalComma && s.find('.') == std::string::npos)
+        for (char& c : s)
+            if (c == ',')
+                c = '.';
     double x = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(x))
@@ -116,10 +121,11 @@ const VesselOption* findOption(std::string_view name) {
 // The texts of the options and the errors found in them.
 class TextReader {
 public:
-    explicit TextReader(const OptionTexts& texts) : texts_(texts) {
+    TextReader(const OptionTexts& texts, bool decimalComma)
+        : texts_(texts), decimalComma_(decimalComma) {
         for (const auto& [name, value] : texts)
             if (!findOption(name))
-                error({"", "there is no option " + name + " of the vessel model"});
+                error({"", "there is no option " + echoedText(name) + " of the vessel model"});
     }
 
     // The trimmed text of an option, "" when none.
@@ -137,16 +143,17 @@ public:
         if (t.empty())
             return std::nullopt;
         const char* unit = findOption(name)->unit;
-        const auto x = readNumber(t);
+        const auto x = readNumber(t, decimalComma_);
         if (!x) {
             const std::string range = rangeText(r, unit);
             error({name,
-                   std::string(what) + " (" + name + ") must be a number " + range + "; it is " + t,
+                   std::string(what) + " (" + name + ") must be a number " + range + "; it is " +
+                       echoedText(t),
                    range});
             return std::nullopt;
         }
         if (!limits::inside(r, *x)) {
-            error(rangeError(name, what, r, unit, t));
+            error(rangeError(name, what, r, unit, echoedText(t)));
             return std::nullopt;
         }
         return x;
@@ -165,10 +172,10 @@ public:
             list += (list.empty() ? "" : ", ") + std::string(w);
             ++i;
         }
-        error(
-            {name,
-             std::string("the ") + name + " (" + name + ") must be one of " + list + "; it is " + t,
-             "one of " + list});
+        error({name,
+               std::string("the ") + name + " (" + name + ") must be one of " + list + "; it is " +
+                   echoedText(t),
+               "one of " + list});
         return -1;
     }
 
@@ -187,6 +194,7 @@ public:
 
 private:
     const OptionTexts& texts_;
+    bool decimalComma_;
     std::vector<FieldError> errors_;
 };
 
@@ -210,10 +218,10 @@ std::vector<Component> parseGas(std::string_view text, std::string* message) {
         const std::size_t colon = part.find(':');
         const std::string name = trimmed(part.substr(0, colon));
         if (name != "air" && !findComponent(name))
-            return fail(
-                "the gas (gas) " +
-                (name.empty() ? std::string("has an empty name") : name + " is not in the table") +
-                "; the names are " + gasNameList());
+            return fail("the gas (gas) " +
+                        (name.empty() ? std::string("has an empty name")
+                                      : echoedText(name) + " is not in the table") +
+                        "; the names are " + gasNameList());
         double fraction = 1;
         if (colon != std::string::npos) {
             const auto f = readNumber(part.substr(colon + 1));
@@ -221,10 +229,11 @@ std::vector<Component> parseGas(std::string_view text, std::string* message) {
             if (!f || !(*f > 0 && *f <= 1))
                 return fail("the mole fraction of " + name +
                             " (gas) must be a number greater than 0 and at most 1; it is " +
-                            (typed.empty() ? std::string("empty") : typed));
+                            (typed.empty() ? std::string("empty") : echoedText(typed)));
             fraction = *f;
         } else if (!single) {
-            return fail("the gas (gas) " + name + " has no mole fraction: write name:fraction");
+            return fail("the gas (gas) " + echoedText(name) +
+                        " has no mole fraction: write name:fraction");
         }
         for (const Component& c : out)
             if (c.name == name)
@@ -366,10 +375,20 @@ void readRun(TextReader& in, VesselCase& c, SizingTarget& sizing) {
 
 } // namespace
 
-CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts) {
+std::string echoedText(std::string_view text) {
+    if (text.size() <= ECHOED_TEXT)
+        return std::string(text);
+    // Cut at the start of a UTF-8 character.
+    std::size_t n = ECHOED_TEXT;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(text.substr(0, n)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts, bool decimalComma) {
     CaseFromTexts out;
     VesselCase c = base;
-    TextReader in(texts);
+    TextReader in(texts, decimalComma);
     readVessel(in, c);
     readWall(in, c);
     readWallLayers(in, c);

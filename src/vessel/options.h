@@ -42,8 +42,17 @@ struct CaseFromTexts {
 };
 
 // The case for `base` (typically caseFromTyped of the seven inputs) with the options'
-// texts applied. An unknown option name is an error of its own.
-CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts);
+// texts applied. An unknown option name is an error of its own. With decimalComma the
+// numbers take the comma as their decimal mark too, as the seven inputs do under a comma
+// setting (one mark at most; the gas's mole fractions keep the point, the comma parting its
+// components).
+CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts,
+                            bool decimalComma = false);
+
+// A typed text as the messages echo it: whole up to ECHOED_TEXT bytes; a longer one cut
+// there (at a character's start), followed by "... (N bytes)".
+inline constexpr std::size_t ECHOED_TEXT = 40;
+std::string echoedText(std::string_view text);
 
 // A gas text: a name of the table, or "name:fraction,name:fraction...". Empty result and
 // a message for a bad one.

@@ -31,6 +31,7 @@ struct Trial {
     VesselStatus status;
     std::string message;
     double time;
+    long steps = 0;
 };
 
 Trial timeWith(const VesselCase& base, double target, double d, std::stop_token stop) {
@@ -43,12 +44,12 @@ Trial timeWith(const VesselCase& base, double target, double d, std::stop_token 
     c.sampleTimes.clear();
     const VesselResult r = runVessel(c, stop);
     if (r.status == VesselStatus::Ok && r.events.timeToTarget)
-        return {VesselStatus::Ok, {}, *r.events.timeToTarget};
+        return {VesselStatus::Ok, {}, *r.events.timeToTarget, r.steps};
     if (r.status == VesselStatus::Ok && r.events.timeToEnd)
-        return {VesselStatus::Ok, {}, *r.events.timeToEnd};
-    if (r.status == VesselStatus::Failed)
-        return {VesselStatus::Ok, {}, INFINITY}; // too slow to finish: the hole is too small
-    return {r.status, r.message, NAN};
+        return {VesselStatus::Ok, {}, *r.events.timeToEnd, r.steps};
+    if (r.status == VesselStatus::Failed) // too slow to finish: the hole is too small
+        return {VesselStatus::Ok, r.message, INFINITY, r.steps};
+    return {r.status, r.message, NAN, r.steps};
 }
 
 // The fixed model's closed form: PRES^EXPP = PRES0^EXPP + RELCOEF t, RELCOEF proportional to
@@ -86,10 +87,30 @@ struct HoleSearch {
     std::stop_token stop;
     double xa = 0, ga = 0, xb = 0, gb = 0;
 
+    bool spent = false;      // the budget is spent: the answer written
+    std::string lastFailure; // the message of the last run that could not finish
+
     double g(double x, Trial& t) {
+        if (h.runs >= SIZING_RUNS || h.steps >= SIZING_STEPS) {
+            spent = true;
+            t = {VesselStatus::Failed, budgetMessage(), NAN};
+            return NAN;
+        }
         ++h.runs;
         t = timeWith(c, pt, std::exp(x), stop);
+        h.steps += t.steps;
+        if (!t.message.empty())
+            lastFailure = t.message;
         return std::log(t.time) - lnT;
+    }
+    std::string budgetMessage() const {
+        std::string m = "the sizing stopped at its budget of " + std::to_string(SIZING_RUNS) +
+                        " model runs or " + std::to_string(SIZING_STEPS) +
+                        " integration steps: it made " + std::to_string(h.runs) + " runs of " +
+                        std::to_string(h.steps) + " steps without finding the hole";
+        if (!lastFailure.empty())
+            m += "; the last run that could not finish: " + lastFailure;
+        return m;
     }
     // A trial that did not run: its status and message are the answer.
     bool failed(const Trial& t) {
@@ -143,7 +164,7 @@ void refine(HoleSearch& s) {
             const double xm = (xa + xb) / 2;
             Trial tm;
             const double gm = s.g(xm, tm);
-            if (tm.status == VesselStatus::Cancelled && s.failed(tm))
+            if ((tm.status == VesselStatus::Cancelled || s.spent) && s.failed(tm))
                 return;
             ((gm > 0) == (ga > 0) ? xa : xb) = xm;
             ((gm > 0) == (ga > 0) ? ga : gb) = gm;
@@ -154,7 +175,7 @@ void refine(HoleSearch& s) {
         const double gm = s.g(xm, tm);
         if (s.failed(tm))
             return;
-        if (std::fabs(gm) < 1e-7 || std::fabs(xb - xa) < 1e-10) {
+        if (std::fabs(gm) < SIZING_TOLERANCE || std::fabs(xb - xa) < 1e-10) {
             xb = xm, gb = gm;
             break;
         }
@@ -171,6 +192,19 @@ void refine(HoleSearch& s) {
     }
     s.h.holeDiameter = std::exp(xb);
     s.h.timeToTarget = std::exp(gb + s.lnT);
+    // The hole's own run (the last at xb) must meet the target time.
+    if (!(std::fabs(gb) < SIZING_TOLERANCE)) {
+        s.h.status = VesselStatus::Failed;
+        const std::string hole = "no hole meets the target: with the nearest the search found, " +
+                                 fourDigits(mmFromM(s.h.holeDiameter)) + " mm, ";
+        if (std::isfinite(s.h.timeToTarget))
+            s.h.message = hole + "the vessel reaches the target pressure in " +
+                          fourDigits(s.h.timeToTarget) + " s, not within a relative " +
+                          fourDigits(SIZING_TOLERANCE) + " of the target time of " +
+                          fourDigits(std::exp(s.lnT)) + " s";
+        else
+            s.h.message = hole + "the run does not finish: " + s.lastFailure;
+    }
 }
 
 // The vessel model: the time to the target falls as the hole grows, nearly as 1/d^2; the
@@ -182,6 +216,8 @@ void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiam
             VesselCase k = c;
             k.endTime = 1e-3;
             k.samples = 2;
+            if (!(k.holeDiameter > 0)) // no hole given: one of 2 um stands for the checks
+                k.holeDiameter = mFromMm(2 * limits::HOLE.lo);
             return k;
         }(),
         stop);
@@ -195,7 +231,7 @@ void vesselHole(const VesselCase& c, double pt, double time, double fixedLawDiam
     const double dMin = mFromMm(limits::HOLE.lo);
     double guess = fixedLawDiameter > 0 ? fixedLawDiameter : c.holeDiameter;
     guess = std::clamp(guess, dMin, dMax);
-    HoleSearch s{c, pt, std::log(time), h, stop};
+    HoleSearch s{c, pt, std::log(time), h, stop, 0, 0, 0, 0, false, {}};
     if (bracket(s, guess, dMin, dMax, check.insideDiameter))
         refine(s);
 }

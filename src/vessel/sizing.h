@@ -16,6 +16,15 @@ namespace zephran::vessel {
 
 // Default: the target pressure is the lower of 50 % of the initial pressure above the back
 // pressure and 6.9 bar above the back pressure, reached within 15 minutes.
+// The sizing's budget: it starts no further model run once it has made SIZING_RUNS runs or
+// taken SIZING_STEPS integration steps over its runs (each run stops on its own limit of
+// 200000 steps), and then ends failed, saying so. The hole it finds must bring the vessel to
+// the target pressure within SIZING_TOLERANCE of the target time (relative, as the logarithm
+// of the time), by the model's own run with that hole; otherwise it ends failed.
+inline constexpr int SIZING_RUNS = 100;
+inline constexpr long SIZING_STEPS = 1000000;
+inline constexpr double SIZING_TOLERANCE = 1e-7;
+
 struct SizingTarget {
     std::optional<double> pressure; // Pa absolute; empty = the default above
     double time = 900;              // s
@@ -27,6 +36,7 @@ struct HoleSize {
     double holeDiameter = 0; // m
     double timeToTarget = 0; // s, with that hole (the target time to the root's tolerance)
     int runs = 0;            // model runs of the search (0 for the closed form)
+    long steps = 0;          // integration steps over those runs
 };
 
 struct SizingResult {
@@ -37,6 +47,8 @@ struct SizingResult {
                        // (its own constants, DISCHARGECOEF, the case's k and molecular weight)
 };
 
+// The case's hole is only the search's first guess when the closed form has none, and is
+// checked against the vessel (as a run checks it) only when it is set: 0 for none.
 // `stop` is passed to every run of the search: once a stop is requested the sizing ends at once
 // with the status Cancelled.
 SizingResult sizeHole(const VesselCase& c, const SizingTarget& target = {},

@@ -46,13 +46,16 @@ VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
                 .mass();
 
     Blowdown run(c, gas, geom);
-    if (!run.start(res))
+    if (!run.start(res)) {
+        failIfNotFinite(res);
         return res;
+    }
     while (run.step(res)) {
         if (stop.stop_requested())
             return cancelled();
     }
     run.finish(res);
+    failIfNotFinite(res);
     return res;
 }
 

@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, headerError);
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, known);
-        const ColumnSet set{{"gas", "wall"}, allNeeded, "the file has no header row"};
+        const ColumnSet set{{"gas", "wall"}, allNeeded, "the file has no header row", {}};
         CaseSource cases(
             std::make_unique<CsvStream>(std::string_view(csv.constData(), std::size_t(csv.size()))),
             set);

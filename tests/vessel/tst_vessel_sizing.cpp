@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "vessel/adapter.h"
 #include "vessel/case.h"
+#include "vessel/checks.h"
 #include "vessel/result.h"
 #include "vessel/sizing.h"
 #include "vessel/vessel.h"
@@ -143,6 +144,101 @@ private slots:
         s = sizeHole(c, t);
         QCOMPARE(s.vessel.status, VesselStatus::Refused);
         QVERIFY(s.vessel.message.find("target-time") != std::string::npos);
+    }
+
+    // The case of the seven inputs' example (ideal gas, 10 m3 at 10 kgf/cm2 g and 30 degC) with
+    // a wall of the thickness given, mm.
+    static VesselCase example(double wallMm) {
+        VesselCase c = caseFromTyped({"1.4", "1", "10", "10", "28", "30", ""});
+        c.wallThickness = wallMm * 1e-3;
+        return c;
+    }
+
+    // A hole the sizing calls ok brings the vessel, in the model's own run, to the target
+    // pressure within the sizing's tolerance of the target time; where the time to the target
+    // jumps with the hole (the wall's heat exchange outruns the steps) no hole is ok.
+    void okHoleMeetsTheTargetInItsOwnRun_data() {
+        QTest::addColumn<VesselCase>("c");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a wall of 10 mm") << example(10) << true;
+        QTest::newRow("a wall of 3e-6 mm") << example(3e-6) << false;
+        QTest::newRow("a wall of 1e-6 mm") << example(1e-6) << false;
+        VesselCase cold = caseFromTyped({"1.4", "1", "10", "10", "28", "-273", ""});
+        cold.holeDiameter = 0;
+        QTest::newRow("the gas at -273 degC") << cold << false;
+    }
+    void okHoleMeetsTheTargetInItsOwnRun() {
+        QFETCH(VesselCase, c);
+        QFETCH(bool, found);
+        const SizingResult s = sizeHole(c);
+        QCOMPARE(s.vessel.status == VesselStatus::Ok, found);
+        QVERIFY(s.vessel.runs <= SIZING_RUNS);
+        if (!found) {
+            QVERIFY(!s.vessel.message.empty());
+            return;
+        }
+        VesselCase run = c;
+        run.holeDiameter = s.vessel.holeDiameter;
+        run.targetPressure = s.targetPressure;
+        const VesselResult r = runVessel(run);
+        QCOMPARE(r.status, VesselStatus::Ok);
+        QVERIFY(r.events.timeToTarget);
+        QVERIFY(std::fabs(std::log(*r.events.timeToTarget / s.targetTime)) < 1e-6);
+    }
+
+    // The budget ends a sizing whose every run stops on its step limit, saying so, and the
+    // message of the runs names the wall's heat exchange as what holds the steps down.
+    void budgetEndsTheSearch() {
+        const SizingResult s = sizeHole(example(1e-9));
+        QCOMPARE(s.vessel.status, VesselStatus::Failed);
+        QVERIFY(s.vessel.runs <= SIZING_RUNS);
+        QVERIFY(s.vessel.steps <= SIZING_STEPS + 200000);
+        QVERIFY(s.vessel.message.find("budget of 100 model runs or 1000000 integration steps") !=
+                std::string::npos);
+        QVERIFY(s.vessel.message.find("the heat exchange of the wall") != std::string::npos);
+        QCOMPARE(s.fixedLaw.status, VesselStatus::Ok); // the closed form has no such limit
+    }
+
+    // Without a hole (0) the sizing checks none: a vessel narrower than a stand-in is sized.
+    void noHoleIsChecked() {
+        VesselCase c = example(10);
+        c.volume = 1e-5; // 16.19 mm inside
+        c.holeDiameter = 0;
+        const SizingResult s = sizeHole(c);
+        QCOMPARE(s.vessel.status, VesselStatus::Ok);
+        QVERIFY(s.vessel.holeDiameter > 0 && s.vessel.holeDiameter < 16.19e-3);
+    }
+
+    // The step limit's message names the wall's heat exchange only where the wall's own time
+    // scale is what holds the steps down: a wall of 1e-9 mm, not a run past equalisation.
+    void stepLimitSaysItsReason_data() {
+        QTest::addColumn<VesselCase>("c");
+        QTest::addColumn<bool>("wall");
+        QTest::newRow("a wall of 1e-9 mm") << example(1e-9) << true;
+        VesselCase late = example(10);
+        late.endTime = 1e4;
+        QTest::newRow("to 1e4 s, past equalisation") << late << false;
+    }
+    void stepLimitSaysItsReason() {
+        QFETCH(VesselCase, c);
+        QFETCH(bool, wall);
+        const VesselResult r = runVessel(c);
+        if (wall)
+            QCOMPARE(r.status, VesselStatus::Failed);
+        if (r.status == VesselStatus::Failed)
+            QCOMPARE(r.message.find("the heat exchange of the wall") != std::string::npos, wall);
+    }
+
+    // A run whose gas goes where the model has no finite numbers (the ideal gas at absolute
+    // zero) ends failed, with no figures; none that is printed is NaN or infinite.
+    void noNonFiniteFigure() {
+        VesselCase c = example(10);
+        c.initialTemperature = 0;
+        c.endTime = 100;
+        const VesselResult r = runVessel(c);
+        QVERIFY(r.status != VesselStatus::Ok);
+        QVERIFY(allFinite(r));
+        QVERIFY(!r.message.empty());
     }
 };
 
