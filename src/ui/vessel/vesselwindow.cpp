@@ -29,7 +29,7 @@ const QColor FIXED(128, 128, 128);
 const QColor PRESSURE = lookOf(Quantity::Pressure).colour;
 const QColor GAS = lookOf(Quantity::Temperature).colour;
 const QColor WALL(106, 27, 154);
-const QColor INNER(183, 28, 28); // the wall's inner surface (the outer one in WALL)
+const QColor INNER(0, 121, 107); // the wall's inner surface (the outer one in WALL)
 const QColor GASLEFT = lookOf(Quantity::GasLeft).colour;
 const QColor RATE = lookOf(Quantity::Rate).colour;
 
@@ -133,11 +133,12 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     note->setFont(pictureFont(7.5));
     note->setWordWrap(true);
     note->setText(
-        "Vessel model: the mass and energy of the gas balanced with one lumped wall temperature, "
-        "heat from the ambient and a free-convection inside coefficient, choked and then "
-        "subsonic flow against the back pressure. Fixed model: the program's own release law "
-        "(ideal gas, isentropic, choked to its end). Both start from the same absolute state "
-        "and are shown in exact units; no stratification, no fire, single phase only.");
+        "Vessel model: the mass and energy of the gas balanced with the heat conducted through "
+        "the wall's thickness, heat from the ambient and a free-convection inside coefficient, "
+        "choked and then subsonic flow against the back pressure, from the typed values taken "
+        "exactly. Fixed model: the program's own release law (ideal gas, isentropic, choked to "
+        "its end) from its own conversions. Both are shown in exact units; no stratification, "
+        "no fire, single phase only.");
     setColour(note, QPalette::WindowText, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 

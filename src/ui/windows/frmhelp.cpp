@@ -71,7 +71,7 @@ QString FRMHELP::helpContents() {
         "it, with the lowest gas and wall temperatures, the time to a target pressure, and the "
         "hole that reaches the target in time in each model.\n"
         "\n"
-        "Its limits: one lumped wall temperature (no gradient through the wall), a well-mixed "
+        "Its limits: heat conducted across the wall's thickness only (none along it), a well-mixed "
         "gas (no stratification), a single phase (a run stops with a message where the gas "
         "would condense), and no fire. Each field of its form shows the range it takes; a "
         "run that fails leaves the last good picture, marked out of date.\n"
