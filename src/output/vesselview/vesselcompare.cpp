@@ -8,6 +8,7 @@
 #include "output/commands/curvetext.h"
 #include "output/vesselview/vesselform.h"
 #include "vessel/adapter.h"
+#include "vessel/checks.h"
 #include "vessel/options.h"
 #include "vessel/sizing.h"
 #include "vessel/vessel.h"
@@ -189,6 +190,12 @@ HoleFigures sizeHoles(const ComparisonRequest& request, std::stop_token stop) {
 FormRun::FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::OptionTexts texts,
                  std::string_view decimalSeparator)
     : texts_(std::move(texts)) {
+    // The main window's texts as the vessel model takes them: a hole of -1 is no hole of 1 in,
+    // a pressure of "nan" no pressure of 0 (the fixed model's reader takes them so).
+    if (auto typedError = vessel::checkTyped(typed)) {
+        errors_.push_back(std::move(*typedError));
+        return;
+    }
     VesselForm form = readVesselForm(vessel::caseFromTypedExactly(typed), texts_, decimalSeparator);
     errors_ = std::move(form.errors);
     if (form.vesselCase) {

@@ -301,6 +301,34 @@ private slots:
         QVERIFY(c.vessel.empty());
     }
 
+    // The main window's texts that its reader takes as other numbers are refused by the vessel
+    // model, the box named: a hole of -1 (read as 1 in), a pressure of "nan" (read as 0).
+    void formRunRefusesWhatTheBoxesMisread_data() {
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("hole -1") << "-1"
+                                 << "10"
+                                 << "hole";
+        QTest::newRow("pressure nan") << "1"
+                                      << "nan"
+                                      << "pressure";
+    }
+    void formRunRefusesWhatTheBoxesMisread() {
+        QFETCH(QString, hole);
+        QFETCH(QString, pressure);
+        QFETCH(QString, option);
+        TypedInputs typed = test::exampleInputs();
+        typed.diameter = hole.toStdString();
+        typed.pressure = pressure.toStdString();
+        const FormRun run(example(), typed, defaults());
+        QVERIFY(!run.accepted());
+        QCOMPARE(run.errors().front().option, option.toStdString());
+        const Comparison c = run.compare();
+        QCOMPARE(c.status, vessel::VesselStatus::Refused);
+        QVERIFY(c.vessel.empty());
+    }
+
     // The window's jobs stop when asked: a stop asked before the run or the sizing starts, or
     // while a long sizing runs (a wall of 3E-6 mm: some hundred runs), ends it cancelled with
     // no figures.
