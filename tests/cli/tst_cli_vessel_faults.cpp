@@ -144,6 +144,11 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, said);
         QFETCH(QString, notSaid);
+#ifdef ZEPHRAN_SANITIZED
+        if (args.contains("size") &&
+            (args.contains("--wall-thickness=3e-6") || args.contains("--wall-thickness=1e-9")))
+            QSKIP("a sizing of some hundred long runs: the normal build checks it");
+#endif
         const Run r = runCli(args, input);
         const QString all = QString::fromUtf8(r.out + r.err);
         QCOMPARE(r.code, code);

@@ -170,6 +170,10 @@ private slots:
     void okHoleMeetsTheTargetInItsOwnRun() {
         QFETCH(VesselCase, c);
         QFETCH(bool, found);
+#ifdef ZEPHRAN_SANITIZED
+        if (c.wallThickness < 1e-5)
+            QSKIP("a sizing of some hundred long runs: the normal build checks it");
+#endif
         const SizingResult s = sizeHole(c);
         QCOMPARE(s.vessel.status == VesselStatus::Ok, found);
         QVERIFY(s.vessel.runs <= SIZING_RUNS);
@@ -189,6 +193,9 @@ private slots:
     // The budget ends a sizing whose every run stops on its step limit, saying so, and the
     // message of the runs names the wall's heat exchange as what holds the steps down.
     void budgetEndsTheSearch() {
+#ifdef ZEPHRAN_SANITIZED
+        QSKIP("a sizing of some hundred long runs: the normal build checks it");
+#endif
         const SizingResult s = sizeHole(example(1e-9));
         QCOMPARE(s.vessel.status, VesselStatus::Failed);
         QVERIFY(s.vessel.runs <= SIZING_RUNS);
