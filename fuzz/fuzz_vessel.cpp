@@ -43,38 +43,10 @@ void checkResult(const VesselResult& r) {
     check(r.status == VesselStatus::Ok || !r.message.empty());
     if (r.status == VesselStatus::Cancelled)
         return;
-    const VesselEvents& ev = r.events;
-    const EnergyAccount& a = r.energy;
-    for (double x : {r.stoppedAt,
-                     ev.chokedUntil,
-                     ev.lowestGasTemperature.time,
-                     ev.lowestGasTemperature.value,
-                     ev.lowestWallTemperature.time,
-                     ev.lowestWallTemperature.value,
-                     ev.timeToTarget.value_or(0),
-                     ev.timeToEnd.value_or(0),
-                     ev.endTime,
-                     ev.initialMass,
-                     ev.massReleased,
-                     ev.peakRate,
-                     a.gasStart,
-                     a.gasEnd,
-                     a.wallStart,
-                     a.wallEnd,
-                     a.enthalpyOut,
-                     a.heatFromAmbient,
-                     a.heatToGas,
-                     r.insideDiameter,
-                     r.cylinderLength,
-                     r.insideArea,
-                     r.outsideArea,
-                     r.wallMass})
-        check(std::isfinite(x));
+    // Every figure that is printed, the series' and the events', is a finite number.
+    check(allFinite(r));
     double last = -1, mass = INFINITY;
     for (const Sample& s : r.series) {
-        check(std::isfinite(s.time) && std::isfinite(s.pressure) &&
-              std::isfinite(s.gasTemperature) && std::isfinite(s.wallTemperature) &&
-              std::isfinite(s.gasMass) && std::isfinite(s.releaseRate));
         check(s.time > last);
         check(s.gasMass <= mass * (1 + 1e-12));
         last = s.time, mass = s.gasMass;

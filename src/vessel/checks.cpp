@@ -248,8 +248,8 @@ bool allFinite(const VesselResult& r) {
         return true;
     };
     for (const Sample& s : r.series)
-        if (!finite({s.time, s.pressure, s.gasTemperature, s.wallTemperature, s.gasMass,
-                     s.releaseRate}))
+        if (!finite({s.time, s.pressure, s.gasTemperature, s.wallTemperature,
+                     s.wallInnerTemperature, s.wallOuterTemperature, s.gasMass, s.releaseRate}))
             return false;
     const VesselEvents& e = r.events;
     const EnergyAccount& a = r.energy;
@@ -259,8 +259,11 @@ bool allFinite(const VesselResult& r) {
                    e.lowestGasTemperature.value,
                    e.lowestWallTemperature.time,
                    e.lowestWallTemperature.value,
+                   e.lowestWallInnerTemperature.time,
+                   e.lowestWallInnerTemperature.value,
                    e.timeToTarget.value_or(0),
                    e.timeToEnd.value_or(0),
+                   e.timeToBackPressure.value_or(0),
                    e.endTime,
                    e.initialMass,
                    e.massReleased,

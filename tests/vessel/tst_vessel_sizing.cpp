@@ -247,6 +247,40 @@ private slots:
         QVERIFY(allFinite(r));
         QVERIFY(!r.message.empty());
     }
+
+    // Every printed figure counts: one NaN in any of them, the wall's surfaces and the end of
+    // the flow among them, and the result is not finite.
+    void everyFigureIsLookedAt_data() {
+        QTest::addColumn<int>("which");
+        const char* names[] = {"inner surface", "outer surface", "mean wall",
+                               "lowest inner",  "its time",      "time to back pressure",
+                               "lowest gas",    "mass released"};
+        for (int i = 0; i < 8; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void everyFigureIsLookedAt() {
+        QFETCH(int, which);
+        VesselCase c = example(10);
+        c.endTime = 30;
+        VesselResult r = runVessel(c);
+        QCOMPARE(r.status, VesselStatus::Ok);
+        QVERIFY(allFinite(r));
+        Sample& s = r.series[r.series.size() / 2];
+        VesselEvents& e = r.events;
+        double* figures[] = {&s.wallInnerTemperature,
+                             &s.wallOuterTemperature,
+                             &s.wallTemperature,
+                             &e.lowestWallInnerTemperature.value,
+                             &e.lowestWallInnerTemperature.time,
+                             nullptr,
+                             &e.lowestGasTemperature.value,
+                             &e.massReleased};
+        if (figures[which])
+            *figures[which] = NAN;
+        else
+            e.timeToBackPressure = NAN;
+        QVERIFY(!allFinite(r));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestVesselSizing)
