@@ -8,7 +8,16 @@
 #include "cli/vesselcases.h"
 #include "model/inputfields.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace zephran::cli {
 
@@ -97,6 +106,20 @@ QCommandLineOption inputOption(const InputField& f) {
 } // namespace
 
 std::string shown(const std::string& pathBytes) { return validUtf8(pathBytes); }
+
+std::string openCsvCases(const std::string& name, const ColumnSet& columns,
+                         std::unique_ptr<CaseSource>& cases) {
+    int fd = 0;
+    if (name != "-") {
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return "cannot read " + shown(name) + ": " + std::strerror(errno);
+    }
+    cases = std::make_unique<CaseSource>(std::make_unique<CsvStream>(fd), columns);
+    if (!cases->readError().empty())
+        return "cannot read " + shown(name) + ": " + cases->readError();
+    return cases->headerError();
+}
 
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QString::fromStdString(description() + vesselDescription()));

@@ -10,6 +10,7 @@
 #include "cli/batchrunner.h"
 #include "cli/output.h"
 
+#include <memory>
 #include <string>
 
 namespace zephran::cli {
@@ -25,6 +26,12 @@ void addOptions(QCommandLineParser& parser);
 
 // A path as the user typed it, for a message (valid UTF-8).
 std::string shown(const std::string& pathBytes);
+
+// The cases of the CSV file of that name (the bytes given; "-" for standard input), read with
+// a command's columns into `cases`. Empty when its header was taken; otherwise the usage
+// error: the file cannot be opened or read, or its header is refused.
+std::string openCsvCases(const std::string& name, const ColumnSet& columns,
+                         std::unique_ptr<CaseSource>& cases);
 
 // A command's exit status once it has run: 1 when the output could not be written or the
 // input could not be read (said here, with the reason), otherwise its own status.

@@ -7,16 +7,6 @@
 #include "cli/csvcases.h"
 #include "model/inputfields.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace zephran::cli {
 
 namespace {
@@ -54,18 +44,9 @@ FixedCases fixedCases(const CommandLine& line, const std::string& command) {
     if (pos.size() == 2) {
         if (anyInput)
             return refuse("give a case either by its options or in a CSV file, not both");
-        const std::string name = bytesOf(pos[1]);
-        int fd = 0;
-        if (name != "-") {
-            fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return refuse("cannot read " + shown(name) + ": " + std::strerror(errno));
-        }
-        c.cases = std::make_unique<CaseSource>(std::make_unique<CsvStream>(fd));
-        if (!c.cases->readError().empty())
-            return refuse("cannot read " + shown(name) + ": " + c.cases->readError());
-        if (!c.cases->headerError().empty())
-            return refuse(c.cases->headerError());
+        if (const std::string e = openCsvCases(bytesOf(pos[1]), inputColumns(), c.cases);
+            !e.empty())
+            return refuse(e);
     } else {
         if (!anyInput)
             return refuse("give a case by its options (--k, --hole, ...) or a CSV file");

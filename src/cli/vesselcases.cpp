@@ -11,16 +11,7 @@
 #include "vessel/options.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace zephran::cli {
 
@@ -112,18 +103,10 @@ VesselCases vesselCases(const CommandLine& line, bool holeNeeded) {
         if (anyCaseOption(parser))
             return refuse("give a case either by its options or in a CSV file, not both");
         const std::string name = bytesOf(pos[1]);
-        int fd = 0;
-        if (name != "-") {
-            fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return refuse("cannot read " + shown(name) + ": " + std::strerror(errno));
-        }
-        c.cases = std::make_unique<CaseSource>(std::make_unique<CsvStream>(fd),
-                                               vesselColumns(shown(name), holeNeeded));
-        if (!c.cases->readError().empty())
-            return refuse("cannot read " + shown(name) + ": " + c.cases->readError());
-        if (!c.cases->headerError().empty())
-            return refuse(c.cases->headerError());
+        if (const std::string e =
+                openCsvCases(name, vesselColumns(shown(name), holeNeeded), c.cases);
+            !e.empty())
+            return refuse(e);
     } else {
         if (!anyCaseOption(parser))
             return refuse("give a case by its options (--k, --hole, ...) or a CSV file");
