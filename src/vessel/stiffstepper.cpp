@@ -7,6 +7,7 @@
 #include <sunlinsol/sunlinsol_dense.h>
 #include <sunmatrix/sunmatrix_dense.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -99,8 +100,13 @@ std::pair<double, double> StiffStepper::doStep() {
     const double ta = t_;
     double tb = ta;
     const int flag = CVode(memory_, ta + 1e300, vec(y_), &tb, CV_ONE_STEP);
-    if (flag < 0)
-        throw std::runtime_error(std::string("CVODE: ") + CVodeGetReturnFlagName(flag));
+    if (flag < 0) {
+        // CVODE hands out the flag's name in memory of its own allocation, for the caller to free.
+        char* name = CVodeGetReturnFlagName(flag);
+        std::string what = std::string("CVODE: ") + (name ? name : "failure");
+        std::free(name);
+        throw std::runtime_error(what);
+    }
     t_ = tb;
     return {ta, tb};
 }
