@@ -5,6 +5,7 @@
 #include "model/state.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zephran {
 
@@ -12,7 +13,16 @@ double releaseRateAt(const CALCSTATE& s, double t) { return releaseRateFrom(s, g
 
 double releaseRateFrom(const CALCSTATE& s, const GasState& st) {
     const double k = s.KRATIO;
-    return 2 * RELCOEF(s) * st.weight * std::pow(st.pressure, -s.EXPP) / (k - 1);
+    const double rate = 2 * RELCOEF(s) * st.weight * std::pow(st.pressure, -s.EXPP) / (k - 1);
+    if (std::isfinite(rate) && st.weight >= std::numeric_limits<double>::min())
+        return rate;
+    // A vessel so small that its weight is a subnormal number (or nought) and the area ratio
+    // overflows: RELCOEF W, which is the hole's area times the gas density, is formed from
+    // the density PRES MOLWT / (GASCONST TEMP), which keeps its digits at any volume.
+    const double perArea =
+        ((((DISCHARGECOEF * s.HOLEAREA) * s.GASFACT) * s.KFACT) * s.CHOKEFACT) * s.TEMPFACT;
+    const double density = (st.pressure * s.MOLWT) / (GASCONST * st.temperature);
+    return 2 * perArea * density * std::pow(st.pressure, -s.EXPP) / (k - 1);
 }
 
 double criticalPressure(const CALCSTATE& s) {

@@ -298,6 +298,47 @@ private slots:
         }
     }
 
+    // The choked rate does not depend on the volume, however small the vessel: where the gas
+    // it holds weighs a subnormal number of pounds, the rate is that of a 10 m3 vessel.
+    void rateOfAVesselTooSmallToHoldAnything_data() {
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("pressure");
+        QTest::addColumn<QString>("molwt");
+        QTest::newRow("1e-300 m3") << "1"
+                                   << "1e-300"
+                                   << "10"
+                                   << "28";
+        QTest::newRow("1e-310 m3") << "1"
+                                   << "1e-310"
+                                   << "10"
+                                   << "28";
+        QTest::newRow("1e-310 m3, light gas") << "1"
+                                              << "1e-310"
+                                              << "27"
+                                              << "3";
+        QTest::newRow("1e-316 m3, small hole") << "0.001"
+                                               << "1e-316"
+                                               << "10"
+                                               << "28";
+    }
+    void rateOfAVesselTooSmallToHoldAnything() {
+        QFETCH(QString, hole);
+        QFETCH(QString, volume);
+        QFETCH(QString, pressure);
+        QFETCH(QString, molwt);
+        TypedInputs in = test::exampleInputs("0", pressure.toStdString());
+        in.diameter = hole.toStdString();
+        in.molwt = molwt.toStdString();
+        const double reference = releaseRateAt(test::stateOf(in), 0);
+        in.volume = volume.toStdString();
+        const CALCSTATE s = test::stateOf(in);
+        QVERIFY(s.WT0 > 0 && std::isfinite(RELCOEF(s)));
+        const double rate = releaseRateAt(s, 0);
+        QVERIFY2(rel(rate, reference) <= 1e-12, qPrintable(QString::number(rate, 'g', 17)));
+        QCOMPARE(summariseCurves(s, false).peakRate, rate * KGPERLB);
+    }
+
     void nothingToRelease() {
         // 0.1 kgf/cm2 g is 2253 lbf/ft2 absolute, below the end pressure of 2328.
         const CALCSTATE s = test::exampleState("0", "0.1");
