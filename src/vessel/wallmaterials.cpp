@@ -32,9 +32,9 @@ template <class F> double lookup(const std::vector<WallMaterialPoint>& tab, doub
 // - mineral-wool: the same book's Table A.3, insulating materials, board and slab, glass fibre,
 //   organic bonded (glass wool is a mineral wool, EN 13162), at 300 K; the table gives no other
 //   temperature for it, so the values are constant;
-// - hdpe, the liner of type IV cylinders: no single tabulated value; the NETZSCH polymer
-//   database (PE-HD: polyethylene high density) gives 940 to 960 kg/m3, 0.33 to 0.53 W/(m K)
-//   and 1.8 to 2.7 J/(g K); the constant values here lie within those ranges.
+// - hdpe, the liner of type IV cylinders: EN 12524:2000 (building materials and products,
+//   hygrothermal properties, tabulated design values), plastics, polyethylene high density,
+//   as the VDI Heat Atlas (2nd ed., 2010) reproduces it; design values, constant.
 const std::vector<WallMaterialData>& materials() {
     static const std::vector<WallMaterialData> table{
         {"carbon-steel",
@@ -54,7 +54,7 @@ const std::vector<WallMaterialData>& materials() {
         {"carbon-fibre",
          1400,
          {{100, 0.46, 337}, {200, 0.68, 642}, {300, 0.87, 935}, {400, 1.1, 1216}}},
-        {"hdpe", 950, {{300, 0.46, 1900}}},
+        {"hdpe", 980, {{300, 0.50, 1800}}},
         {"mineral-wool", 105, {{300, 0.036, 795}}},
     };
     return table;

@@ -346,7 +346,8 @@ private slots:
     // The non-metals against the tables they come from, at the tables' own temperatures:
     // Incropera, DeWitt, Bergman and Lavine, Fundamentals of Heat and Mass Transfer, 6th ed.,
     // Table A.2 (graphite fibre epoxy composite, 25 % by volume, heat flow perpendicular to
-    // the fibres) and Table A.3 (glass fibre board, organic bonded), exactly.
+    // the fibres) and Table A.3 (glass fibre board, organic bonded); EN 12524:2000's design
+    // values for high-density polyethylene; exactly.
     void nonMetalsFromTheirTables_data() {
         QTest::addColumn<QString>("material");
         QTest::addColumn<double>("temperature");  // K
@@ -361,6 +362,7 @@ private slots:
             << "carbon-fibre" << 300.0 << 1400.0 << 0.87 << 935.0;
         QTest::newRow("carbon-fibre, 400 K, Table A.2")
             << "carbon-fibre" << 400.0 << 1400.0 << 1.1 << 1216.0;
+        QTest::newRow("hdpe, 300 K, EN 12524") << "hdpe" << 300.0 << 980.0 << 0.50 << 1800.0;
         QTest::newRow("mineral-wool, 300 K, Table A.3")
             << "mineral-wool" << 300.0 << 105.0 << 0.036 << 795.0;
     }
@@ -375,19 +377,6 @@ private slots:
         QCOMPARE(m->density, density);
         QCOMPARE(m->conductivity(temperature), conductivity);
         QCOMPARE(m->heatCapacity(temperature), heatCapacity);
-    }
-
-    // High-density polyethylene has no single tabulated value: its constants lie within the
-    // ranges of the NETZSCH polymer database for PE-HD (940 to 960 kg/m3, 0.33 to 0.53 W/(m K),
-    // 1800 to 2700 J/(kg K)), at every temperature.
-    void hdpeWithinPublishedRanges() {
-        const WallMaterialData* m = findWallMaterial("hdpe");
-        QVERIFY(m);
-        QVERIFY(m->density >= 940 && m->density <= 960);
-        for (double t : {150.0, 300.0, 350.0}) {
-            QVERIFY(m->conductivity(t) >= 0.33 && m->conductivity(t) <= 0.53);
-            QVERIFY(m->heatCapacity(t) >= 1800 && m->heatCapacity(t) <= 2700);
-        }
     }
 
     // The tables: linear between their points, the ends held; every name found.
