@@ -25,13 +25,16 @@ template <class F> double lookup(const std::vector<WallMaterialPoint>& tab, doub
 // 6th ed., Table A.1 (plain carbon steel, AISI 304, pure aluminium); the densities at 300 K.
 // The table gives plain carbon steel from 300 K up; below it the values of 300 K are held.
 //
-// The non-metals have constant properties (one point), typical values at room temperature:
-// - carbon-fibre composite (carbon fibre in epoxy, across the plies, as the overwrap of type
-//   III and IV cylinders): 1570 kg/m3, 0.7 W/(m K), 1100 J/(kg K);
-// - high-density polyethylene (the liner of type IV cylinders): 950 kg/m3, 0.46 W/(m K),
-//   1900 J/(kg K);
-// - mineral wool (rock wool slab): 100 kg/m3, 0.040 W/(m K), 840 J/(kg K); EN 13162 declares
-//   0.034 to 0.045 W/(m K) for such products at 10 degC.
+// The non-metals:
+// - carbon-fibre: the same book's Table A.2, graphite fibre epoxy (25 % by volume) composite,
+//   the conductivity for heat flow perpendicular to the fibres (across the plies of a wound
+//   overwrap), at 100, 200, 300 and 400 K; the density at 300 K;
+// - mineral-wool: the same book's Table A.3, insulating materials, board and slab, glass fibre,
+//   organic bonded (glass wool is a mineral wool, EN 13162), at 300 K; the table gives no other
+//   temperature for it, so the values are constant;
+// - hdpe, the liner of type IV cylinders: EN 12524:2000 (building materials and products,
+//   hygrothermal properties, tabulated design values), plastics, polyethylene high density,
+//   as the VDI Heat Atlas (2nd ed., 2010) reproduces it; design values, constant.
 const std::vector<WallMaterialData>& materials() {
     static const std::vector<WallMaterialData> table{
         {"carbon-steel",
@@ -48,9 +51,11 @@ const std::vector<WallMaterialData>& materials() {
         {"aluminium",
          2702,
          {{100, 302, 482}, {200, 237, 798}, {300, 237, 903}, {400, 240, 949}, {600, 231, 1033}}},
-        {"carbon-fibre", 1570, {{300, 0.7, 1100}}},
-        {"hdpe", 950, {{300, 0.46, 1900}}},
-        {"mineral-wool", 100, {{300, 0.040, 840}}},
+        {"carbon-fibre",
+         1400,
+         {{100, 0.46, 337}, {200, 0.68, 642}, {300, 0.87, 935}, {400, 1.1, 1216}}},
+        {"hdpe", 980, {{300, 0.50, 1800}}},
+        {"mineral-wool", 105, {{300, 0.036, 795}}},
     };
     return table;
 }

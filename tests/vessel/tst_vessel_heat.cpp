@@ -129,6 +129,49 @@ private slots:
         QCOMPARE(Balances(c, f, g).insideCoefficientAt(s, wall), 123.0);
     }
 
+    // Churchill and Chu's correlations take the fluid's properties at the film temperature,
+    // the mean of the wall's and the gas's (Incropera, DeWitt, Bergman and Lavine, 6th ed.,
+    // section 9.6): gas at T1 against a wall at T2 then has the coefficient of gas at T2
+    // against a wall at T1, at the same pressure, for every gas and both orientations.
+    // Properties taken at the gas's own state instead differ by tens of per cent between the
+    // two, and the model takes them there (docs/vessel-model.md, "The heat": at the film
+    // temperature the measured hydrogen run's gas would miss by more than its checks allow),
+    // so this is expected to fail until that is settled.
+    void filmTemperature_data() {
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<double>("pressure"); // Pa
+        QTest::addColumn<double>("cold");     // K
+        QTest::addColumn<double>("warm");     // K
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("nitrogen, 1 bar") << "nitrogen" << 1e5 << 200.0 << 290.0 << false;
+        QTest::newRow("nitrogen, 50 bar") << "nitrogen" << 50e5 << 210.0 << 285.0 << false;
+        QTest::newRow("nitrogen, 50 bar, horizontal")
+            << "nitrogen" << 50e5 << 210.0 << 285.0 << true;
+        QTest::newRow("hydrogen, 100 bar") << "hydrogen" << 100e5 << 220.0 << 300.0 << false;
+        QTest::newRow("methane, 30 bar") << "methane" << 30e5 << 250.0 << 300.0 << false;
+    }
+    void filmTemperature() {
+        QFETCH(QString, gas);
+        QFETCH(double, pressure);
+        QFETCH(double, cold);
+        QFETCH(double, warm);
+        QFETCH(bool, horizontal);
+        VesselCase c = testcases::nitrogenRun();
+        c.components = {{gas.toStdString(), 1}};
+        if (horizontal)
+            c.orientation = Orientation::Horizontal;
+        const PengRobinsonGas f = testcases::pengRobinson(c.components);
+        Geometry g;
+        QVERIFY(!vesselGeometry(c, g));
+        const Balances m(c, f, g);
+        const GasProperties coldGas = f.state(cold, f.volumeAt(cold, pressure));
+        const GasProperties warmGas = f.state(warm, f.volumeAt(warm, pressure));
+        const double a = m.insideCoefficientAt(coldGas, warm);
+        const double b = m.insideCoefficientAt(warmGas, cold);
+        QEXPECT_FAIL("", "the inside coefficient takes the gas's state, not the film's", Abort);
+        QVERIFY2(std::fabs(a / b - 1) < 1e-9, qPrintable(QString("%1 against %2").arg(a).arg(b)));
+    }
+
     // Heat reaches the gas and the wall as the coefficients say: an insulated vessel with no
     // inside coefficient is the adiabatic blowdown (wall unchanged), and more heat from the
     // wall keeps the gas warmer.

@@ -166,13 +166,14 @@ private slots:
     // The dense gas: nitrogen at 5 mol/L and 300 K (about 120 bar) and at 10 mol/L and 200 K
     // (about 150 bar) against the check values of the reference correlations of Lemmon and
     // Jacobsen, Int. J. Thermophys. 25 (2004) 21-69, Table V, within 5 % (the excess
-    // functions' own accuracy is of that order).
+    // functions' own accuracy is of that order). The conductivity at 300 K and 5 mol/L is
+    // 32.7694 mW/(m K) there (CoolProp's transport tests list the same check values).
     void denseNitrogen_data() {
         QTest::addColumn<double>("temperature");  // K
         QTest::addColumn<double>("molarDensity"); // mol/L
         QTest::addColumn<double>("viscosity");    // uPa s
         QTest::addColumn<double>("conductivity"); // mW/(m K)
-        QTest::newRow("300 K, 5 mol/L") << 300.0 << 5.0 << 20.7430 << 32.7958;
+        QTest::newRow("300 K, 5 mol/L") << 300.0 << 5.0 << 20.7430 << 32.7694;
         QTest::newRow("200 K, 10 mol/L") << 200.0 << 10.0 << 21.0810 << 36.0099;
     }
     void denseNitrogen() {
@@ -189,6 +190,80 @@ private slots:
         // And the excess is most of the rise from the dilute gas.
         const double mu0 = f.viscosity(temperature, 1e-6) * 1e6;
         QVERIFY((mu - mu0) / (viscosity - mu0) > 0.8);
+    }
+
+    // Every gas of the table that has a published check value of its reference correlation
+    // away from 1 bar: the values those papers give for checking an implementation (as
+    // CoolProp's transport tests list them), at the reference's density (mol/L converted with
+    // the table's molar mass; kg/m3 as given). Held to 5 % up to about the critical density,
+    // where the dense-gas excess is at most a third of the whole and the largest deviation
+    // found is 4.3 % (air's viscosity at 200 K); to 12 % at 1.6 to 2 times the critical
+    // density (ethane and propane at 490 to 760 bar), where the generalised excess functions
+    // of Jossi, Stiel and Thodos are 7 to 10 % low and the excess is over half the viscosity.
+    // Hydrogen's conductivity at 201 bar is within 1.0 %. No such value was found for
+    // hydrogen's viscosity, methane or n-butane; helium's is at 1.8 bar only (3 %, as the
+    // tables at 1 bar).
+    void denseGases_data() {
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<double>("temperature"); // K
+        QTest::addColumn<double>("density");     // the amount below, in the unit below
+        QTest::addColumn<bool>("molar");         // mol/L, else kg/m3
+        QTest::addColumn<QString>("property");   // viscosity (uPa s) or conductivity (mW/(m K))
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("tolerance");
+        const auto row = [](const char* gas, double t, double rho, bool molar, const char* property,
+                            double value, double tolerance, const char* source) {
+            QTest::addRow("%s, %g K, %g %s, %s (%s)", gas, t, rho, molar ? "mol/L" : "kg/m3",
+                          property, source)
+                << QString(gas) << t << rho << molar << QString(property) << value << tolerance;
+        };
+        const char* lj = "Lemmon and Jacobsen 2004, Table V";
+        for (const char* p : {"viscosity", "conductivity"}) {
+            const bool mu = std::string(p) == "viscosity";
+            row("argon", 300, 5, true, p, mu ? 26.3706 : 23.2302, 0.05, lj);
+            row("argon", 200, 10, true, p, mu ? 25.5662 : 26.1377, 0.05, lj);
+            row("oxygen", 300, 5, true, p, mu ? 23.7577 : 32.5491, 0.05, lj);
+            row("oxygen", 200, 10, true, p, mu ? 22.4445 : 34.6124, 0.05, lj);
+            row("air", 300, 5, true, p, mu ? 21.3241 : 32.6062, 0.05, lj);
+            row("air", 200, 10, true, p, mu ? 21.1392 : 35.3185, 0.05, lj);
+        }
+        const char* assael =
+            "Assael, Assael, Huber, Perkins and Takata, J. Phys. Chem. Ref. Data 40 (2011), no. 3";
+        row("hydrogen", 298.15, 0.80844, false, "conductivity", 186.97, 0.05, assael);
+        row("hydrogen", 298.15, 14.4813, false, "conductivity", 201.35, 0.05, assael);
+        const char* friend91 = "Friend et al., J. Phys. Chem. Ref. Data, 1991";
+        row("ethane", 440, 1.52, true, "conductivity", 45.9, 0.05, friend91);
+        row("ethane", 430, 12.78, true, "viscosity", 58.70, 0.12, friend91);
+        row("ethane", 500, 11.21, true, "viscosity", 48.34, 0.12, friend91);
+        row("propane", 600, 10.03, true, "viscosity", 73.92, 0.12,
+            "Vogel et al., J. Phys. Chem. Ref. Data, 1998");
+        row("carbon-dioxide", 800, 407.828, false, "viscosity", 48.74, 0.05,
+            "Fenghour et al., J. Phys. Chem. Ref. Data, 1998");
+    }
+    void denseGases() {
+        QFETCH(QString, gas);
+        QFETCH(double, temperature);
+        QFETCH(double, density);
+        QFETCH(bool, molar);
+        QFETCH(QString, property);
+        QFETCH(double, value);
+        QFETCH(double, tolerance);
+        const PengRobinsonGas f = testcases::pengRobinson(gasOf(gas));
+        const double rho = molar ? density * f.molarMass() : density; // kg/m3
+        const double got = property == "viscosity" ? f.viscosity(temperature, rho) * 1e6
+                                                   : f.conductivity(temperature, rho, 0) * 1e3;
+        QVERIFY2(
+            std::fabs(got / value - 1) <= tolerance,
+            qPrintable(
+                QString("%1 against %2: %3 %").arg(got).arg(value).arg(100 * (got / value - 1))));
+    }
+
+    // Helium's viscosity at 400 K and 0.18 MPa: 24.29 uPa s (Arp et al., NIST, 1998, as
+    // CoolProp's transport tests list it), within 3 %.
+    void heliumAtLowPressure() {
+        const PengRobinsonGas f = testcases::pengRobinson({{"helium", 1}});
+        const double rho = 1 / f.volumeAt(400, 0.18e6);
+        QVERIFY(std::fabs(f.viscosity(400, rho) * 1e6 / 24.29 - 1) <= 0.03);
     }
 
     // At a fixed temperature both properties rise with the density, from 1 bar to ten times

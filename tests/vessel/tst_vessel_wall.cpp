@@ -327,7 +327,7 @@ private slots:
 
     // The wall's heat against its layers: the mass is the volume's, and the stored heat of a
     // uniform change is the integral of the tables' heat capacities (aluminium, 200 to 300 K:
-    // the trapezoid of 798 and 903 J/(kg K)).
+    // the trapezoid of 798 and 903 J/(kg K); carbon fibre, of 642 and 935).
     void heatOfTheLayers() {
         const WallMaterialData* al = findWallMaterial("aluminium");
         const WallMaterialData* cf = findWallMaterial("carbon-fibre");
@@ -335,11 +335,48 @@ private slots:
         const double ai = 2 * PI * 0.1, ao = 2 * PI * 0.13, v = PI * (0.13 * 0.13 - 0.1 * 0.1);
         const ConductingWall w({{*al, 0.005}, {*cf, 0.025}}, ai, ao, v);
         const double vAl = PI * (0.105 * 0.105 - 0.1 * 0.1), vCf = v - vAl;
-        QVERIFY(std::fabs(w.mass() / (vAl * 2702 + vCf * 1570) - 1) < 1e-12);
+        QVERIFY(std::fabs(w.mass() / (vAl * 2702 + vCf * 1400) - 1) < 1e-12);
         std::vector<double> t(w.nodes(), 200.0);
-        const double expected = vAl * 2702 * (798 + 903) / 2 * -100 + vCf * 1570 * 1100 * -100;
+        const double expected =
+            vAl * 2702 * (798 + 903) / 2 * -100 + vCf * 1400 * (642 + 935) / 2 * -100;
         QVERIFY(std::fabs(w.storedHeat(t.data(), 300) / expected - 1) < 1e-12);
         QCOMPARE(w.depth(w.nodes() - 1), 0.03);
+    }
+
+    // The non-metals against the tables they come from, at the tables' own temperatures:
+    // Incropera, DeWitt, Bergman and Lavine, Fundamentals of Heat and Mass Transfer, 6th ed.,
+    // Table A.2 (graphite fibre epoxy composite, 25 % by volume, heat flow perpendicular to
+    // the fibres) and Table A.3 (glass fibre board, organic bonded); EN 12524:2000's design
+    // values for high-density polyethylene; exactly.
+    void nonMetalsFromTheirTables_data() {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<double>("temperature");  // K
+        QTest::addColumn<double>("density");      // kg/m3
+        QTest::addColumn<double>("conductivity"); // W/(m K)
+        QTest::addColumn<double>("heatCapacity"); // J/(kg K)
+        QTest::newRow("carbon-fibre, 100 K, Table A.2")
+            << "carbon-fibre" << 100.0 << 1400.0 << 0.46 << 337.0;
+        QTest::newRow("carbon-fibre, 200 K, Table A.2")
+            << "carbon-fibre" << 200.0 << 1400.0 << 0.68 << 642.0;
+        QTest::newRow("carbon-fibre, 300 K, Table A.2")
+            << "carbon-fibre" << 300.0 << 1400.0 << 0.87 << 935.0;
+        QTest::newRow("carbon-fibre, 400 K, Table A.2")
+            << "carbon-fibre" << 400.0 << 1400.0 << 1.1 << 1216.0;
+        QTest::newRow("hdpe, 300 K, EN 12524") << "hdpe" << 300.0 << 980.0 << 0.50 << 1800.0;
+        QTest::newRow("mineral-wool, 300 K, Table A.3")
+            << "mineral-wool" << 300.0 << 105.0 << 0.036 << 795.0;
+    }
+    void nonMetalsFromTheirTables() {
+        QFETCH(QString, material);
+        QFETCH(double, temperature);
+        QFETCH(double, density);
+        QFETCH(double, conductivity);
+        QFETCH(double, heatCapacity);
+        const WallMaterialData* m = findWallMaterial(material.toStdString());
+        QVERIFY(m);
+        QCOMPARE(m->density, density);
+        QCOMPARE(m->conductivity(temperature), conductivity);
+        QCOMPARE(m->heatCapacity(temperature), heatCapacity);
     }
 
     // The tables: linear between their points, the ends held; every name found.
