@@ -367,14 +367,23 @@ std::string vesselDescription() {
            "            peak_rate_kg_s (kg/s), mass_released_kg\n"
            "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
            "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
-           "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"
+           "            time_to_target_s (s, to --target-pressure, or the default target of\n"
+           "            size below), end_time_s (s,\n"
            "            where the run ends), min_wall_inner_temperature_c (degC, the lowest\n"
            "            temperature of the wall's inner surface), "
            "min_wall_inner_temperature_time_s\n"
-           "            (s), message (naming a refused input and its range, or where the gas\n"
-           "            would condense); min_wall_temperature_c is of the wall's mass-weighted\n"
-           "            mean. --table gives the time series instead, in "
-           "the\n"
+           "            (s), initial_mass_kg (kg), end_pressure_bar_abs (bar abs, where the run\n"
+           "            ends), fixed_time_to_end_s (s), fixed_peak_rate_kg_s (kg/s),\n"
+           "            fixed_min_gas_temperature_c (degC: the fixed model's, from its states\n"
+           "            converted exactly), inside_diameter_m (m), cylinder_length_m (m),\n"
+           "            heads_volume_m3 (m3), inside_area_m2 (m2), wall_mass_kg (kg),\n"
+           "            below_mdmt (true when the inner surface falls below --mdmt, degC;\n"
+           "            empty without it), note (a typed k or molecular weight the gas's\n"
+           "            replaced), message (naming a refused input and its range, or where the\n"
+           "            gas would condense); min_wall_temperature_c is of the wall's\n"
+           "            mass-weighted mean. --table gives the time series instead (--times\n"
+           "            T1,T2,...: rows at exactly those times; --step S: every S seconds and\n"
+           "            the end of the run), in the\n"
            "            columns " +
            series +
            "\n"
@@ -390,7 +399,10 @@ std::string vesselDescription() {
            "            hole to type into its box). --hole is not needed. Columns: the inputs,\n"
            "            status, target_pressure_bar_abs, target_time_s, hole_mm (mm),\n"
            "            time_to_target_s (s), model_runs, fixed_model_status,\n"
-           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message. The\n"
+           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in),\n"
+           "            min_wall_inner_temperature_c (degC) and its time (s) in the blowdown\n"
+           "            through the hole found, below_mdmt, initial_mass_kg, the geometry's\n"
+           "            five columns as vessel gives them, note, message. The\n"
            "            vessel model's hole is ok only when its own run reaches the target\n"
            "            pressure within a relative " +
            numberText(SIZING_TOLERANCE) +
@@ -400,6 +412,17 @@ std::string vesselDescription() {
            "            temperature (K) with the measurements, as docs/validation.md gives it;\n"
            "            message: why a run failed or the criteria it does not meet (empty when\n"
            "            it meets them all).\n"
+           "  fit       the discharge coefficient fitted to the user's pressure record\n"
+           "            (--pressure-record FILE.csv, columns time_s and pressure_bar_abs, the\n"
+           "            times rising) for one case given by the options, as validate fits it:\n"
+           "            least squares of ln P over the points above 2 bar abs, the coefficient\n"
+           "            between 0.55 and 1. Columns: the inputs, status (ok, criteria-not-met,\n"
+           "            refused, failed), discharge_coefficient, pressure_points,\n"
+           "            max_pressure_deviation_pct, pressure_within_10_pct, message.\n"
+           "One gas for both models: with --gas (a name of the table or a mixture) the fixed\n"
+           "model takes the gas's molecular weight and its ideal-gas k (cp0/cv0) at the initial\n"
+           "temperature; --k and --molecular-weight may then be left out, and one given that\n"
+           "differs from the gas's to its digits is named in note, with no other effect.\n"
            "Budgets: a run of the vessel model stops failed after 200000 integration steps; a\n"
            "sizing stops failed, saying so, once it has made " +
            std::to_string(SIZING_RUNS) + " model runs or taken " + std::to_string(SIZING_STEPS) +
@@ -414,8 +437,10 @@ std::string vesselDescription() {
            " bytes is echoed in a message cut there, with its length.\n"
            "A CSV file of vessel or size cases names its columns as the options without their\n"
            "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
-           "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"
-           "parallel, in input order.";
+           "wall-thickness, mdmt and so on); an empty cell takes the option's default; with a\n"
+           "gas column, k and molecular-weight may be left out. A header's columns that stand\n"
+           "twice and those it lacks are named in one message. Cases run in parallel, in input\n"
+           "order.";
 }
 
 } // namespace zephran::cli
