@@ -377,6 +377,46 @@ private slots:
         QCOMPARE(none.code, 1);
         QVERIFY2(none.err.contains("no column time_s, pressure_bar_abs"), none.err.constData());
     }
+
+    // What fit refuses: a command line it cannot run (2), a record it cannot take (1, named).
+    void fitRefusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QByteArray good = "time_s,pressure_bar_abs\n0,10\n30,5\n";
+        QTest::newRow("no record") << QStringList{} << QByteArray() << 2 << "--pressure-record";
+        QTest::newRow("an end time")
+            << QStringList{"--end-time=10"} << good << 2 << "--end-time is not an option of fit";
+        QTest::newRow("a file of cases") << QStringList{"cases.csv"} << good << 2 << "one case";
+        QTest::newRow("times falling")
+            << QStringList{} << QByteArray("time_s,pressure_bar_abs\n0,10\n30,5\n20,4\n") << 1
+            << "line 4: the times must rise";
+        QTest::newRow("no pressure above 2 bar")
+            << QStringList{} << QByteArray("time_s,pressure_bar_abs\n0,1.9\n") << 1
+            << "no point of the record is above 2 bar abs";
+        QTest::newRow("a pressure of no number")
+            << QStringList{} << QByteArray("pressure_bar_abs,time_s\nhigh,0\n") << 1
+            << "line 2: the pressure (pressure_bar_abs) must be a number";
+    }
+    void fitRefusals() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, record);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QStringList line{"fit"};
+        if (!record.isEmpty()) {
+            QFile f(dir.filePath("record.csv"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(record);
+            f.close();
+            line << "--pressure-record=" + f.fileName();
+        }
+        const Run r = runCli(line + args + SEVEN);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(said.toUtf8()), r.err.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliGasCase)
