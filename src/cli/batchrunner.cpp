@@ -53,29 +53,40 @@ CaseSource::CaseSource(std::vector<std::string> columns, std::vector<std::string
 
 void CaseSource::knowColumns(const ColumnSet& set) {
     where_.assign(set.names.size(), NONE);
-    std::string missing;
+    std::string missing, twice;
+    std::vector<int> found(set.names.size(), 0);
     for (std::size_t k = 0; k < set.names.size(); ++k) {
         const std::string_view column = set.names[k];
-        int found = 0;
         for (std::size_t f = 0; f < columns_.size(); ++f)
             if (trimmed(columns_[f]) == column) {
                 where_[k] = f;
                 known_[f] = k;
-                ++found;
+                ++found[k];
             }
-        if (found > 1) {
-            headerError_ = "the column " + std::string(column) + " stands " +
-                           std::to_string(found) + " times in the header";
-            return;
+        if (found[k] > 1) {
+            const std::string stands = "the column " + std::string(column) + " stands " +
+                                       std::to_string(found[k]) + " times in the header";
+            if (!set.allAtOnce) {
+                headerError_ = stands;
+                return;
+            }
+            twice += (twice.empty() ? "" : "; ") + stands;
         }
-        if (found == 0 && (set.allNeeded || (k < set.needed.size() && set.needed[k]))) {
+    }
+    const bool excusing = set.excusedBy < found.size() && found[set.excusedBy] > 0;
+    for (std::size_t k = 0; k < set.names.size(); ++k) {
+        const bool needed = set.allNeeded || (k < set.needed.size() && set.needed[k]);
+        const bool excused = excusing && k < set.excused.size() && set.excused[k];
+        if (found[k] == 0 && needed && !excused) {
             if (!missing.empty())
                 missing += ", ";
-            missing += column;
+            missing += set.names[k];
         }
     }
     if (!missing.empty())
         headerError_ = "the header has no column " + missing;
+    if (!twice.empty())
+        headerError_ = twice + (missing.empty() ? "" : "; " + headerError_);
 }
 
 CaseSource::CaseSource(std::unique_ptr<CsvStream> input, const ColumnSet& set)

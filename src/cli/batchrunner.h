@@ -59,6 +59,13 @@ struct ColumnSet {
     bool allNeeded = true; // a header without one of them is refused; otherwise its texts are empty
     std::string noHeader;  // the error of an input without a header row
     std::vector<bool> needed; // when not allNeeded: by name, those a header must have anyway
+    // Those of `needed` a header may leave out when it has the column excusedBy (by index),
+    // as the gas's column lets k and molecular-weight be left out.
+    std::vector<bool> excused = std::vector<bool>();
+    std::size_t excusedBy = std::size_t(-1);
+    // A header's columns that stand twice and those it lacks, all in one message (otherwise
+    // the first column that stands twice alone).
+    bool allAtOnce = false;
 };
 
 // The seven inputs of results, report and table, in the order of CSVFIELDS.

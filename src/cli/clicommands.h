@@ -6,6 +6,7 @@
 // --format are made from.
 
 #include "cli/commandline.h"
+#include "cli/fitcommand.h"
 #include "cli/reportcommand.h"
 #include "cli/resultscommand.h"
 #include "cli/sizecommand.h"
@@ -26,12 +27,13 @@ struct Command {
     int (*run)(const CommandLine& line); // the exit status
 };
 
-inline constexpr std::array<Command, 6> COMMANDS{{{"results", true, resultsCommand},
+inline constexpr std::array<Command, 7> COMMANDS{{{"results", true, resultsCommand},
                                                   {"report", false, reportCommand},
                                                   {"table", false, tableCommand},
                                                   {"vessel", true, vesselCommand},
                                                   {"size", true, sizeCommand},
-                                                  {"validate", true, validateCommand}}};
+                                                  {"validate", true, validateCommand},
+                                                  {"fit", true, fitCommand}}};
 
 // The command of the name; nullptr for none.
 inline const Command* commandNamed(std::string_view name) {

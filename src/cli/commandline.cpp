@@ -131,7 +131,10 @@ void addOptions(QCommandLineParser& parser) {
          "csv|json", "csv"});
     parser.addOption({"texts", "results: the texts of the results panel."});
     parser.addOption({{"o", "output"}, "report: the file, or the folder for a CSV file.", "path"});
-    parser.addOption({"step", "table: a row every S seconds.", "S"});
+    parser.addOption({"step",
+                      "table: a row every S seconds; vessel --table: a row every S seconds "
+                      "and one at the end of the run.",
+                      "S"});
     parser.addOption({"max-rows",
                       "table: refuse, before writing any row, a case whose table has more than N "
                       "rows (default 10000000).",

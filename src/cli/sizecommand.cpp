@@ -9,8 +9,10 @@
 #include "vessel/fielderror.h"
 #include "vessel/result.h"
 #include "vessel/sizing.h"
+#include "vessel/vessel.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zephran::cli {
@@ -19,14 +21,31 @@ namespace {
 
 using namespace zephran::vessel;
 using units::barFromPa;
+using units::celsiusFromKelvin;
 using units::inFromM;
 using units::mmFromM;
 
-constexpr std::array<const char*, 8> SIZE_COLUMNS{
-    "target_pressure_bar_abs", "target_time_s",      "hole_mm",
-    "time_to_target_s",        "model_runs",         "fixed_model_status",
-    "fixed_model_hole_mm",     "fixed_model_hole_in"};
-constexpr std::size_t FIXED_STATUS = 5; // the one column of text; the others are numbers
+// The columns before the message; those added later after the others.
+constexpr std::array<const char*, 18> SIZE_COLUMNS{"target_pressure_bar_abs",
+                                                   "target_time_s",
+                                                   "hole_mm",
+                                                   "time_to_target_s",
+                                                   "model_runs",
+                                                   "fixed_model_status",
+                                                   "fixed_model_hole_mm",
+                                                   "fixed_model_hole_in",
+                                                   "min_wall_inner_temperature_c",
+                                                   "min_wall_inner_temperature_time_s",
+                                                   "below_mdmt",
+                                                   "initial_mass_kg",
+                                                   "inside_diameter_m",
+                                                   "cylinder_length_m",
+                                                   "heads_volume_m3",
+                                                   "inside_area_m2",
+                                                   "wall_mass_kg",
+                                                   "note"};
+// The columns of text; the others are numbers (below_mdmt true or false).
+constexpr std::size_t FIXED_STATUS = 5, BELOW_MDMT = 10, NOTE = 17, GEOMETRY = 12;
 
 struct Scratch {
     CaseScratch texts;
@@ -66,6 +85,32 @@ bool sizeCase(const CaseSource& cases, const RowBatch& rows, const RowBatch::Row
         t.cells[6] = numberText(mmFromM(s.fixedLaw.holeDiameter));
         t.cells[7] = numberText(inFromM(s.fixedLaw.holeDiameter));
     }
+    t.cells[NOTE] = b.note;
+    // The blowdown through the hole found, to the end pressure: the coldest inner wall and the
+    // MDMT. The mass and the geometry are the case's, whatever the hole (the fixed model's
+    // serves them when the vessel model found none).
+    VesselCase found = *b.vesselCase;
+    if (s.vessel.status == VesselStatus::Ok)
+        found.holeDiameter = s.vessel.holeDiameter;
+    else if (s.fixedLaw.status == VesselStatus::Ok)
+        found.holeDiameter = s.fixedLaw.holeDiameter;
+    else
+        return false;
+    const VesselResult r = runVessel(found);
+    if (s.vessel.status == VesselStatus::Ok && r.status == VesselStatus::Ok) {
+        const double lowest = celsiusFromKelvin(r.events.lowestWallInnerTemperature.value);
+        t.cells[8] = numberText(lowest);
+        t.cells[9] = numberText(r.events.lowestWallInnerTemperature.time);
+        if (b.mdmt)
+            t.cells[BELOW_MDMT] = lowest < *b.mdmt ? "true" : "false";
+    }
+    if (r.status != VesselStatus::Refused && !r.series.empty())
+        t.cells[11] = numberText(r.events.initialMass);
+    std::array<std::optional<double>, 5> geometry;
+    geometryFigures(r, geometry.data());
+    for (std::size_t i = 0; i < geometry.size(); ++i)
+        if (geometry[i])
+            t.cells[GEOMETRY + i] = numberText(*geometry[i]);
     return s.vessel.status == VesselStatus::Ok && s.fixedLaw.status == VesselStatus::Ok;
 }
 
@@ -92,7 +137,7 @@ void appendSizeJson(std::string& o, const CaseSource& cases, const RowBatch& row
         o += ",\"";
         o += SIZE_COLUMNS[i];
         o += "\":";
-        if (i == FIXED_STATUS)
+        if (i == FIXED_STATUS || (i == NOTE && !t.cells[i].empty()))
             appendJsonString(o, t.cells[i]);
         else
             o += t.cells[i].empty() ? std::string("null") : t.cells[i];

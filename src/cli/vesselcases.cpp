@@ -6,12 +6,17 @@
 #include "cli/format.h"
 #include "model/factors.h"
 #include "model/inputfields.h"
+#include "model/numval.h"
 #include "vessel/adapter.h"
 #include "vessel/checks.h"
+#include "vessel/fixedgas.h"
+#include "vessel/gas.h"
+#include "vessel/inputlimits.h"
 #include "vessel/options.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace zephran::cli {
 
@@ -43,6 +48,14 @@ bool readsInFull(const std::string& text, const std::string& decimalSeparator) {
 constexpr std::array<Field, 6> VESSEL_INPUTS{Field::K,        Field::Diameter,    Field::Volume,
                                              Field::Pressure, Field::Temperature, Field::MolWt};
 
+// Where the set's columns of the gas and the MDMT stand among vesselColumns.
+std::size_t gasColumn() {
+    std::size_t k = 0;
+    while (std::string_view(VESSEL_OPTIONS[k].name) != "gas")
+        ++k;
+    return VESSEL_INPUTS.size() + k;
+}
+
 // The six inputs' columns must be there (but the hole's for size); an option not there takes
 // its default, as an empty cell.
 ColumnSet vesselColumns(const std::string& file, bool holeNeeded) {
@@ -53,7 +66,13 @@ ColumnSet vesselColumns(const std::string& file, bool holeNeeded) {
     }
     for (const VesselOption& o : VESSEL_OPTIONS)
         set.names.emplace_back(o.name);
+    set.names.emplace_back(MDMT_COLUMN);
     set.allNeeded = false;
+    // With a gas's column, the fixed model takes the gas's k and molecular weight.
+    for (Field f : VESSEL_INPUTS)
+        set.excused.push_back(f == Field::K || f == Field::MolWt);
+    set.excusedBy = gasColumn();
+    set.allAtOnce = true;
     set.noHeader = file + " has no header row";
     return set;
 }
@@ -65,19 +84,46 @@ bool anyCaseOption(const QCommandLineParser& parser) {
     for (const VesselOption& v : VESSEL_OPTIONS)
         if (parser.isSet(QString::fromUtf8(v.name)))
             return true;
-    return false;
+    return parser.isSet(QString::fromUtf8(MDMT_COLUMN));
+}
+
+constexpr std::size_t MDMT_AT = VESSEL_INPUTS.size() + VESSEL_OPTIONS.size();
+
+bool blank(const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; }
+
+// The MDMT's text as a number within the ambient temperature's range, degC; the refusal in
+// `refusal` otherwise.
+std::optional<double> readMdmt(const std::string& text, const std::string& sep,
+                               std::string& refusal) {
+    const limits::Range range = limits::AMBIENT;
+    const std::string allowed =
+        "at least " + numberText(range.lo) + " degC and at most " + numberText(range.hi) + " degC";
+    if (!readsInFull(text, sep)) {
+        refusal = "the minimum design metal temperature (mdmt) must be a number " + allowed +
+                  "; it is " + echoedText(text);
+        return std::nullopt;
+    }
+    const double v = NUMVAL(text, sep);
+    if (!limits::inside(range, v)) {
+        refusal = "the minimum design metal temperature (mdmt) must be " + allowed + "; it is " +
+                  echoedText(text) + " degC";
+        return std::nullopt;
+    }
+    return v;
 }
 
 } // namespace
 
-int vesselUsage(const CommandLine& line, const std::string& command, VesselOutput& output) {
+int vesselUsage(const CommandLine& line, const std::string& command, VesselOutput& output,
+                bool recordAllowed) {
     const QCommandLineParser& parser = line.parser;
     const QString format = parser.value(QStringLiteral("format"));
     if (format != "csv" && format != "json")
         return usage("--format is csv or json");
     output.json = format == "json";
-    for (const char* other : {"texts", "output", "step", "max-rows"})
-        if (parser.isSet(QString::fromUtf8(other)))
+    for (const char* other : {"texts", "output", "max-rows", "pressure-record"})
+        if (parser.isSet(QString::fromUtf8(other)) &&
+            !(recordAllowed && std::string_view(other) == "pressure-record"))
             return usage(std::string("--") + other + " is not an option of " + command);
     if (parser.isSet(QStringLiteral("elapsed")))
         return usage("--elapsed is not needed by " + command);
@@ -86,6 +132,29 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
         return usage("--table is an option of vessel");
     if (output.table && output.json)
         return usage("--table writes CSV");
+    const bool times = parser.isSet(QStringLiteral("times")),
+               step = parser.isSet(QStringLiteral("step"));
+    if ((times || step) && !output.table)
+        return usage(std::string(times ? "--times" : "--step") + " goes with vessel --table");
+    if (times && step)
+        return usage("--times or --step, not both");
+    if (times) {
+        for (const QString& t : parser.value(QStringLiteral("times")).split(',')) {
+            bool ok = false;
+            const double x = t.trimmed().toDouble(&ok);
+            if (!ok || !(x >= 0) || !std::isfinite(x))
+                return usage("--times needs times of at least 0 s parted by commas, such as "
+                             "0,60,120; it is " +
+                             echoedText(utf8(parser.value(QStringLiteral("times")))));
+            output.times.push_back(x);
+        }
+    }
+    if (step) {
+        bool ok = false;
+        output.step = parser.value(QStringLiteral("step")).toDouble(&ok);
+        if (!ok || !(output.step > 0) || !std::isfinite(output.step))
+            return usage("--step needs a number of seconds above 0");
+    }
     return 0;
 }
 
@@ -121,12 +190,35 @@ VesselCases vesselCases(const CommandLine& line, bool holeNeeded) {
                 columns.emplace_back(v.name);
                 texts.push_back(utf8(parser.value(QString::fromUtf8(v.name))));
             }
+        if (parser.isSet(QString::fromUtf8(MDMT_COLUMN))) {
+            columns.emplace_back(MDMT_COLUMN);
+            texts.push_back(utf8(parser.value(QString::fromUtf8(MDMT_COLUMN))));
+        }
         c.cases = std::make_unique<CaseSource>(std::move(columns), std::move(texts),
                                                vesselColumns(std::string(), holeNeeded));
     }
     c.mark =
         parser.isSet(QStringLiteral("decimal-comma")) ? DecimalMark::Comma : DecimalMark::Point;
     return c;
+}
+
+void fixedFigures(const CaseEvaluation& fixed, std::optional<double>* to) {
+    const CALCSTATE& s = fixed.s;
+    if (s.TDEPRESS > 0)
+        to[0] = s.TDEPRESS;
+    to[1] = fixed.peakRate * KG_PER_LB;
+    if (s.TDEPRESS >= 0)
+        to[2] = fixed.atEnd.temperature * K_PER_DEGR - 273.15;
+}
+
+void geometryFigures(const VesselResult& r, std::optional<double>* to) {
+    if (r.status == VesselStatus::Refused || !(r.insideDiameter > 0))
+        return;
+    to[0] = r.insideDiameter;
+    to[1] = r.cylinderLength;
+    to[2] = r.headsVolume;
+    to[3] = r.insideArea;
+    to[4] = r.wallMass;
 }
 
 BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatch::Row& row,
@@ -142,9 +234,39 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
     if (standIn)
         typed.diameter = "1";
     typed.decimalSeparator = decimalSeparatorOf(mark);
+    // A gas named: the fixed model takes its k and molecular weight.
+    std::string& gasText = scratch.text;
+    gasText.clear();
+    if (cases.columnOf(gasColumn()) != CaseSource::NONE)
+        cases.knownText(rows, row, gasColumn(), gasText);
+    // A k or molecular weight left out is the gas's; one given is checked as typed, and then
+    // replaced by the gas's (onGas) for the fixed model.
+    std::optional<IdealGasFigures> gas;
+    std::optional<TypedInputs> onGas;
+    if (!blank(gasText)) {
+        std::string message;
+        const std::vector<Component> components = parseGas(gasText, &message);
+        if (components.empty()) {
+            b.refusal = message;
+            return b;
+        }
+        onGas = typed;
+        if (const auto on = putGasOnTyped(components, gasText, *onGas)) {
+            if (on->error) {
+                b.refusal = on->error->message;
+                return b;
+            }
+            gas = on->figures;
+            b.note = on->note;
+            if (blank(typed.k))
+                typed.k = onGas->k;
+            if (blank(typed.molwt))
+                typed.molwt = onGas->molwt;
+        }
+    }
     CALCSTATE s;
     Field refused = Field::K;
-    const Outcome checked = checkInputs(s, typed, true, &refused);
+    const Outcome checked = checkInputs(s, typed, true, &refused, &b.fixed);
     if (!checked.ok()) {
         b.refusal = checked.reason();
         // A k the fixed model refuses is out of the vessel model's range too: that range is
@@ -157,6 +279,19 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
     if (const auto e = checkTyped(typed)) {
         b.refusal = e->message;
         return b;
+    }
+    if (gas && (onGas->k != typed.k || onGas->molwt != typed.molwt)) {
+        CALCSTATE g;
+        if (const Outcome o = checkInputs(g, *onGas, true, nullptr, &b.fixed); !o.ok()) {
+            b.refusal = "the gas's k or molecular weight: " + o.reason();
+            return b;
+        }
+    }
+    if (cases.columnOf(MDMT_AT) != CaseSource::NONE) {
+        cases.knownText(rows, row, MDMT_AT, scratch.text);
+        if (!blank(scratch.text) &&
+            !(b.mdmt = readMdmt(scratch.text, typed.decimalSeparator, b.refusal)))
+            return b;
     }
     scratch.options.clear();
     for (std::size_t k = 0; k < VESSEL_OPTIONS.size(); ++k)
@@ -174,6 +309,10 @@ BuiltCase buildCase(const CaseSource& cases, const RowBatch& rows, const RowBatc
         return b;
     }
     b.vesselCase = *r.vesselCase;
+    if (gas) {
+        b.vesselCase->k = gas->k;
+        b.vesselCase->molecularWeight = gas->molecularWeight;
+    }
     if (standIn)
         b.vesselCase->holeDiameter = 0;
     b.sizing = r.sizing;
@@ -193,6 +332,18 @@ std::vector<QCommandLineOption> vesselOptions() {
     }
     o.emplace_back(QStringLiteral("table"),
                    QStringLiteral("vessel: the time series instead of the summary."));
+    o.emplace_back(QString::fromUtf8(MDMT_COLUMN),
+                   QStringLiteral("Minimum design metal temperature, degC; at least -200 and at "
+                                  "most 700; default none (vessel, size: below_mdmt)."),
+                   QStringLiteral("value"));
+    o.emplace_back(QStringLiteral("pressure-record"),
+                   QStringLiteral("fit: the CSV file of the vessel's measured pressure, columns "
+                                  "time_s and pressure_bar_abs."),
+                   QStringLiteral("FILE.csv"));
+    o.emplace_back(QStringLiteral("times"),
+                   QStringLiteral("vessel --table: rows at exactly these times, s, parted by "
+                                  "commas (0,60,120)."),
+                   QStringLiteral("T1,T2,..."));
     return o;
 }
 
@@ -216,14 +367,23 @@ std::string vesselDescription() {
            "            peak_rate_kg_s (kg/s), mass_released_kg\n"
            "            (kg), min_gas_temperature_c (degC), min_gas_temperature_time_s (s),\n"
            "            min_wall_temperature_c (degC), min_wall_temperature_time_s (s),\n"
-           "            time_to_target_s (s, to --target-pressure when given), end_time_s (s,\n"
+           "            time_to_target_s (s, to --target-pressure, or the default target of\n"
+           "            size below), end_time_s (s,\n"
            "            where the run ends), min_wall_inner_temperature_c (degC, the lowest\n"
            "            temperature of the wall's inner surface), "
            "min_wall_inner_temperature_time_s\n"
-           "            (s), message (naming a refused input and its range, or where the gas\n"
-           "            would condense); min_wall_temperature_c is of the wall's mass-weighted\n"
-           "            mean. --table gives the time series instead, in "
-           "the\n"
+           "            (s), initial_mass_kg (kg), end_pressure_bar_abs (bar abs, where the run\n"
+           "            ends), fixed_time_to_end_s (s), fixed_peak_rate_kg_s (kg/s),\n"
+           "            fixed_min_gas_temperature_c (degC: the fixed model's, from its states\n"
+           "            converted exactly), inside_diameter_m (m), cylinder_length_m (m),\n"
+           "            heads_volume_m3 (m3), inside_area_m2 (m2), wall_mass_kg (kg),\n"
+           "            below_mdmt (true when the inner surface falls below --mdmt, degC;\n"
+           "            empty without it), note (a typed k or molecular weight the gas's\n"
+           "            replaced), message (naming a refused input and its range, or where the\n"
+           "            gas would condense); min_wall_temperature_c is of the wall's\n"
+           "            mass-weighted mean. --table gives the time series instead (--times\n"
+           "            T1,T2,...: rows at exactly those times; --step S: every S seconds and\n"
+           "            the end of the run), in the\n"
            "            columns " +
            series +
            "\n"
@@ -239,7 +399,10 @@ std::string vesselDescription() {
            "            hole to type into its box). --hole is not needed. Columns: the inputs,\n"
            "            status, target_pressure_bar_abs, target_time_s, hole_mm (mm),\n"
            "            time_to_target_s (s), model_runs, fixed_model_status,\n"
-           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in), message. The\n"
+           "            fixed_model_hole_mm (mm), fixed_model_hole_in (in),\n"
+           "            min_wall_inner_temperature_c (degC) and its time (s) in the blowdown\n"
+           "            through the hole found, below_mdmt, initial_mass_kg, the geometry's\n"
+           "            five columns as vessel gives them, note, message. The\n"
            "            vessel model's hole is ok only when its own run reaches the target\n"
            "            pressure within a relative " +
            numberText(SIZING_TOLERANCE) +
@@ -249,6 +412,17 @@ std::string vesselDescription() {
            "            temperature (K) with the measurements, as docs/validation.md gives it;\n"
            "            message: why a run failed or the criteria it does not meet (empty when\n"
            "            it meets them all).\n"
+           "  fit       the discharge coefficient fitted to the user's pressure record\n"
+           "            (--pressure-record FILE.csv, columns time_s and pressure_bar_abs, the\n"
+           "            times rising) for one case given by the options, as validate fits it:\n"
+           "            least squares of ln P over the points above 2 bar abs, the coefficient\n"
+           "            between 0.55 and 1. Columns: the inputs, status (ok, criteria-not-met,\n"
+           "            refused, failed), discharge_coefficient, pressure_points,\n"
+           "            max_pressure_deviation_pct, pressure_within_10_pct, message.\n"
+           "One gas for both models: with --gas (a name of the table or a mixture) the fixed\n"
+           "model takes the gas's molecular weight and its ideal-gas k (cp0/cv0) at the initial\n"
+           "temperature; --k and --molecular-weight may then be left out, and one given that\n"
+           "differs from the gas's to its digits is named in note, with no other effect.\n"
            "Budgets: a run of the vessel model stops failed after 200000 integration steps; a\n"
            "sizing stops failed, saying so, once it has made " +
            std::to_string(SIZING_RUNS) + " model runs or taken " + std::to_string(SIZING_STEPS) +
@@ -263,8 +437,10 @@ std::string vesselDescription() {
            " bytes is echoed in a message cut there, with its length.\n"
            "A CSV file of vessel or size cases names its columns as the options without their\n"
            "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
-           "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"
-           "parallel, in input order.";
+           "wall-thickness, mdmt and so on); an empty cell takes the option's default; with a\n"
+           "gas column, k and molecular-weight may be left out. A header's columns that stand\n"
+           "twice and those it lacks are named in one message. Cases run in parallel, in input\n"
+           "order.";
 }
 
 } // namespace zephran::cli

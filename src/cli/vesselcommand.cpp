@@ -8,8 +8,10 @@
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
 #include "vessel/result.h"
+#include "vessel/sizing.h"
 #include "vessel/vessel.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -27,11 +29,14 @@ struct Summary {
     std::string status;  // ok, refused, two-phase, failed, malformed
     std::string message; // empty when ok
     bool ok = false;
-    std::array<std::optional<double>, 12> values; // in SUMMARY_COLUMNS order
+    std::array<std::optional<double>, 22> values; // in SUMMARY_COLUMNS order
+    std::optional<bool> belowMdmt;                // with an MDMT
+    std::string note;                             // the typed k or molecular weight not taken
 };
 
-// The numbers of the summary, before its message; the last two added after the others.
-constexpr std::array<const char*, 12> SUMMARY_COLUMNS{"time_to_end_s",
+// The numbers of the summary, before below_mdmt, note and message; those added later after
+// the others.
+constexpr std::array<const char*, 22> SUMMARY_COLUMNS{"time_to_end_s",
                                                       "choked_until_s",
                                                       "peak_rate_kg_s",
                                                       "mass_released_kg",
@@ -42,17 +47,35 @@ constexpr std::array<const char*, 12> SUMMARY_COLUMNS{"time_to_end_s",
                                                       "time_to_target_s",
                                                       "end_time_s",
                                                       "min_wall_inner_temperature_c",
-                                                      "min_wall_inner_temperature_time_s"};
+                                                      "min_wall_inner_temperature_time_s",
+                                                      "initial_mass_kg",
+                                                      "end_pressure_bar_abs",
+                                                      "fixed_time_to_end_s",
+                                                      "fixed_peak_rate_kg_s",
+                                                      "fixed_min_gas_temperature_c",
+                                                      "inside_diameter_m",
+                                                      "cylinder_length_m",
+                                                      "heads_volume_m3",
+                                                      "inside_area_m2",
+                                                      "wall_mass_kg"};
+constexpr std::size_t FIXED_FIGURES = 14; // where the fixed model's figures start
+constexpr std::size_t GEOMETRY = 17;      // where the derived geometry starts
 
-void summarise(const VesselResult& r, Summary& s) {
+void summarise(const VesselResult& r, const BuiltCase& b, Summary& s) {
     s.ok = r.status == VesselStatus::Ok;
     s.status = statusName(r.status);
     s.message = r.message;
-    // A run that could not finish has no figures: its message says where it stopped.
-    if (r.status == VesselStatus::Refused || r.status == VesselStatus::Failed || r.series.empty()) {
-        s.values.fill(std::nullopt);
+    s.note = b.note;
+    s.belowMdmt.reset();
+    s.values.fill(std::nullopt);
+    if (r.status == VesselStatus::Refused)
         return;
-    }
+    // The fixed model's figures and the geometry do not depend on the vessel model's run.
+    fixedFigures(b.fixed, s.values.data() + FIXED_FIGURES);
+    geometryFigures(r, s.values.data() + GEOMETRY);
+    // A run that could not finish has no figures: its message says where it stopped.
+    if (r.status == VesselStatus::Failed || r.series.empty())
+        return;
     const VesselEvents& e = r.events;
     // The flow still choked where the run ends: no end of choked flow to give.
     const std::optional<double> chokedUntil =
@@ -60,18 +83,25 @@ void summarise(const VesselResult& r, Summary& s) {
     if (e.chokedToEnd)
         s.message += (s.message.empty() ? "" : "; ") + std::string("the flow is still choked at ") +
                      fourDigits(e.endTime) + " s, where the run ends";
-    s.values = {e.timeToEnd,
-                chokedUntil,
-                e.peakRate,
-                e.massReleased,
-                celsiusFromKelvin(e.lowestGasTemperature.value),
-                e.lowestGasTemperature.time,
-                celsiusFromKelvin(e.lowestWallTemperature.value),
-                e.lowestWallTemperature.time,
-                e.timeToTarget,
-                e.endTime,
-                celsiusFromKelvin(e.lowestWallInnerTemperature.value),
-                e.lowestWallInnerTemperature.time};
+    const double lowestInner = celsiusFromKelvin(e.lowestWallInnerTemperature.value);
+    const std::array<std::optional<double>, 14> run{
+        e.timeToEnd,
+        chokedUntil,
+        e.peakRate,
+        e.massReleased,
+        celsiusFromKelvin(e.lowestGasTemperature.value),
+        e.lowestGasTemperature.time,
+        celsiusFromKelvin(e.lowestWallTemperature.value),
+        e.lowestWallTemperature.time,
+        e.timeToTarget,
+        e.endTime,
+        lowestInner,
+        e.lowestWallInnerTemperature.time,
+        e.initialMass,
+        barFromPa(r.series.back().pressure)};
+    std::copy(run.begin(), run.end(), s.values.begin());
+    if (b.mdmt)
+        s.belowMdmt = lowestInner < *b.mdmt;
 }
 
 void notRun(Summary& s, const char* status, const std::string& message) {
@@ -79,16 +109,22 @@ void notRun(Summary& s, const char* status, const std::string& message) {
     s.status = status;
     s.message = message;
     s.values.fill(std::nullopt);
+    s.belowMdmt.reset();
+    s.note.clear();
 }
 
 constexpr const char* SERIES_HEADER =
     "time_s,pressure_bar_abs,gas_temperature_c,wall_temperature_c,gas_left_kg,rate_kg_s,choked,"
     "wall_inner_temperature_c,wall_outer_temperature_c";
 
-// The series' rows, each after the case's number when caseNumber > 0.
-void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber) {
+// The series' rows, each after the case's number when caseNumber > 0; only those at the
+// times asked for when `times` is given (sorted).
+void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber,
+                  const std::vector<double>* times) {
     const std::string number = caseNumber > 0 ? std::to_string(caseNumber) + "," : std::string();
     for (const Sample& s : r.series) {
+        if (times && !std::binary_search(times->begin(), times->end(), s.time))
+            continue;
         o += number;
         for (double x : {s.time, barFromPa(s.pressure), celsiusFromKelvin(s.gasTemperature),
                          celsiusFromKelvin(s.wallTemperature), s.gasMass, s.releaseRate}) {
@@ -113,6 +149,11 @@ void appendSummaryCsv(std::string& o, const CaseSource& cases, const RowBatch& r
             appendNumber(o, *v);
     }
     o += ',';
+    if (s.belowMdmt)
+        o += *s.belowMdmt ? "true" : "false";
+    o += ',';
+    appendCsvField(o, s.note);
+    o += ',';
     appendCsvField(o, s.message);
     o += '\n';
 }
@@ -129,6 +170,13 @@ void appendSummaryJson(std::string& o, const CaseSource& cases, const RowBatch& 
         o += "\":";
         appendJsonNumber(o, s.values[i]);
     }
+    o += ",\"below_mdmt\":";
+    o += !s.belowMdmt ? "null" : *s.belowMdmt ? "true" : "false";
+    o += ",\"note\":";
+    if (s.note.empty())
+        o += "null";
+    else
+        appendJsonString(o, s.note);
     o += ",\"message\":";
     if (s.message.empty())
         o += "null";
@@ -141,6 +189,50 @@ struct Scratch {
     CaseScratch texts;
     Summary summary;
 };
+
+// A table longer than this is refused before its run is sampled.
+constexpr double MOST_ROWS = 1e7;
+
+// The run of a case's series: its own samples, or the rows at the times asked for (--times),
+// or every --step seconds from 0 to the end of the run and the end itself (the run is made
+// once to find its end). Times past the end of the run are said and left out.
+VesselResult seriesRun(VesselCase& c, const VesselOutput& output,
+                       std::vector<std::string>& messages, const RowBatch::Row& row) {
+    if (!output.rowTimes())
+        return runVessel(c);
+    std::vector<double> times = output.times;
+    if (output.step > 0) {
+        const VesselResult first = runVessel(c);
+        if (first.status != VesselStatus::Ok)
+            return first;
+        const double end = first.events.endTime;
+        if (end / output.step > MOST_ROWS) {
+            VesselResult r = first;
+            r.status = VesselStatus::Failed;
+            r.series.clear();
+            r.message = "a row every " + numberText(output.step) + " s to the end of the run at " +
+                        fourDigits(end) + " s makes more than " + numberText(MOST_ROWS) + " rows";
+            return r;
+        }
+        for (double k = 0; k * output.step < end; ++k)
+            times.push_back(k * output.step);
+        times.push_back(end);
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    c.sampleTimes = times;
+    VesselResult r = runVessel(c);
+    if (r.status == VesselStatus::Ok || r.status == VesselStatus::TwoPhase) {
+        std::string past;
+        for (double t : times)
+            if (t > r.events.endTime)
+                past += (past.empty() ? "" : ", ") + numberText(t);
+        if (!past.empty())
+            messages.push_back(caseLabel(row) + "no rows past the end of the run at " +
+                               numberText(r.events.endTime) + " s: " + past);
+    }
+    return r;
+}
 
 } // namespace
 
@@ -160,14 +252,20 @@ int vesselCommand(const CommandLine& line) {
         Summary& summary = s.summary;
         if (!row.record.error.empty()) {
             notRun(summary, "malformed", row.record.error);
-        } else if (const BuiltCase b = buildCase(cases, rows, row, mark, true, s.texts);
-                   !b.vesselCase) {
+        } else if (BuiltCase b = buildCase(cases, rows, row, mark, true, s.texts); !b.vesselCase) {
             notRun(summary, "refused", b.refusal);
+        } else if (output.table) {
+            const VesselResult r = seriesRun(*b.vesselCase, output, chunk.messages, row);
+            summarise(r, b, summary);
+            if (r.status != VesselStatus::Failed)
+                appendSeries(chunk.text, r, caseColumn ? row.number : 0,
+                             output.rowTimes() ? &b.vesselCase->sampleTimes : nullptr);
         } else {
-            const VesselResult r = runVessel(*b.vesselCase);
-            summarise(r, summary);
-            if (output.table && r.status != VesselStatus::Failed)
-                appendSeries(chunk.text, r, caseColumn ? row.number : 0);
+            // The time to the sizing's target is reported, the default target when none is
+            // given, as the VESSEL MODEL window reports it.
+            if (!b.vesselCase->targetPressure)
+                b.vesselCase->targetPressure = sizingTargetPressure(*b.vesselCase, b.sizing);
+            summarise(runVessel(*b.vesselCase), b, summary);
         }
         if (output.table) {
             if (!summary.ok && row.record.error.empty())
@@ -191,7 +289,7 @@ int vesselCommand(const CommandLine& line) {
         head += "status";
         for (const char* name : SUMMARY_COLUMNS)
             head += std::string(",") + name;
-        head += ",message\n";
+        head += ",below_mdmt,note,message\n";
     }
     // A case runs for milliseconds: small batches keep the memory flat and every core busy;
     // with the series, one case a chunk, so that its message follows its rows.

@@ -10,6 +10,7 @@
 #include "vessel/idealgas.h"
 #include "vessel/pengrobinson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -305,6 +306,18 @@ double compressibility(const std::vector<Component>& gas, double temperature, do
         return NaN;
     const double v = f->volumeAt(temperature, pressure);
     return pressure * v * (f->molarMass() / 1000) / (R_MOLAR * temperature);
+}
+
+std::optional<IdealGasFigures> idealGasFigures(const std::vector<Component>& gas,
+                                               double temperature) {
+    if (gas.empty())
+        return std::nullopt;
+    auto made = PengRobinsonGas::make(gas);
+    const PengRobinsonGas* f = std::get_if<PengRobinsonGas>(&made);
+    if (!f)
+        return std::nullopt;
+    const double t = std::clamp(temperature, f->minTemperature(), f->maxTemperature());
+    return IdealGasFigures{f->idealHeatRatio(t), f->molarMass()};
 }
 
 std::variant<std::unique_ptr<Gas>, FieldError> makeGas(const VesselCase& c) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -126,7 +127,22 @@ public:
 
     // Whether a single gas phase cannot exist at (T, v).
     virtual bool twoPhase(double temperature, double volume) const = 0;
+
+    // The ratio of the ideal gas's heat capacities cp0 / cv0 at T (the dilute gas, whatever
+    // the pressure): what a model of a constant k takes for this gas.
+    virtual double idealHeatRatio(double temperature) const = 0;
 };
+
+// The gas of a table name or a mixture as a model of an ideal gas of constant k takes it: its
+// molar mass (kg/kmol) and its ideal-gas k = cp0 / cv0 at the temperature (K), held within the
+// temperatures of its heat capacities. Empty for a gas the table cannot make (an unknown name,
+// no component).
+struct IdealGasFigures {
+    double k = 0;
+    double molecularWeight = 0;
+};
+std::optional<IdealGasFigures> idealGasFigures(const std::vector<Component>& gas,
+                                               double temperature);
 
 // The gas of a case: the ideal gas of its k and molecular weight (with the fixed model's gas
 // constant for its law), or the Peng-Robinson gas of its components; the error naming the

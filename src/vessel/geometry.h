@@ -18,6 +18,7 @@ struct Geometry {
     double insideArea = 0;  // m2
     double outsideArea = 0; // m2
     double wallVolume = 0;  // m3 of metal
+    double headsVolume = 0; // m3 inside the two heads together (0 for flat heads)
 };
 
 // The geometry of the case's vessel; the error of the inside diameter when it does not fit

@@ -37,6 +37,7 @@ public:
     double viscosity(double temperature, double density) const override;
     double conductivity(double temperature, double density, double cvIdeal) const override;
     bool twoPhase(double, double) const override { return false; }
+    double idealHeatRatio(double) const override { return k_; }
 
 private:
     double k_;

@@ -209,6 +209,18 @@ std::vector<Component> parseGas(std::string_view text, std::string* message) {
     const std::string all = trimmed(text);
     if (all.empty())
         return fail("the gas (gas) is empty; the names are " + gasNameList());
+    // A mixture whose every part has no name ("," or ":0.5,"): a mixture of no gas.
+    bool named = false;
+    for (std::size_t at = 0; at <= all.size() && !named;) {
+        const std::size_t comma = std::min(all.find(',', at), all.size());
+        const std::string part = trimmed(std::string_view(all).substr(at, comma - at));
+        named = !trimmed(part.substr(0, part.find(':'))).empty();
+        at = comma + 1;
+    }
+    if (!named)
+        return fail("the gas (gas) " + echoedText(all) +
+                    " is an empty mixture, naming no gas: write name:fraction,... such as "
+                    "methane:0.91,ethane:0.09");
     std::vector<Component> out;
     std::size_t pos = 0;
     const bool single = all.find_first_of(":,") == std::string::npos;

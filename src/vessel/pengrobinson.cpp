@@ -152,6 +152,12 @@ double PengRobinsonGas::idealCpR(double t) const {
     return cp_[0] + t * (cp_[1] + t * (cp_[2] + t * (cp_[3] + t * cp_[4])));
 }
 
+double PengRobinsonGas::idealHeatRatio(double t) const {
+    // cp0 / cv0 with cv0 = cp0 - R, per mole.
+    const double cpR = idealCpR(t);
+    return cpR / (cpR - 1);
+}
+
 double PengRobinsonGas::idealHR(double t) const {
     return t * (cp_[0] + t * (cp_[1] / 2 + t * (cp_[2] / 3 + t * (cp_[3] / 4 + t * cp_[4] / 5))));
 }

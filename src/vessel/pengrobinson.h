@@ -36,6 +36,7 @@ public:
     // A pure gas below its critical temperature at or above its saturation pressure (or
     // liquid-like), a mixture that the tangent-plane test finds unstable.
     bool twoPhase(double temperature, double volume) const override;
+    double idealHeatRatio(double temperature) const override;
 
 private:
     PengRobinsonGas() = default;

@@ -39,6 +39,7 @@ VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
     res.cylinderLength = geom.length;
     res.insideArea = geom.insideArea;
     res.outsideArea = geom.outsideArea;
+    res.headsVolume = geom.headsVolume;
     res.wallMass = geom.wallVolume * wallProperties(c).density;
     if (!c.wallLayers.empty())
         res.wallMass =

@@ -75,6 +75,18 @@ private slots:
                                    "end_time_s",
                                    "min_wall_inner_temperature_c",
                                    "min_wall_inner_temperature_time_s",
+                                   "initial_mass_kg",
+                                   "end_pressure_bar_abs",
+                                   "fixed_time_to_end_s",
+                                   "fixed_peak_rate_kg_s",
+                                   "fixed_min_gas_temperature_c",
+                                   "inside_diameter_m",
+                                   "cylinder_length_m",
+                                   "heads_volume_m3",
+                                   "inside_area_m2",
+                                   "wall_mass_kg",
+                                   "below_mdmt",
+                                   "note",
                                    "message"};
         QCOMPARE(QString(r.out.left(r.out.indexOf('\n'))), expected.join(','));
         // The same case, directly: the typed texts converted exactly, as the command takes them.

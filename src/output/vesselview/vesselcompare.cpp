@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/vesselview/vesselcompare.h"
 
+#include "model/evaluation.h"
 #include "model/inputfields.h"
 #include "model/rate.h"
 #include "model/release.h"
@@ -9,6 +10,7 @@
 #include "output/vesselview/vesselform.h"
 #include "vessel/adapter.h"
 #include "vessel/checks.h"
+#include "vessel/fixedgas.h"
 #include "vessel/options.h"
 #include "vessel/sizing.h"
 #include "vessel/vessel.h"
@@ -84,6 +86,7 @@ Comparison compareModels(const ComparisonRequest& request, std::stop_token stop)
     c.mdmt = request.mdmt;
     c.targetPressure = request.vesselCase.targetPressure.value_or(0) / BAR;
     c.targetMinutes = request.sizing.time / 60;
+    c.fixedGas = request.fixedGas;
 
     // The fixed model.
     const double tEnd = s.TDEPRESS > 0 ? s.TDEPRESS : 0;
@@ -198,10 +201,43 @@ FormRun::FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::Optio
     }
     VesselForm form = readVesselForm(vessel::caseFromTypedExactly(typed), texts_, decimalSeparator);
     errors_ = std::move(form.errors);
-    if (form.vesselCase) {
-        request_ = ComparisonRequest{fixed, *form.vesselCase, form.sizing, form.mdmt};
-        request_->withSizing = false; // sizeHoles finds the holes
+    if (!form.vesselCase)
+        return;
+    CALCSTATE onGas = fixed;
+    std::string fixedGas = "k " + typed.k + ", molecular weight " + typed.molwt + " as typed";
+    if (form.vesselCase->gasModel == vessel::GasModel::PengRobinson) {
+        // The fixed model on the form's gas: the main window's inputs with its k and molecular
+        // weight.
+        const auto it = texts_.find("gas");
+        TypedInputs gasTyped = typed;
+        const auto on = vessel::putGasOnTyped(form.vesselCase->components,
+                                              it == texts_.end() ? "" : it->second, gasTyped);
+        CaseEvaluation e;
+        CALCSTATE s;
+        const Outcome checked =
+            on && !on->error ? checkInputs(s, gasTyped, true, nullptr, &e) : Outcome::done();
+        if (!on || on->error || !checked.ok()) {
+            errors_.push_back({"gas", on && on->error ? on->error->message
+                                      : !checked.ok() ? "the fixed model refuses the gas's k or "
+                                                        "molecular weight: " +
+                                                            checked.reason()
+                                                      : "the gas (gas) cannot be made"});
+            return;
+        }
+        onGas = e.s;
+        form.vesselCase->k = on->figures.k;
+        form.vesselCase->molecularWeight = on->figures.molecularWeight;
+        fixedGas = "k " + significantDigits(on->figures.k, 5, decimalSeparator) +
+                   ", molecular weight " +
+                   significantDigits(on->figures.molecularWeight, 5, decimalSeparator) +
+                   " of the gas (ideal gas at " +
+                   significantDigits(on->temperature - ZEROC, 4, decimalSeparator) + " degC)";
+        if (!on->note.empty())
+            fixedGas += "; " + on->note;
     }
+    request_ = ComparisonRequest{onGas, *form.vesselCase, form.sizing, form.mdmt};
+    request_->withSizing = false; // sizeHoles finds the holes
+    request_->fixedGas = fixedGas;
 }
 
 Comparison FormRun::compare(std::stop_token stop) const {
@@ -297,6 +333,8 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
     const ModelFigures& v = c.vesselFigures;
     const bool ran = !c.vessel.empty();
     std::vector<CompareLine> lines;
+    if (!c.fixedGas.empty())
+        lines.push_back({"fixedGas", "Gas of the fixed model", c.fixedGas, ""});
     lines.push_back({"timeToEnd", "Time to the end pressure",
                      minutes(f.timeToEnd) + " (to " + n(f.endPressure) + " bar abs)",
                      ran ? minutes(v.timeToEnd) + " (to " + n(v.endPressure) + " bar abs)" : ""});
@@ -396,8 +434,21 @@ std::string comparisonCsv(const Comparison& c) {
 }
 
 std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form) {
-    std::string t = "Vessel model (energy balance with the wall) and fixed model (ideal gas, "
-                    "isentropic, choked flow, Cd 0.72): ";
+    std::string gas = "ideal gas";
+    if (const auto it = form.find("gas"); it != form.end()) {
+        TypedInputs onGas = typed;
+        const std::vector<vessel::Component> components = vessel::parseGas(it->second);
+        if (const auto on = components.empty()
+                                ? std::nullopt
+                                : vessel::putGasOnTyped(components, it->second, onGas))
+            gas = "ideal gas of k " + significantDigits(on->figures.k, 5, typed.decimalSeparator) +
+                  " and molecular weight " +
+                  significantDigits(on->figures.molecularWeight, 5, typed.decimalSeparator) +
+                  " from the gas at " +
+                  significantDigits(on->temperature - ZEROC, 4, typed.decimalSeparator) + " degC";
+    }
+    std::string t = "Vessel model (energy balance with the wall) and fixed model (" + gas +
+                    ", isentropic, choked flow, Cd 0.72): ";
     bool first = true;
     for (Field fld : SCREENORDER) {
         if (fld == Field::Elapsed)

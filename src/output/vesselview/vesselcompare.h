@@ -58,6 +58,9 @@ struct ComparisonRequest {
     vessel::SizingTarget sizing;
     std::optional<double> mdmt; // degC, the minimum design metal temperature
     bool withSizing = true;     // also the hole that meets the target (sizeHoles)
+    // The fixed model's k and molecular weight as the readout gives them ("k 1.4, molecular
+    // weight 28 as typed", or the gas's); empty for no such line.
+    std::string fixedGas = std::string();
 };
 
 struct Comparison {
@@ -79,6 +82,7 @@ struct Comparison {
     double endMinutes = 0;             // the time axis: the longer run
     bool sized = false;                // the holes that meet the target are in the figures
     long rhsEvaluations = 0;
+    std::string fixedGas; // the fixed model's k and molecular weight (ComparisonRequest)
 };
 
 // Both models for the case. The vessel model's failure (refused, two-phase, failed) is its
@@ -107,7 +111,9 @@ void applySizing(Comparison& c, const HoleFigures& h);
 class FormRun {
 public:
     // The fixed model runs from its record; the vessel model from the typed texts converted
-    // exactly (caseFromTypedExactly).
+    // exactly (caseFromTypedExactly). With a gas of the table or a mixture in the form, the
+    // fixed model runs on that gas (vessel/fixedgas.h): the typed inputs with the gas's k and
+    // molecular weight in place of the typed ones.
     FormRun(const CALCSTATE& fixed, const TypedInputs& typed, vessel::OptionTexts texts,
             std::string_view decimalSeparator = ".");
 
@@ -160,7 +166,8 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
 std::string comparisonCsv(const Comparison& c);
 
 // The picture's heading: both models and every input, the seven typed texts and the form's
-// fields ("label value unit", or what an empty one stands for).
+// fields ("label value unit", or what an empty one stands for); with a gas of the table or a
+// mixture, the k and molecular weight the fixed model takes from it.
 std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form);
 
 } // namespace zephran

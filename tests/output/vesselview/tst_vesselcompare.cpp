@@ -481,6 +481,54 @@ private slots:
                                            " bar abs in 15.00 min");
     }
 
+    // A gas in the form is the fixed model's gas too: argon's cp0 is 5/2 R, its k exactly 5/3,
+    // so the fixed model runs as for k 1.6666666666666667 and molecular weight 39.948 typed
+    // into the main window; the readout and the heading say so. Without a gas, the typed ones.
+    void fixedModelOnTheFormsGas_data() {
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("m");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("argon") << "argon"
+                               << "1.6666666666666667"
+                               << "39.948"
+                               << "k 1.6667, molecular weight 39.948 of the gas";
+        QTest::newRow("no gas") << ""
+                                << ""
+                                << ""
+                                << "as typed";
+    }
+    void fixedModelOnTheFormsGas() {
+        QFETCH(QString, gas);
+        QFETCH(QString, k);
+        QFETCH(QString, m);
+        QFETCH(QString, said);
+        vessel::OptionTexts texts = defaults();
+        texts["gas"] = gas.toStdString();
+        const TypedInputs typed = test::exampleInputs();
+        const FormRun run(example(), typed, texts);
+        QVERIFY(run.accepted());
+        const Comparison got = run.compare();
+        TypedInputs asGas = typed;
+        if (!k.isEmpty()) {
+            asGas.k = k.toStdString();
+            asGas.molwt = m.toStdString();
+        }
+        const CALCSTATE s = test::stateOf(asGas);
+        QCOMPARE(got.fixedState.KRATIO, s.KRATIO);
+        QCOMPARE(got.fixedState.MOLWT, s.MOLWT);
+        QCOMPARE(got.fixedState.TDEPRESS, s.TDEPRESS);
+        QCOMPARE(got.fixedFigures.peakRate, releaseRateAt(s, 0) * vessel::KG_PER_LB);
+        bool found = false;
+        for (const CompareLine& l : comparisonReadout(got, "."))
+            if (l.key == "fixedGas")
+                found = l.fixed.find(said.toStdString()) != std::string::npos;
+        QVERIFY(found);
+        const std::string h = comparisonHeading(typed, texts);
+        QCOMPARE(h.find("ideal gas of k 1.6667 and molecular weight 39.948") != std::string::npos,
+                 !gas.isEmpty());
+    }
+
     // The heading names every input with its own value: a value put under another input's
     // label fails here.
     void headingNamesEveryInput() {
