@@ -2,6 +2,7 @@
 #include "cli/vesselcases.h"
 
 #include "cli/arguments.h"
+#include "cli/casefileoption.h"
 #include "cli/clishared.h"
 #include "cli/format.h"
 #include "model/factors.h"
@@ -86,6 +87,8 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
         return usage("--table is an option of vessel");
     if (output.table && output.json)
         return usage("--table writes CSV");
+    if (parser.isSet(QStringLiteral("case")) && command != "vessel" && command != "size")
+        return usage("--case is an option of vessel and size");
     return 0;
 }
 
@@ -99,7 +102,17 @@ VesselCases vesselCases(const CommandLine& line, bool holeNeeded) {
     };
     if (pos.size() > 2)
         return refuse("one CSV file at most");
-    if (pos.size() == 2) {
+    const bool fromCaseFile = parser.isSet(QStringLiteral("case"));
+    if (pos.size() == 2 && fromCaseFile)
+        return refuse("give a case either in a case file (--case) or in a CSV file, not both");
+    if (fromCaseFile) {
+        // The case file's values, each overridden by its option where one is given.
+        std::vector<std::string> columns, texts;
+        if (const std::string e = caseFileTexts(parser, VESSEL_INPUTS, columns, texts); !e.empty())
+            return refuse(e);
+        c.cases = std::make_unique<CaseSource>(std::move(columns), std::move(texts),
+                                               vesselColumns(std::string(), holeNeeded));
+    } else if (pos.size() == 2) {
         if (anyCaseOption(parser))
             return refuse("give a case either by its options or in a CSV file, not both");
         const std::string name = bytesOf(pos[1]);
@@ -193,6 +206,11 @@ std::vector<QCommandLineOption> vesselOptions() {
     }
     o.emplace_back(QStringLiteral("table"),
                    QStringLiteral("vessel: the time series instead of the summary."));
+    o.emplace_back(QStringLiteral("case"),
+                   QStringLiteral("vessel, size: the case in a case file (TOML, "
+                                  "docs/case-file.md); an option given beside it overrides the "
+                                  "file's value."),
+                   QStringLiteral("file"));
     return o;
 }
 
@@ -264,7 +282,14 @@ std::string vesselDescription() {
            "A CSV file of vessel or size cases names its columns as the options without their\n"
            "dashes (k, hole, volume, pressure, temperature, molecular-weight, gas,\n"
            "wall-thickness and so on); an empty cell takes the option's default. Cases run in\n"
-           "parallel, in input order.";
+           "parallel, in input order.\n"
+           "--case FILE gives vessel or size its one case in a case file (TOML: format_version\n"
+           "= 1, an [inputs] table keyed as the CSV columns, k, hole_in, volume_m3 and so on,\n"
+           "a [vessel] table keyed by each option's name and unit, wall_thickness_mm,\n"
+           "back_pressure_bar_abs, gas and so on; docs/case-file.md); an option given beside it\n"
+           "overrides the file's value. A file with an unknown key, a value of the wrong type or\n"
+           "out of its range, or of a newer format version is refused, the key and its line\n"
+           "named. The file's elapsed_min and mdmt_c belong to the windows and are left.";
 }
 
 } // namespace zephran::cli
