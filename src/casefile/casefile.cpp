@@ -484,9 +484,9 @@ std::string caseText(const CaseFile& c, std::string_view decimalSeparator) {
         const InputField& in = inputField(f);
         std::string about = in.label;
         if (*in.unit)
-            about += std::string(", ") + in.unit;
+            about += std::string(" (") + in.unit + ")";
         if (!inputNeeded(f))
-            about += " (the release model's results only)";
+            about += ", for the release model's results only (the vessel model leaves it)";
         comment(out, about);
         const std::string text = trimmed(fieldText(c.inputs, f));
         if (text.empty()) {
@@ -501,8 +501,9 @@ std::string caseText(const CaseFile& c, std::string_view decimalSeparator) {
     out += "\n[vessel]\n";
     for (const CaseOption& o : caseOptions()) {
         const std::string unit = caseUnit(o, c.options);
-        comment(out, o.meaning + (unit.empty() ? "" : ", " + unit) + "; " + o.range + "; default " +
-                         o.defaultText);
+        comment(out, o.meaning);
+        comment(out, (unit.empty() ? std::string() : "in " + unit + "; ") + "allowed " + o.range +
+                         "; default " + o.defaultText);
         const std::string key = optionKey(o, c.options);
         const auto it = c.options.find(o.name);
         const std::string text = it == c.options.end() ? std::string() : trimmed(it->second);
