@@ -5,6 +5,7 @@
 
 #include "casefile/casefile.h"
 #include "model/inputfields.h"
+#include "model/numval.h"
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselform.h"
 #include "records.h"
@@ -234,6 +235,50 @@ private slots:
         const ReadCase read = parseCase(text, "case.toml");
         QVERIFY2(read.caseFile, joined(read.errors).c_str());
         QCOMPARE(QString::fromStdString(read.caseFile->options.at("wall-thickness")), readBack);
+    }
+
+    // The seven inputs as the boxes hold them under a comma setting, or with what the release
+    // model's reader passes over (blanks, letters after the number): in the file the number
+    // the release model reads, and read back the same number.
+    void inputsGoInAsTheReleaseModelReadsThem_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("comma") << "10,5"
+                               << ","
+                               << "10.5";
+        QTest::newRow("point under a comma setting") << "10.5"
+                                                     << ","
+                                                     << "10.5";
+        QTest::newRow("blanks inside") << "1 000"
+                                       << "."
+                                       << "1000";
+        QTest::newRow("letters after") << "10.5abc"
+                                       << "."
+                                       << "10.5";
+        QTest::newRow("blanks around") << "  10.5 "
+                                       << "."
+                                       << "10.5";
+        QTest::newRow("exponent") << "1.05e1"
+                                  << "."
+                                  << "1.05e1";
+    }
+    void inputsGoInAsTheReleaseModelReadsThem() {
+        QFETCH(QString, typed);
+        QFETCH(QString, separator);
+        QFETCH(QString, written);
+        CaseFile c;
+        c.inputs = test::exampleInputs("2");
+        c.inputs.decimalSeparator = separator.toStdString();
+        c.inputs.volume = typed.toStdString();
+        const std::string text = caseText(c);
+        QVERIFY2(text.find("volume_m3 = " + written.toStdString() + "\n") != std::string::npos,
+                 text.c_str());
+        const ReadCase read = parseCase(text, "case.toml");
+        QVERIFY2(read.caseFile, joined(read.errors).c_str());
+        const double before = NUMVAL(c.inputs.volume, c.inputs.decimalSeparator);
+        QVERIFY(sameBits(NUMVAL(read.caseFile->inputs.volume), before));
+        QCOMPARE(read.caseFile->inputs.k, std::string("1.4"));
     }
 
     // A refused file: each message names the file, the line and the key, and says why.
