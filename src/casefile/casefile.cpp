@@ -212,12 +212,13 @@ std::string keyHint(std::string_view key, std::string_view table,
         for (const Field f : FILE_INPUTS)
             if (const std::string stem = stemOf(inputField(f).option);
                 stem.size() > 1 && begins(stem))
-                return std::string("; the ") + inputField(f).label + " is " + inputField(f).column +
+                return std::string("; the key of the ") + inputField(f).label + " is " +
+                       inputField(f).column +
                        (*inputField(f).unit ? std::string(", in ") + inputField(f).unit : "");
     } else {
         for (const CaseOption& o : caseOptions())
             if (begins(stemOf(o.name)))
-                return "; " + o.name + " is " + optionKey(o, texts) +
+                return "; the key of " + o.name + " is " + optionKey(o, texts) +
                        (o.unit.empty() ? "" : ", in " + caseUnit(o, texts));
     }
     return {};

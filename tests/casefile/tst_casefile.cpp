@@ -289,7 +289,7 @@ private slots:
         QTest::newRow("unknown key")
             << head + "wall_thickness = 12\n"
             << QStringList{"case.toml, line 5: wall_thickness:", "not an option",
-                           "wall-thickness is wall_thickness_mm, in mm"};
+                           "the key of wall-thickness is wall_thickness_mm, in mm"};
         QTest::newRow("another unit")
             << head + "back_pressure_bar_g = 2\n"
             << QStringList{"line 5: back_pressure_bar_g:", "back_pressure_bar_abs"};
