@@ -164,6 +164,60 @@ private slots:
         QVERIFY(!w->isWindowModified());
     }
 
+    // Each choice of the form that stands for an option's text comes back as it was saved: the
+    // gas's kind, the vessel sized by its diameter, the wall's typed density, the inside
+    // coefficient typed.
+    void everyChoiceComesBack_data() {
+        QTest::addColumn<QStringList>("choices"); // name=data
+        QTest::addColumn<QStringList>("lines");   // option=text
+        QTest::newRow("a mixture")
+            << QStringList{"gasKind=mixture"} << QStringList{"gas=methane:0.91,ethane:0.09"};
+        QTest::newRow("a gas of the table")
+            << QStringList{"gasKind=table", "gasName=argon"} << QStringList{};
+        QTest::newRow("sized by the diameter")
+            << QStringList{"sizeBy=diameter", "heads=elliptical", "orientation=horizontal"}
+            << QStringList{"inside-diameter=1.8"};
+        QTest::newRow("a typed wall") << QStringList{"wall-material=typed"}
+                                      << QStringList{"wall-density=7900", "wall-heat-capacity=480"};
+        QTest::newRow("a material") << QStringList{"wall-material=aluminium"} << QStringList{};
+        QTest::newRow("the inside coefficient typed")
+            << QStringList{"insideFrom=typed"}
+            << QStringList{"inside-coefficient=75", "ambient=-10", "end-time=120"};
+    }
+    void everyChoiceComesBack() {
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, lines);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        for (const QString& c : choices) {
+            QComboBox* box = choice(qPrintable(c.section('=', 0, 0)));
+            QVERIFY2(box, qPrintable(c));
+            box->setCurrentIndex(box->findData(c.section('=', 1)));
+            QVERIFY2(box->currentIndex() >= 0, qPrintable(c));
+        }
+        for (const QString& l : lines)
+            if (l.startsWith("gas="))
+                qobject_cast<QLineEdit*>(w->findChild<QLineEdit*>("gas"))->setText(l.mid(4));
+            else
+                typeField(qPrintable(l.section('=', 0, 0)), l.section('=', 1));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(w->runMessage(), QString());
+        const vessel::OptionTexts texts = w->inputs()->texts();
+        const QString path = files.filePath("choices.toml");
+        QCOMPARE(w->saveCaseFile(path), QString());
+        w->inputs()->reset();
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(w->inputs()->texts() != texts);
+        QCOMPARE(w->openCaseFile(path), QString());
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        const vessel::OptionTexts back = w->inputs()->texts();
+        for (const auto& [option, text] : texts)
+            QVERIFY2(back.at(option) == text,
+                     qPrintable(
+                         QString::fromStdString(option + ": " + back.at(option) + " for " + text)));
+        QCOMPARE(back.size(), texts.size());
+    }
+
     // Ctrl+O with unsaved changes asks first; answered Cancel, nothing is opened.
     void openAsksBeforeChangesAreLost() {
         VesselWindow* w = openExample();
