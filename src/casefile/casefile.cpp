@@ -103,7 +103,10 @@ bool tomlDecimal(std::string_view t) {
         if (digits() == 0)
             return false;
     }
-    return i == t.size() && (!integer || whole <= 18);
+    // A negative whole zero reads as TOML's integer 0: its sign would be lost.
+    const bool negativeZero =
+        integer && t[0] == '-' && t.find_first_not_of('0', start) == std::string_view::npos;
+    return i == t.size() && (!integer || (whole <= 18 && !negativeZero));
 }
 
 // A number as the vessel model's text layer reads one: the whole text, a leading + allowed.
@@ -155,18 +158,24 @@ std::string typeName(toml::node_type t) {
 // A number of the file as the text the program reads: a whole number in its digits, any other
 // as the shortest text that reads back to it.
 std::optional<std::string> numberText(const toml::node& n) {
-    if (const auto* i = n.as_integer())
-        return std::to_string(i->get());
-    if (const auto* f = n.as_floating_point()) {
-        const double x = f->get();
+    const auto shortest = [](double x) -> std::string {
         if (std::isnan(x))
-            return std::string("nan");
+            return "nan";
         if (std::isinf(x))
-            return std::string(x > 0 ? "inf" : "-inf");
+            return x > 0 ? "inf" : "-inf";
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, x);
         return std::string(buf, r.ptr);
+    };
+    if (const auto* i = n.as_integer()) {
+        // Up to 18 digits as they are; a longer one as the double it reads as.
+        const std::string digits = std::to_string(i->get());
+        if (digits.size() - (digits[0] == '-') <= 18)
+            return digits;
+        return shortest(static_cast<double>(i->get()));
     }
+    if (const auto* f = n.as_floating_point())
+        return shortest(f->get());
     return std::nullopt;
 }
 
@@ -241,7 +250,11 @@ void readInputs(const toml::table& table, CaseFile& c, Messages& m) {
             continue;
         }
         const InputField& in = inputField(*field);
-        if (const auto text = numberText(node))
+        if (const auto* f = node.as_floating_point(); f && !std::isfinite(f->get()))
+            m.at(node.source(), key.str(),
+                 std::string("the ") + in.label + " must be a finite number; it is " +
+                     *numberText(node));
+        else if (const auto text = numberText(node))
             fieldText(c.inputs, *field) = *text;
         else
             m.at(node.source(), key.str(),
@@ -258,7 +271,10 @@ void readOptions(const toml::table& table, CaseFile& c, Messages& m,
     for (const CaseOption& o : caseOptions())
         if (!o.number)
             if (const toml::node* n = table.get(optionKey(o, {})); n && n->is_string())
-                c.options[o.name] = n->as_string()->get();
+                // Blanks around a text are nothing (the model reads it trimmed); an empty one
+                // is the default, as a key left out.
+                if (std::string t = trimmed(n->as_string()->get()); !t.empty())
+                    c.options[o.name] = std::move(t);
     const vessel::OptionTexts words = c.options;
     for (auto&& [key, node] : table) {
         const CaseOption* option = nullptr;

@@ -186,6 +186,19 @@ private slots:
         QVERIFY(sameBits(*ha.vessel, *hb.vessel));
     }
 
+    // A text with blanks around it is the text, an empty one the default: read, written and
+    // read again, the case is the same.
+    void blanksAroundATextAreNothing() {
+        const ReadCase read = parseCase("format_version = 1\n[vessel]\nheads = \" elliptical \"\n"
+                                        "wall_layers = \"\"\ngas = \"  \"\n",
+                                        "case.toml");
+        QVERIFY2(read.caseFile, joined(read.errors).c_str());
+        QCOMPARE(read.caseFile->options, (vessel::OptionTexts{{"heads", "elliptical"}}));
+        const ReadCase again = parseCase(caseText(*read.caseFile), "again.toml");
+        QVERIFY2(again.caseFile, joined(again.errors).c_str());
+        QVERIFY(*again.caseFile == *read.caseFile);
+    }
+
     // Numbers typed with the regional comma, and numbers the text layer reads that TOML does
     // not write so, go into the file with the point; the value read back is the one typed.
     void numbersGoInWithThePoint_data() {
@@ -262,6 +275,12 @@ private slots:
         QTest::newRow("exponent") << "1.05e1"
                                   << "."
                                   << "1.05e1";
+        QTest::newRow("a negative zero keeps its sign") << "-0"
+                                                        << "."
+                                                        << "-0.0";
+        QTest::newRow("a whole number too long for TOML") << "1234567890123456789"
+                                                          << "."
+                                                          << "1.2345678901234568e+18";
     }
     void inputsGoInAsTheReleaseModelReadsThem() {
         QFETCH(QString, typed);
@@ -318,6 +337,9 @@ private slots:
             << head + "\n# thick\nwall_thickness_mm = 600\n"
             << QStringList{"line 7: wall_thickness_mm:", "(wall-thickness)",
                            "greater than 0 mm and at most 500 mm", "it is 600"};
+        QTest::newRow("an input not finite")
+            << "format_version = 1\n[inputs]\ntemperature_c = -inf\n"
+            << QStringList{"line 3: temperature_c:", "must be a finite number; it is -inf"};
         QTest::newRow("not a number at all")
             << head + "ambient_c = nan\n"
             << QStringList{"line 5: ambient_c:", "(ambient) must be a number"};
