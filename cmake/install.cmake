@@ -9,7 +9,8 @@
 #   <dir>/share/icons/hicolor/<size>/apps/zephran.png and scalable/apps/zephran.svg;
 #   <dir>/share/man/man1/ZEPHRAN.1 and MEZURIX.1, with zephran.1 and mezurix.1 linking to them;
 #   <dir>/share/doc/ZEPHRAN/README.md, DESIGN.md and LICENSE, and docs/ beside them: the pages
-#     the README links to (release-rate.md, vessel-model.md, validation.md, benchmarks.md),
+#     the README links to (release-rate.md, vessel-model.md, validation.md, benchmarks.md,
+#     case-file.md),
 #     docs/images/ (the screenshots) and docs/validation/ (the plots).
 #   <dir>/share/zephran/installed, the marker by which the installed program knows it is
 #     installed.
@@ -79,6 +80,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/DESIGN.md ${CMAK
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/release-rate.md ${CMAKE_SOURCE_DIR}/docs/vessel-model.md
               ${CMAKE_SOURCE_DIR}/docs/validation.md ${CMAKE_SOURCE_DIR}/docs/benchmarks.md
+              ${CMAKE_SOURCE_DIR}/docs/case-file.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 file(GLOB ZEPHRAN_DOC_SCREENSHOTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*.png)
 install(FILES ${ZEPHRAN_DOC_SCREENSHOTS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)

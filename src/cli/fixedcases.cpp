@@ -30,8 +30,11 @@ FixedCases fixedCases(const CommandLine& line, const std::string& command) {
     const struct {
         const char* option;
         const char* command;
-    } owners[] = {
-        {"texts", "results"}, {"output", "report"}, {"step", "table"}, {"max-rows", "table"}};
+    } owners[] = {{"texts", "results"},
+                  {"output", "report"},
+                  {"step", "table"},
+                  {"max-rows", "table"},
+                  {"case", "vessel and size"}};
     if (parser.isSet("format") && !takesFormat(command))
         return refuse("--format is an option of " + commandList(" and ", true));
     for (const auto& owner : owners)

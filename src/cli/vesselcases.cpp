@@ -2,6 +2,7 @@
 #include "cli/vesselcases.h"
 
 #include "cli/arguments.h"
+#include "cli/casefileoption.h"
 #include "cli/clishared.h"
 #include "cli/format.h"
 #include "model/factors.h"
@@ -155,6 +156,8 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
         if (!ok || !(output.step > 0) || !std::isfinite(output.step))
             return usage("--step needs a number of seconds above 0");
     }
+    if (parser.isSet(QStringLiteral("case")) && command != "vessel" && command != "size")
+        return usage("--case is an option of vessel and size");
     return 0;
 }
 
@@ -168,7 +171,17 @@ VesselCases vesselCases(const CommandLine& line, bool holeNeeded) {
     };
     if (pos.size() > 2)
         return refuse("one CSV file at most");
-    if (pos.size() == 2) {
+    const bool fromCaseFile = parser.isSet(QStringLiteral("case"));
+    if (pos.size() == 2 && fromCaseFile)
+        return refuse("give a case either in a case file (--case) or in a CSV file, not both");
+    if (fromCaseFile) {
+        // The case file's values, each overridden by its option where one is given.
+        std::vector<std::string> columns, texts;
+        if (const std::string e = caseFileTexts(parser, VESSEL_INPUTS, columns, texts); !e.empty())
+            return refuse(e);
+        c.cases = std::make_unique<CaseSource>(std::move(columns), std::move(texts),
+                                               vesselColumns(std::string(), holeNeeded));
+    } else if (pos.size() == 2) {
         if (anyCaseOption(parser))
             return refuse("give a case either by its options or in a CSV file, not both");
         const std::string name = bytesOf(pos[1]);
@@ -344,6 +357,11 @@ std::vector<QCommandLineOption> vesselOptions() {
                    QStringLiteral("vessel --table: rows at exactly these times, s, parted by "
                                   "commas (0,60,120)."),
                    QStringLiteral("T1,T2,..."));
+    o.emplace_back(QStringLiteral("case"),
+                   QStringLiteral("vessel, size: the case in a case file (TOML, "
+                                  "docs/case-file.md); an option given beside it overrides the "
+                                  "file's value."),
+                   QStringLiteral("file"));
     return o;
 }
 
@@ -440,7 +458,14 @@ std::string vesselDescription() {
            "wall-thickness, mdmt and so on); an empty cell takes the option's default; with a\n"
            "gas column, k and molecular-weight may be left out. A header's columns that stand\n"
            "twice and those it lacks are named in one message. Cases run in parallel, in input\n"
-           "order.";
+           "order.\n"
+           "--case FILE gives vessel or size its one case in a case file (TOML: format_version\n"
+           "= 1, an [inputs] table keyed as the CSV columns, k, hole_in, volume_m3 and so on,\n"
+           "a [vessel] table keyed by each option's name and unit, wall_thickness_mm,\n"
+           "back_pressure_bar_abs, gas and so on; docs/case-file.md); an option given beside it\n"
+           "overrides the file's value. A file with an unknown key, a value of the wrong type or\n"
+           "out of its range, or of a newer format version is refused, the key and its line\n"
+           "named. The file's elapsed_min and mdmt_c belong to the windows and are left.";
 }
 
 } // namespace zephran::cli

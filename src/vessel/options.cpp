@@ -12,6 +12,7 @@
 #include "vessel/sizing.h"
 #include "vessel/wallmaterials.h"
 
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -139,6 +140,7 @@ public:
     // A number of its option's range, in the option's unit; nullopt for an empty text (the
     // default) or a refused one (an error recorded).
     std::optional<double> number(const char* name, const char* what, const limits::Range& r) {
+        numbers_.set(static_cast<std::size_t>(findOption(name) - VESSEL_OPTIONS.data()));
         const std::string t = text(name);
         if (t.empty())
             return std::nullopt;
@@ -192,10 +194,14 @@ public:
         return out;
     }
 
+    // The options read as numbers, by their place in VESSEL_OPTIONS.
+    const std::bitset<VESSEL_OPTIONS.size()>& numbers() const { return numbers_; }
+
 private:
     const OptionTexts& texts_;
     bool decimalComma_;
     std::vector<FieldError> errors_;
+    std::bitset<VESSEL_OPTIONS.size()> numbers_;
 };
 
 } // namespace
@@ -409,6 +415,24 @@ CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts, bo
     if (out.errors.empty())
         out.vesselCase = c;
     return out;
+}
+
+bool optionTakesNumber(std::string_view name) {
+    // The readers of an empty case, which ask for every number they take: what they ask for is
+    // a number, whatever is added to them later.
+    static const std::bitset<VESSEL_OPTIONS.size()> numbers = [] {
+        const OptionTexts none;
+        TextReader in(none, false);
+        VesselCase c;
+        SizingTarget sizing;
+        readVessel(in, c);
+        readWall(in, c);
+        readWallLayers(in, c);
+        readRun(in, c, sizing);
+        return in.numbers();
+    }();
+    const VesselOption* o = findOption(name);
+    return o && numbers.test(static_cast<std::size_t>(o - VESSEL_OPTIONS.data()));
 }
 
 } // namespace zephran::vessel

@@ -49,6 +49,11 @@ struct CaseFromTexts {
 CaseFromTexts caseFromTexts(const VesselCase& base, const OptionTexts& texts,
                             bool decimalComma = false);
 
+// Whether the option's text is a number (read in the option's unit and held to its range), as
+// the text layer reads it; false for a word, a gas or a list of wall layers, and for a name that
+// is not an option.
+bool optionTakesNumber(std::string_view name);
+
 // A typed text as the messages echo it: whole up to ECHOED_TEXT bytes; a longer one cut
 // there (at a character's start), followed by "... (N bytes)".
 inline constexpr std::size_t ECHOED_TEXT = 40;

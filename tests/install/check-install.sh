@@ -46,7 +46,7 @@ expect share/doc/ZEPHRAN/LICENSE
 # installed page (to a page, a picture or a heading of a page) finds its target there.
 doc=share/doc/ZEPHRAN
 for page in README.md DESIGN.md docs/release-rate.md docs/vessel-model.md docs/validation.md \
-  docs/benchmarks.md; do
+  docs/benchmarks.md docs/case-file.md; do
   expect "$doc/$page"
 done
 # A heading's anchor as the pages are read: lower case, punctuation dropped, blanks as hyphens.

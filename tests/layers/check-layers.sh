@@ -14,16 +14,18 @@ may[output/forms]="output/forms"
 may[output/files]="model output/files"
 may[output/commands]="model output/forms output/files output/commands"
 may[output/vesselview]="model vessel output/forms output/commands output/vesselview"
-may[cli]="model vessel output/forms output/files output/commands output/vesselview cli"
+# The case file: above the vessel model and the window's form, below the programs.
+may[casefile]="model vessel output/vesselview casefile"
+may[cli]="model vessel output/forms output/files output/commands output/vesselview casefile cli"
 may[common]="common"
 may[ui/widgets]="model common output/forms ui/widgets"
 may[ui/curves]="model common output/forms output/files output/commands ui/widgets ui/curves"
 may[ui/vessel]="model vessel common output/forms output/files output/commands output/vesselview
-                ui/widgets ui/curves ui/vessel"
+                casefile ui/widgets ui/curves ui/vessel"
 may[ui/windows]="model vessel common output/forms output/files output/commands
-                 output/vesselview ui/widgets ui/curves ui/vessel ui/windows"
+                 output/vesselview casefile ui/widgets ui/curves ui/vessel ui/windows"
 may[app]="model vessel common output/forms output/files output/commands output/vesselview
-          ui/widgets ui/curves ui/vessel ui/windows app"
+          casefile ui/widgets ui/curves ui/vessel ui/windows app"
 # MEZURIX: its own folder, the shared picture table and the start-up pieces of both programs.
 may[converter]="converter common app"
 

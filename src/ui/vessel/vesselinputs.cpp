@@ -340,6 +340,57 @@ vessel::OptionTexts VesselInputs::texts() const {
     return t;
 }
 
+std::string VesselInputs::setTexts(const vessel::OptionTexts& texts,
+                                   const std::string& decimalSeparator) {
+    for (const auto& [option, text] : texts) {
+        const QString name = fromUtf8(option);
+        const vessel::VesselOption* o = nullptr;
+        for (const vessel::VesselOption& v : vessel::VESSEL_OPTIONS)
+            if (option == v.name)
+                o = &v;
+        if (!field(name) && !text.empty() && !(o && text == o->defaultText))
+            return option;
+    }
+    const auto text = [&texts](const char* option) {
+        const auto it = texts.find(option);
+        return it == texts.end() ? QString() : fromUtf8(it->second);
+    };
+    const auto shown = [&decimalSeparator](const std::string& option, QString t) {
+        return vessel::optionTakesNumber(option) || option == MDMT_OPTION
+                   ? t.replace('.', fromUtf8(decimalSeparator))
+                   : t;
+    };
+    reset();
+    loading_ = true;
+    for (const auto& [option, value] : texts) {
+        const QString name = fromUtf8(option);
+        if (QLineEdit* l = lines_.value(name); l && name != "gas")
+            l->setText(shown(option, fromUtf8(value)));
+        else if (QComboBox* c = choices_.value(name))
+            setChoice(c, fromUtf8(value));
+    }
+    // The choices that stand for an option's text: the gas's kind, the vessel's size, the
+    // wall's material or its typed density, the inside coefficient's source.
+    if (const QString gas = text("gas"); !gas.isEmpty()) {
+        const bool named = gasName_->findData(gas) >= 0;
+        setChoice(gasKind_, named ? "table" : "mixture");
+        if (named)
+            setChoice(gasName_, gas);
+        else
+            lines_["gas"]->setText(gas);
+    }
+    if (!text("inside-diameter").isEmpty())
+        setChoice(sizeBy_, "diameter");
+    if (!text("wall-density").isEmpty())
+        setChoice(material_, "typed");
+    if (!text("inside-coefficient").isEmpty())
+        setChoice(insideFrom_, "typed");
+    loading_ = false;
+    updateEnabled();
+    emit changed();
+    return {};
+}
+
 void VesselInputs::showErrors(const std::vector<vessel::FieldError>& errors) {
     for (auto it = messages_.begin(); it != messages_.end(); ++it) {
         QString text;

@@ -48,6 +48,12 @@ public:
     // leaves the option to its default.
     vessel::OptionTexts texts() const;
 
+    // The form holding these option texts (as texts() gives them back; the numbers with the
+    // point, shown with `decimalSeparator`), every field they leave out at its default: an
+    // opened case file. Names an option the form has no field for, whose text is not its
+    // default, and then changes nothing; empty when done.
+    std::string setTexts(const vessel::OptionTexts& texts, const std::string& decimalSeparator);
+
     // Shows each message under its field and clears the others.
     void showErrors(const std::vector<vessel::FieldError>& errors);
     // The message shown under the field of the option; empty when none.

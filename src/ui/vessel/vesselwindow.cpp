@@ -168,6 +168,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     layout->setSpacing(0);
     layout->addWidget(inputsArea_, 0);
     layout->addLayout(right, 1);
+    makeFileMenu(layout);
 
     debounce_.setSingleShot(true);
     debounce_.setInterval(DEBOUNCE_MS);
@@ -176,6 +177,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     connect(&sizingWatcher_, &QFutureWatcher<HoleFigures>::finished, this,
             &VesselWindow::sizingDone);
     connect(inputs_, &VesselInputs::changed, this, &VesselWindow::formChanged);
+    connect(inputs_, &VesselInputs::changed, this, &VesselWindow::caseChanged);
 
     resetCursor();
     setMinimumSize(900, 640);
@@ -202,6 +204,7 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
     typed_ = typed;
     haveMain_ = true;
     formChanged();
+    caseChanged();
     if (!isVisible() && form_ && !running_) {
         // The first picture is drawn before the window is first shown, so that it is laid
         // out and painted once: one run of both models takes about a millisecond.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "casefile/casefile.h"
 #include "model/calcstate.h"
 #include "model/inputs.h"
 #include "model/outcome.h"
@@ -16,6 +17,7 @@
 #include <stop_token>
 #include <vector>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -68,11 +70,29 @@ public:
 
     QString headingText() const;
 
+    // The case the window shows as a case file holds it: the seven inputs it runs on and the
+    // form's texts (casefile.h).
+    casefile::CaseFile currentCase() const;
+    // File > Open... without its dialogs: reads the case file, checks it (its keys, values and
+    // seven inputs) and puts it into the form and the seven inputs the window runs on, asking
+    // the main window to show them too (caseInputsOpened). A refused file is said in a message
+    // box naming the key, and changes nothing; returns that message, empty when opened.
+    QString openCaseFile(const QString& path);
+    // File > Save and Save As... without their dialogs: the case written whole to the file, or
+    // the reason it was not, said in a message box and returned; empty when saved.
+    QString saveCaseFile(const QString& path);
+    // The case file open in the window (empty for none), and whether the case has changed
+    // since it was opened or saved (or, without a file, since the window was made).
+    QString caseFilePath() const { return caseFile_; }
+    bool isCaseModified() const { return caseModified_; }
+
     void showCursorAt(double minutes) override;
 
 signals:
     // A run finished and was drawn (or its failure shown).
     void runFinished();
+    // A case file was opened: the seven inputs it holds, for the main window's boxes.
+    void caseInputsOpened(const TypedInputs& typed);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +115,16 @@ private:
     // setMainInputs, taking the first drawing from `first` where it ran on the form as it is.
     void takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typed,
                         QFuture<Comparison>* first);
+    // The File menu, at the top of the window's layout (vesselcasefile.cpp).
+    void makeFileMenu(QBoxLayout* layout);
+    void chooseAndOpen();
+    bool save(); // Save; Save As... without a file. False when nothing was saved.
+    bool saveAs();
+    void caseChanged(); // the mark of unsaved changes and the title
+    QString caseFile_;
+    casefile::CaseFile savedCase_;
+    bool caseModified_ = false;
+    bool caseBaseline_ = false; // savedCase_ is set
 
     CALCSTATE fixed_;
     TypedInputs typed_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/navigator.h"
 
+#include "model/inputfields.h"
 #include "ui/curves/releasecurveswindow.h"
 #include "ui/vessel/vesselwindow.h"
 #include "ui/widgets/pictures.h"
@@ -138,6 +139,13 @@ void Navigator::openVessel() {
         // Made for the inputs: its first run goes on while the window is made.
         vessel_ = new VesselWindow(main_->calcState(), main_->typedInputs());
         connect(vessel_, &VesselWindow::closed, this, &Navigator::vesselClosed);
+        // A case file opened there puts its inputs into the main window's boxes too.
+        connect(vessel_, &VesselWindow::caseInputsOpened, this, [this](const TypedInputs& typed) {
+            if (main_)
+                for (const InputField& f : INPUTFIELDS)
+                    if (!fieldText(typed, f.field).empty())
+                        main_->setBoxText(f.box, fieldText(typed, f.field));
+        });
         emit loaded(vessel_->objectName());
     } else {
         vessel_->setMainInputs(main_->calcState(), main_->typedInputs());
