@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/clishared.h"
 #include "cli/commandline.h"
+#include "cli/vesselcases.h"
 #include "vessel/options.h"
 
 namespace zephran::cli {
@@ -36,6 +37,15 @@ std::string caseFileTexts(const QCommandLineParser& parser, std::span<const Fiel
             columns.emplace_back(v.name);
             texts.push_back(inFile->second);
         }
+    }
+    // The MDMT, which the window's form holds beside the options.
+    const QString mdmt = QString::fromUtf8(MDMT_COLUMN);
+    if (parser.isSet(mdmt)) {
+        columns.emplace_back(MDMT_COLUMN);
+        texts.push_back(utf8(parser.value(mdmt)));
+    } else if (const auto inFile = file.options.find(MDMT_COLUMN); inFile != file.options.end()) {
+        columns.emplace_back(MDMT_COLUMN);
+        texts.push_back(inFile->second);
     }
     return {};
 }

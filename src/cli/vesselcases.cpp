@@ -465,7 +465,8 @@ std::string vesselDescription() {
            "back_pressure_bar_abs, gas and so on; docs/case-file.md); an option given beside it\n"
            "overrides the file's value. A file with an unknown key, a value of the wrong type or\n"
            "out of its range, or of a newer format version is refused, the key and its line\n"
-           "named. The file's elapsed_min and mdmt_c belong to the windows and are left.";
+           "named. The file's mdmt_c is the --mdmt; its elapsed_min belongs to the main window\n"
+           "and is left.";
 }
 
 } // namespace zephran::cli

@@ -33,7 +33,7 @@ wall_thickness_mm = 12
 heads = "elliptical"
 outside_coefficient_w_m2_k = 25
 target_pressure_bar_abs = 5
-mdmt_c = -29 # the window's, left by the vessel commands
+mdmt_c = -29
 )";
 
 // The options that file stands for.
@@ -46,7 +46,9 @@ const QStringList FILE_OPTIONS = INPUTS + QStringList{"--gas",
                                                       "--outside-coefficient",
                                                       "25",
                                                       "--target-pressure",
-                                                      "5"};
+                                                      "5",
+                                                      "--mdmt",
+                                                      "-29"};
 
 QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
     QFile f(dir.filePath(name));
@@ -78,6 +80,8 @@ private slots:
         QTest::newRow("size") << QStringList{"size"} << QStringList{"size"};
         QTest::newRow("an option overrides") << QStringList{"vessel", "--wall-thickness", "20"}
                                              << QStringList{"vessel", "--wall-thickness", "20"};
+        QTest::newRow("the MDMT overrides")
+            << QStringList{"vessel", "--mdmt", "20"} << QStringList{"vessel", "--mdmt", "20"};
         QTest::newRow("an input overrides") << QStringList{"vessel", "--pressure", "20"}
                                             << QStringList{"vessel", "--pressure", "20"};
         QTest::newRow("an option the file leaves")
