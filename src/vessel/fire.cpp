@@ -31,9 +31,9 @@ template <class F> double increasingRoot(F f, double lo, double hi) {
 constexpr FireParameters PRESET_SURFACE{1.0, FIRE_COLD_WALL, 50, 0.7, 0.7};
 
 // The published incident heat loads, W/m2:
-// - pool: the average heat load of a pool fire on the exposed area, 100 kW/m2, and its local
-//   peak, 150 kW/m2 (Scandpower Risk Management, Guidelines for the protection of pressurised
-//   systems exposed to fire, 2004);
+// - pool: the global average heat load of a pool fire, 100 kW/m2, and its local peak,
+//   150 kW/m2 (Scandpower Risk Management AS, Guidelines for the Protection of Pressurised
+//   Systems Exposed to Fire, report 27.207.291/R1, version 2, 31 March 2004, section 4.6);
 // - jet: the two heat loads NORSOK S-001 sets for a jet fire by its leak rate, 250 kW/m2 and
 //   350 kW/m2 (as quoted by Stolen and Mikalsen, Heat flux in jet fires, Nordic Fire & Safety
 //   Days, Trondheim, 2018): "jet" takes the lower as the jet fire's average, "jet-peak" the
