@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vessel/strength.h"
+
+#include "vessel/fielderror.h"
+
+#include <cmath>
+
+namespace zephran::vessel {
+
+namespace {
+
+constexpr double KELVIN = 273.15;
+
+// EN 1993-1-2:2005 Table 3.1, the reduction factor k_y,theta of the effective yield strength of
+// carbon steel, at 20, 100, ..., 1200 degC (20 degC to 400 degC: 1.000).
+constexpr double TABLE_T[] = {20, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200};
+constexpr double TABLE_K[] = {1.000, 1.000, 1.000, 1.000, 1.000, 0.780, 0.470,
+                              0.230, 0.110, 0.060, 0.040, 0.020, 0.000};
+
+// P235GH, EN 10028-2:2009 (flat products of steels for pressure purposes, non-alloy and alloy
+// steels with specified elevated temperature properties), the thinnest range: R_eH at least
+// 235 MPa, R_m 360 MPa to 480 MPa (the minimum taken).
+constexpr SteelGrade GRADES[] = {{"P235GH", 235e6, 360e6}};
+
+} // namespace
+
+double carbonSteelStrengthFactor(double t) {
+    if (std::isnan(t))
+        return t;
+    const double th = t - KELVIN;
+    if (th <= TABLE_T[0])
+        return TABLE_K[0];
+    constexpr int n = sizeof(TABLE_T) / sizeof(TABLE_T[0]);
+    if (th >= TABLE_T[n - 1])
+        return TABLE_K[n - 1];
+    int i = 1;
+    while (TABLE_T[i] < th)
+        ++i;
+    const double f = (th - TABLE_T[i - 1]) / (TABLE_T[i] - TABLE_T[i - 1]);
+    return TABLE_K[i - 1] + f * (TABLE_K[i] - TABLE_K[i - 1]);
+}
+
+const SteelGrade* findSteelGrade(std::string_view name) {
+    for (const SteelGrade& g : GRADES)
+        if (name == g.name)
+            return &g;
+    return nullptr;
+}
+
+std::string steelGradeNames() {
+    std::string out;
+    for (const SteelGrade& g : GRADES)
+        out += (out.empty() ? "" : ", ") + std::string(g.name);
+    return out;
+}
+
+double hoopStress(double p, double dm, double t) { return p * dm / (2 * t); }
+
+double axialStress(double p, double dm, double t) { return p * dm / (4 * t); }
+
+double vonMisesStress(double s1, double s2) { return std::sqrt(s1 * s1 - s1 * s2 + s2 * s2); }
+
+double shellEquivalentStress(double p, double dm, double t) {
+    return vonMisesStress(hoopStress(p, dm, t), axialStress(p, dm, t));
+}
+
+std::string shellError(double p, double dm, double t) {
+    if (!(std::isfinite(dm) && dm > 0))
+        return "the mean diameter must be greater than 0 m; it is " + numberText(dm) + " m";
+    if (!(std::isfinite(t) && t > 0 && t < dm / 2))
+        return "the wall thickness must be greater than 0 m and less than half the mean "
+               "diameter; it is " +
+               numberText(t) + " m";
+    if (!std::isfinite(p))
+        return "the pressure difference must be a finite number of Pa";
+    return {};
+}
+
+std::string utilisationError(double utilisation) {
+    if (!(utilisation > 0 && utilisation <= 1))
+        return "the utilisation must be greater than 0 and at most 1; it is " +
+               numberText(utilisation);
+    return {};
+}
+
+bool ruptures(double stress, double strength, double utilisation) {
+    return stress >= utilisation * strength;
+}
+
+} // namespace zephran::vessel
