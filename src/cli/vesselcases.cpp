@@ -193,6 +193,11 @@ std::vector<QCommandLineOption> vesselOptions() {
     }
     o.emplace_back(QStringLiteral("table"),
                    QStringLiteral("vessel: the time series instead of the summary."));
+    o.emplace_back(QStringLiteral("sheet"),
+                   QStringLiteral("vessel: also the calculation sheet of the one case, an A4 PDF "
+                                  "file: the inputs, both models' figures and curves, their "
+                                  "assumptions and limits, the validation."),
+                   QStringLiteral("file.pdf"));
     return o;
 }
 

@@ -15,15 +15,19 @@ may[output/files]="model output/files"
 may[output/commands]="model output/forms output/files output/commands"
 may[output/vesselview]="model vessel output/forms output/commands output/vesselview"
 may[cli]="model vessel output/forms output/files output/commands output/vesselview cli"
+# zephran-cli's sheet program: zephran-cli's commands with the sheet's painter (QtGui).
+may[cli/sheet]="model vessel output/forms output/files output/commands output/vesselview cli
+                ui/sheet cli/sheet"
 may[common]="common"
 may[ui/widgets]="model common output/forms ui/widgets"
+may[ui/sheet]="model vessel output/forms output/vesselview ui/sheet"
 may[ui/curves]="model common output/forms output/files output/commands ui/widgets ui/curves"
 may[ui/vessel]="model vessel common output/forms output/files output/commands output/vesselview
-                ui/widgets ui/curves ui/vessel"
+                ui/widgets ui/curves ui/sheet ui/vessel"
 may[ui/windows]="model vessel common output/forms output/files output/commands
-                 output/vesselview ui/widgets ui/curves ui/vessel ui/windows"
+                 output/vesselview ui/widgets ui/curves ui/sheet ui/vessel ui/windows"
 may[app]="model vessel common output/forms output/files output/commands output/vesselview
-          ui/widgets ui/curves ui/vessel ui/windows app"
+          ui/widgets ui/curves ui/sheet ui/vessel ui/windows app"
 # MEZURIX: its own folder, the shared picture table and the start-up pieces of both programs.
 may[converter]="converter common app"
 

@@ -67,6 +67,9 @@ public:
     void runNow();
 
     QString headingText() const;
+    // The form and the main window's texts of the comparison drawn, for its calculation sheet.
+    const FormRun* plottedForm() const { return plottedForm_ ? &*plottedForm_ : nullptr; }
+    const TypedInputs& typedInputs() const { return typed_; }
 
     void showCursorAt(double minutes) override;
 
