@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QString>
+#include <QtGlobal>
 
 using namespace zephran;
 using namespace zephran::cli;
@@ -28,6 +30,13 @@ Outcome writePdf(const SheetContent& sheet, const std::string& path) {
     return Outcome::done();
 }
 
+// Qt's own notes (no runtime folder for the offscreen platform, and the like) are not the
+// command's: its standard error says what zephran-cli says, and Qt's errors only.
+void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        say(utf8(message));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -35,6 +44,7 @@ int main(int argc, char* argv[]) {
     if (!holdStandardOutput(stdoutClosed))
         return EXIT_REFUSED;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qtMessage);
     // The application sees the program's name alone: the arguments are the command's, read
     // as the bytes given, none of them taken as an option of Qt's.
     int qtArgc = 1;
