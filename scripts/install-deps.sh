@@ -15,6 +15,7 @@ packages=(
   xvfb xauth openbox imagemagick x11-utils xdotool
   desktop-file-utils appstream
   libboost-dev libsundials-dev qt6-translations-l10n
+  poppler-utils
 )
 # The format check of the test command.
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then
