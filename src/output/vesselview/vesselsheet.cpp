@@ -408,7 +408,7 @@ SheetContent vesselSheet(const SheetCase& k, const std::vector<SheetValidationRo
     s.blocks.push_back(paragraph("The seven inputs of the main window, as typed. The fixed model "
                                  "runs from its own conversions of them, the vessel model from "
                                  "the typed values taken exactly."));
-    s.blocks.push_back(table({"Input", "Value", "Unit", "Note"}, {0.42, 0.22, 0.14, 0.22},
+    s.blocks.push_back(table({"Input", "Value", "Unit", "Note"}, {0.40, 0.20, 0.12, 0.28},
                              sheetTypedRows(k.typed)));
     s.blocks.push_back(paragraph("The options of the vessel model, as given; where none is given, "
                                  "what the model takes instead (noted \"default\")."));
@@ -423,7 +423,7 @@ SheetContent vesselSheet(const SheetCase& k, const std::vector<SheetValidationRo
         results.push_back({line.caption, orNone(line.fixed), orNone(line.vessel)});
     s.blocks.push_back(
         table({"Figure", "Fixed model", "Vessel model"}, {0.36, 0.32, 0.32}, std::move(results)));
-    if (!c.sized)
+    if (c.status == vessel::VesselStatus::Ok && !c.sized)
         s.blocks.push_back(paragraph("The holes that meet the sizing target were not found for "
                                      "this sheet."));
 

@@ -47,7 +47,7 @@ constexpr double PLOT_ROW = 318; // the height of a row of two plots
 constexpr double PLOT_GAP = 16;  // between the two plots of a row
 constexpr double FOOTER = 22;    // the footer's band at the bottom of each page
 constexpr double CELL_PAD_X = 3; // inside a table's cell
-constexpr double CELL_PAD_Y = 2.2;
+constexpr double CELL_PAD_Y = 1.6;
 
 QFont font(double points, bool bold = false) {
     QFont f(QStringLiteral("Liberation Sans"));
@@ -533,7 +533,7 @@ QByteArray sheetPdf(const SheetContent& content) {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(1200);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
+                                      QMarginsF(18, 12, 18, 10), QPageLayout::Millimeter));
         pdf.setTitle(QString::fromUtf8(content.title.data(), qsizetype(content.title.size())));
         pdf.setCreator(
             QStringLiteral("ZEPHRAN ") +

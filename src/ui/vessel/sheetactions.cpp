@@ -67,7 +67,7 @@ void printChosen(VesselWindow& window) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
+                                      QMarginsF(18, 12, 18, 10), QPageLayout::Millimeter));
     printer.setDocName(QString::fromStdString(sheet.title));
     QPrintDialog dialog(&printer, &window);
     dialog.setWindowTitle(QObject::tr("Print sheet"));

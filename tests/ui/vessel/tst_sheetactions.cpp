@@ -147,7 +147,7 @@ private slots:
             printer.setOutputFileName(printed);
             printer.setResolution(300);
             printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                              QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
+                                              QMarginsF(18, 12, 18, 10), QPageLayout::Millimeter));
             QCOMPARE(paintSheet(printer, sheet), test::pdfPages(exported));
         }
         QCOMPARE(test::pdfPages(printed), test::pdfPages(exported));
