@@ -76,10 +76,11 @@ private slots:
         QVERIFY(file->actions().contains(printAction));
         QVERIFY(exportAction->text().endsWith("..."));
         QCOMPARE(printAction->shortcut(), QKeySequence(QKeySequence::Print));
-        // Made again, the actions join the same menu.
+        // Made again, the actions join the same menu of the same menu bar.
+        const qsizetype before = file->actions().size();
         addSheetActions(*w);
         QCOMPARE(w->findChildren<QMenuBar*>().size(), 1);
-        QCOMPARE(file->actions().size(), 4);
+        QCOMPARE(file->actions().size(), before + 2);
     }
 
     // The sheet of what the window shows: the form's texts and the readout's figures of the
