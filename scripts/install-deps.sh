@@ -7,7 +7,8 @@ set -euo pipefail
 # fonts-liberation (1.x) also carries Liberation Sans Narrow, the font of the result boxes;
 # libxcb1-dev lets the About and help windows ask X11 for no taskbar entry; libfontconfig-dev
 # lets both programs read the font configuration while Qt starts; libtomlplusplus-dev reads and
-# checks the case files.
+# checks the case files; poppler-utils reads the calculation sheet's PDF back in the tests (its
+# text, its pages, its pages rendered).
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6concurrent6 libgl-dev libxcb1-dev libfontconfig-dev help2man
@@ -17,6 +18,7 @@ packages=(
   desktop-file-utils appstream
   libboost-dev libsundials-dev qt6-translations-l10n
   libtomlplusplus-dev
+  poppler-utils
 )
 # The format check of the test command.
 if [ "${ZEPHRAN_TEST_TOOLS:-0}" = 1 ]; then

@@ -9,6 +9,7 @@
 
 #include "cli/batchrunner.h"
 #include "cli/output.h"
+#include "cli/sheetwriter.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace zephran::cli {
 struct CommandLine {
     const QCommandLineParser& parser;
     bool stdoutClosed = false;
+    const SheetWriter* sheet = nullptr; // the sheet program's painter, for vessel --sheet
 };
 
 // The options of every command and the two positional arguments (command and file), with the

@@ -1,81 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zephran-cli: the calculations of the main window from the command line, for one case or
-// a whole file of them. The command line is parsed here and handed to its command.
+// a whole file of them. The command line is parsed and handed to its command (program.cpp).
 
-#include "cli/arguments.h"
-#include "cli/clicommands.h"
 #include "cli/clishared.h"
-#include "cli/commandline.h"
-#include "cli/output.h"
+#include "cli/program.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-using namespace zephran;
 using namespace zephran::cli;
 
 int main(int argc, char* argv[]) {
-    // Standard output closed by the caller: hold its descriptor with /dev/null, so that no file
-    // the program opens gets it, and say so at the first write.
     bool stdoutClosed = false;
-#ifndef _WIN32
-    if (::fcntl(1, F_GETFD) < 0 && errno == EBADF) {
-        stdoutClosed = true;
-        if (::open("/dev/null", O_WRONLY | O_CLOEXEC) != 1)
-            return EXIT_REFUSED;
-    }
-#endif
+    if (!holdStandardOutput(stdoutClosed))
+        return EXIT_REFUSED;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("zephran-cli");
-    QCoreApplication::setApplicationVersion(ZEPHRAN_VERSION);
-
-    QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    addOptions(parser);
-
-    // The arguments as the bytes given: a file name need not be UTF-8.
-    if (!parser.parse(argumentsOf(argc, argv))) {
-        QString error = parser.errorText();
-        // "Unknown option 'kk'." as the user typed it: with its dashes.
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString& name = unknown.first();
-            error = QStringLiteral("unknown option ") + (name.size() == 1 ? "-" : "--") + name;
-        }
-        return usage(utf8(error));
-    }
-    if (parser.isSet(help) || parser.isSet("help-all")) {
-        // The program by its name, not by the path it was started with.
-        QString text = parser.helpText();
-        const qsizetype options = text.indexOf(" [options]");
-        if (text.startsWith("Usage: ") && options > 0)
-            text.replace(0, options, "Usage: zephran-cli");
-        Output out = Output::standard(stdoutClosed);
-        return out.write(utf8(text)) ? 0 : (say(out.outcome().reason()), EXIT_REFUSED);
-    }
-    if (parser.isSet(version)) {
-        Output out = Output::standard(stdoutClosed);
-        return out.write("zephran-cli " ZEPHRAN_VERSION "\n")
-                   ? 0
-                   : (say(out.outcome().reason()), EXIT_REFUSED);
-    }
-
-    const QStringList pos = parser.positionalArguments();
-    if (pos.isEmpty())
-        return usage("name a command: " + commandList(" or "));
-    const Command* command = commandNamed(utf8(pos[0]));
-    if (!command)
-        return usage("unknown command " + utf8(pos[0]) + "; the commands are " +
-                     commandList(" and "));
-    return command->run({parser, stdoutClosed});
+    return runCommandLine(argc, argv, stdoutClosed, ZEPHRAN_VERSION, nullptr);
 }

@@ -362,6 +362,11 @@ std::vector<QCommandLineOption> vesselOptions() {
                                   "docs/case-file.md); an option given beside it overrides the "
                                   "file's value."),
                    QStringLiteral("file"));
+    o.emplace_back(QStringLiteral("sheet"),
+                   QStringLiteral("vessel: also the calculation sheet of the one case, an A4 PDF "
+                                  "file: the inputs, both models' figures and curves, their "
+                                  "assumptions and limits, the validation."),
+                   QStringLiteral("file.pdf"));
     return o;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/clishared.h"
 #include "cli/csvcases.h"
 #include "cli/format.h"
+#include "cli/sheetcommand.h"
 #include "cli/vesselcases.h"
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
@@ -299,7 +300,13 @@ int vesselCommand(const CommandLine& line) {
         run = runBatches<Scratch>(cases, out, shape, work, say, nullptr);
     if (out.outcome() && output.json && !output.table)
         out.write(run.cases > 0 ? "\n]\n" : "]\n");
-    return finishedRun(line, out, cases, run.outcome ? 0 : EXIT_REFUSED);
+    const int status = finishedRun(line, out, cases, run.outcome ? 0 : EXIT_REFUSED);
+    // With --sheet (the sheet program), the sheet of the case after its figures.
+    if (line.sheet && line.parser.isSet(QStringLiteral("sheet"))) {
+        const int sheet = writeSheet(line, *line.sheet);
+        return status != 0 ? status : sheet;
+    }
+    return status;
 }
 
 } // namespace zephran::cli

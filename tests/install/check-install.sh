@@ -38,6 +38,19 @@ for pair in ZEPHRAN:zephran MEZURIX:mezurix; do
   [ "$(readlink "$prefix/share/man/man1/$lower.1")" = "$upper.1" ] || {
     echo "man1/$lower.1 does not link to $upper.1"; fail=1; }
 done
+# zephran-cli's sheet program, in the install's libexec folder, found there by zephran-cli.
+sheet=libexec/zephran/zephran-cli-sheet
+expect "$sheet"
+if [ -e "$prefix/$sheet" ]; then
+  if readelf -S "$prefix/$sheet" | grep -q '\.symtab\|\.debug_'; then
+    echo "not stripped: $sheet"; fail=1
+  fi
+  HOME=$prefix XDG_RUNTIME_DIR=$prefix "$prefix/bin/zephran-cli" vessel --k 1.4 --hole 1 \
+    --volume 10 --pressure 10 --temperature 30 --molecular-weight 28 \
+    --sheet "$prefix/sheet.pdf" >/dev/null || { echo "zephran-cli --sheet failed as installed"; fail=1; }
+  head -c 5 "$prefix/sheet.pdf" 2>/dev/null | grep -q '^%PDF-' || {
+    echo "zephran-cli --sheet wrote no PDF as installed"; fail=1; }
+fi
 for s in 16 32 48 64 128; do expect "share/icons/hicolor/${s}x$s/apps/zephran.png"; done
 expect share/icons/hicolor/scalable/apps/zephran.svg
 expect share/doc/ZEPHRAN/LICENSE

@@ -17,15 +17,19 @@ may[output/vesselview]="model vessel output/forms output/commands output/vesselv
 # The case file: above the vessel model and the window's form, below the programs.
 may[casefile]="model vessel output/vesselview casefile"
 may[cli]="model vessel output/forms output/files output/commands output/vesselview casefile cli"
+# zephran-cli's sheet program: zephran-cli's commands with the sheet's painter (QtGui).
+may[cli/sheet]="model vessel output/forms output/files output/commands output/vesselview casefile cli
+                ui/sheet cli/sheet"
 may[common]="common"
 may[ui/widgets]="model common output/forms ui/widgets"
+may[ui/sheet]="model vessel output/forms output/vesselview ui/sheet"
 may[ui/curves]="model common output/forms output/files output/commands ui/widgets ui/curves"
 may[ui/vessel]="model vessel common output/forms output/files output/commands output/vesselview
-                casefile ui/widgets ui/curves ui/vessel"
+                casefile ui/widgets ui/curves ui/sheet ui/vessel"
 may[ui/windows]="model vessel common output/forms output/files output/commands
-                 output/vesselview casefile ui/widgets ui/curves ui/vessel ui/windows"
+                 output/vesselview casefile ui/widgets ui/curves ui/sheet ui/vessel ui/windows"
 may[app]="model vessel common output/forms output/files output/commands output/vesselview
-          casefile ui/widgets ui/curves ui/vessel ui/windows app"
+          casefile ui/widgets ui/curves ui/sheet ui/vessel ui/windows app"
 # MEZURIX: its own folder, the shared picture table and the start-up pieces of both programs.
 may[converter]="converter common app"
 

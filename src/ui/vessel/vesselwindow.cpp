@@ -4,6 +4,7 @@
 #include "output/commands/curvetext.h"
 #include "ui/curves/curveplot.h"
 #include "ui/curves/readoutlabels.h"
+#include "ui/vessel/sheetactions.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
 #include "ui/widgets/palettes.h"
@@ -183,6 +184,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     setMinimumSize(900, 640);
     resize(1260, 960);
     takeMainInputs(fixed, typed, &first);
+    addSheetActions(*this);
 }
 
 VesselWindow::~VesselWindow() {

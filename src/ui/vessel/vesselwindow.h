@@ -69,6 +69,9 @@ public:
     void runNow();
 
     QString headingText() const;
+    // The form and the main window's texts of the comparison drawn, for its calculation sheet.
+    const FormRun* plottedForm() const { return plottedForm_ ? &*plottedForm_ : nullptr; }
+    const TypedInputs& typedInputs() const { return typed_; }
 
     // The case the window shows as a case file holds it: the seven inputs it runs on and the
     // form's texts (casefile.h).
