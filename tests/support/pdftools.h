@@ -47,6 +47,10 @@ inline QString spaced(QString t) {
     return t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
 }
 
+// A text without its blanks: a cell's text wrapped where Unicode allows a break without one
+// (after "ethane:" in "ethane:0.09") is still found whole in the file's text taken the same way.
+inline QString unspaced(QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s+"))); }
+
 // The number of pages pdfinfo reads; 0 when it cannot read the file.
 inline int pdfPages(const QString& path) {
     const QString info = QString::fromUtf8(toolOutput("pdfinfo", {path}));

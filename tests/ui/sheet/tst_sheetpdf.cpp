@@ -139,14 +139,16 @@ private slots:
 
         // Every text of the sheet, found whole in the file's text.
         const QString text = test::pdfText(path);
+        const QString letters = test::unspaced(text);
         for (const QString& piece : textsOf(content))
-            QVERIFY2(text.contains(test::spaced(piece)), qPrintable("not in the PDF: " + piece));
+            QVERIFY2(letters.contains(test::unspaced(piece)),
+                     qPrintable("not in the PDF: " + piece));
         // The inputs as typed and each model's figures, among them.
         QVERIFY(text.contains("molecular weight of the gas 28"));
         for (const CompareLine& line : comparisonReadout(c, "."))
             for (const std::string& figure : {line.fixed, line.vessel})
                 if (!figure.empty())
-                    QVERIFY2(text.contains(test::spaced(q(figure))), figure.c_str());
+                    QVERIFY2(letters.contains(test::unspaced(q(figure))), figure.c_str());
 
         // Page i of N on each page, once, and N the pages the file has.
         const int pages = test::pdfPages(path);

@@ -111,8 +111,9 @@ private slots:
         auto* menu = w->findChild<QMenu*>("fileMenu");
         QVERIFY(menu);
         QCOMPARE(menu->title(), QString("&File"));
+        // The case's three actions come first (the sheet's follow them).
         const QList<QAction*> a = menu->actions();
-        QCOMPARE(a.size(), 3);
+        QVERIFY(a.size() >= 3);
         QCOMPARE(a.at(0)->text(), QString("&Open..."));
         QCOMPARE(a.at(0)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(a.at(1)->text(), QString("&Save"));
