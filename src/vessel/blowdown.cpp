@@ -133,7 +133,8 @@ Blowdown::Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g)
                     return false;
                 std::copy(rr.dxdt.begin(), rr.dxdt.begin() + n, dxdt);
                 return true;
-            });
+            },
+            model_.ratePattern());
 }
 
 std::pair<double, double> Blowdown::doStep() {
