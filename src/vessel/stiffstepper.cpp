@@ -261,8 +261,8 @@ void install(N_Vector v) {
 } // namespace
 
 StiffStepper::StiffStepper(std::size_t n, double absTol, double relTol, Rhs f, Pattern pattern)
-    : n_(n), f_(std::move(f)), rows_(std::move(pattern)), jac_(n * n), lu_(n * n), pivot_(n),
-      lowEnd_(n), upBegin_(n), absTol_(absTol), relTol_(relTol) {
+    : n_(n), f_(std::move(f)), rows_(std::move(pattern)), jac_(n * n), lu_(n), absTol_(absTol),
+      relTol_(relTol) {
     if (rows_.empty()) {
         rows_.resize(n);
         for (std::vector<std::size_t>& r : rows_)
@@ -319,14 +319,15 @@ StiffStepper::StiffStepper(std::size_t n, double absTol, double relTol, Rhs f, P
         s->ops->getid = [](SUNLinearSolver) { return SUNLINEARSOLVER_CUSTOM; };
         s->ops->initialize = [](SUNLinearSolver) { return 0; };
         s->ops->setup = [](SUNLinearSolver ls, SUNMatrix) {
-            return static_cast<StiffStepper*>(ls->content)->factor() == 0 ? 0 : SUNLS_LUFACT_FAIL;
+            return static_cast<StiffStepper*>(ls->content)->lu_.factor() == 0 ? 0
+                                                                              : SUNLS_LUFACT_FAIL;
         };
         s->ops->solve = [](SUNLinearSolver ls, SUNMatrix, N_Vector x, N_Vector b, sunrealtype) {
             const double* bd = N_VGetArrayPointer(b);
             double* xd = N_VGetArrayPointer(x);
             const StiffStepper* self = static_cast<const StiffStepper*>(ls->content);
             std::copy(bd, bd + self->n_, xd);
-            self->solve(xd);
+            self->lu_.solve(xd);
             return 0;
         };
         s->ops->free = [](SUNLinearSolver ls) {
@@ -417,20 +418,18 @@ int StiffStepper::newtonMatrix(void* y, void* fy, void* ytemp, void* ftemp, bool
         if (const int flag = jacobian(y, fy, ytemp, ftemp); flag != 0)
             return flag;
     const double c = -gamma;
+    double* m = lu_.data();
     for (std::size_t k = 0; k < n_ * n_; ++k)
-        lu_[k] = c * jac_[k];
+        m[k] = c * jac_[k];
     for (std::size_t j = 0; j < n_; ++j)
-        lu_[j * n_ + j] += 1;
+        m[j * n_ + j] += 1;
     return 0;
 }
 
-// CVODE's dense LU (partial pivoting by the first largest magnitude, the multipliers scaled by
-// the pivot's reciprocal, columns with a zero in the pivot row passed over), its loops cut to
-// the rows where the column at hand is not zero.
-std::size_t StiffStepper::factor() {
+std::size_t LuFactors::factor() {
     const std::size_t n = n_;
     for (std::size_t k = 0; k < n; ++k) {
-        double* ck = &lu_[k * n];
+        double* ck = &a_[k * n];
         std::size_t l = k, last = k;
         for (std::size_t i = k + 1; i < n; ++i) {
             if (std::fabs(ck[i]) > std::fabs(ck[l]))
@@ -443,12 +442,12 @@ std::size_t StiffStepper::factor() {
             return k + 1;
         if (l != k)
             for (std::size_t j = 0; j < n; ++j)
-                std::swap(lu_[j * n + l], lu_[j * n + k]);
+                std::swap(a_[j * n + l], a_[j * n + k]);
         const double mult = 1 / ck[k];
         for (std::size_t i = k + 1; i <= last; ++i)
             ck[i] *= mult;
         for (std::size_t j = k + 1; j < n; ++j) {
-            double* cj = &lu_[j * n];
+            double* cj = &a_[j * n];
             const double akj = cj[k];
             if (akj != 0)
                 for (std::size_t i = k + 1; i <= last; ++i)
@@ -457,7 +456,7 @@ std::size_t StiffStepper::factor() {
     }
     // The extent of each column's factors, after all the row exchanges.
     for (std::size_t k = 0; k < n; ++k) {
-        const double* ck = &lu_[k * n];
+        const double* ck = &a_[k * n];
         std::size_t e = k, b = k;
         for (std::size_t i = n; i-- > k + 1;)
             if (ck[i] != 0) {
@@ -475,23 +474,23 @@ std::size_t StiffStepper::factor() {
     return 0;
 }
 
-void StiffStepper::solve(double* b) const {
+void LuFactors::solve(double* b) const {
     const std::size_t n = n_;
     for (std::size_t k = 0; k < n; ++k)
         if (pivot_[k] != k)
             std::swap(b[k], b[pivot_[k]]);
     for (std::size_t k = 0; k + 1 < n; ++k) {
-        const double* ck = &lu_[k * n];
+        const double* ck = &a_[k * n];
         for (std::size_t i = k + 1; i <= lowEnd_[k]; ++i)
             b[i] -= ck[i] * b[k];
     }
     for (std::size_t k = n; k-- > 1;) {
-        const double* ck = &lu_[k * n];
+        const double* ck = &a_[k * n];
         b[k] /= ck[k];
         for (std::size_t i = upBegin_[k]; i < k; ++i)
             b[i] -= ck[i] * b[k];
     }
-    b[0] /= lu_[0];
+    b[0] /= a_[0];
 }
 
 void StiffStepper::initialize(const double* x, double t, double dt) {

@@ -8,9 +8,9 @@
 // The Newton matrix I - gamma J is the stepper's own: J by differences, the columns that share
 // no rate perturbed together (so that a wall's chain of nodes costs three evaluations, not one
 // per node), and its LU factors by partial pivoting that pass over the zeros of the pattern.
-// The arithmetic is CVODE's dense solver's, operation for operation on every entry that is not
-// zero, and so are the vector operations, which the stepper gives CVODE compiled with the
-// program (the ones of Debian's library are built without optimisation).
+// The arithmetic is that of CVODE's dense difference quotients and dense solver on every entry
+// that is not zero, and so are the vector operations, which the stepper gives CVODE compiled
+// with the program (the ones of Debian's library are built without optimisation).
 
 #include <cstddef>
 #include <functional>
@@ -18,6 +18,31 @@
 #include <vector>
 
 namespace zephran::vessel {
+
+// LU factors of an n x n matrix held by columns, by partial pivoting: CVODE's dense solver
+// (the first largest magnitude the pivot, the multipliers scaled by its reciprocal, a column
+// with a zero in the pivot row passed over) operation for operation on every entry that is not
+// zero, its loops cut to the rows where the column at hand is not zero, so that a banded or
+// bordered matrix costs little more than its non-zeros.
+class LuFactors {
+public:
+    explicit LuFactors(std::size_t n) : n_(n), a_(n * n), pivot_(n), lowEnd_(n), upBegin_(n) {}
+    std::size_t size() const { return n_; }
+    // The matrix by columns (entry i, j at j n + i), to be filled before factor().
+    double* data() { return a_.data(); }
+    // The factors in place; 0, or 1 + the column of a zero pivot.
+    std::size_t factor();
+    // b becomes the solution x of A x = b.
+    void solve(double* b) const;
+
+private:
+    std::size_t n_;
+    std::vector<double> a_;
+    std::vector<std::size_t> pivot_;
+    // The non-zero rows of each column of the factors: L below the diagonal to lowEnd_, U above
+    // it from upBegin_.
+    std::vector<std::size_t> lowEnd_, upBegin_;
+};
 
 class StiffStepper {
 public:
@@ -55,9 +80,6 @@ private:
     // where the right-hand side fails (CVODE then tries a shorter step).
     int newtonMatrix(void* y, void* fy, void* ytemp, void* ftemp, bool reuse, double gamma);
     int jacobian(void* y, void* fy, void* ytemp, void* ftemp);
-    // LU factors of the Newton matrix in place; 0, or 1 + the column of a zero pivot.
-    std::size_t factor();
-    void solve(double* b) const;
 
     std::size_t n_;
     Rhs f_;
@@ -65,11 +87,7 @@ private:
     std::vector<std::vector<std::size_t>> groups_;
     Pattern rows_;
     std::vector<double> jac_; // J, by columns
-    std::vector<double> lu_;  // I - gamma J, then its LU factors, by columns
-    std::vector<std::size_t> pivot_;
-    // The non-zero rows of each column of the factors: L below the diagonal to lowEnd_, U above
-    // it from upBegin_.
-    std::vector<std::size_t> lowEnd_, upBegin_;
+    LuFactors lu_;            // of I - gamma J
     void* context_ = nullptr; // SUNContext
     void* memory_ = nullptr;  // the CVODE memory
     void* y_ = nullptr;       // N_Vector of the state
