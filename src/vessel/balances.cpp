@@ -237,4 +237,35 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
            std::isfinite(out.gasTemperatureRate);
 }
 
+std::vector<std::vector<std::size_t>> Balances::ratePattern() const {
+    const std::size_t n = stateSize();
+    std::vector<std::vector<std::size_t>> rows(n);
+    // The gas's mass and energy: the flow, its enthalpy and the heat from the wall, which
+    // enters the inner node.
+    for (std::size_t j : {std::size_t{0}, std::size_t{1}})
+        rows[j] = {0, 1, 3, 4, 6};
+    if (!wall) {
+        // The lumped wall: its temperature moves the heat from the ambient and to the gas.
+        for (std::size_t j : {std::size_t{0}, std::size_t{1}})
+            rows[j].push_back(2);
+        rows[2] = {1, 2, 5, 6};
+        return rows;
+    }
+    const std::size_t inner = WALL_NODE, outer = n - 1;
+    rows[0].push_back(inner);
+    rows[1].push_back(inner);
+    for (std::size_t j = inner; j <= outer; ++j) {
+        if (j > inner)
+            rows[j].push_back(j - 1);
+        rows[j].push_back(j);
+        if (j < outer)
+            rows[j].push_back(j + 1);
+    }
+    // The inner surface's temperature: the heat to the gas (and its coefficient).
+    rows[inner].insert(rows[inner].end(), {1, 6});
+    // The outer surface's: the heat from the ambient.
+    rows[outer].push_back(5);
+    return rows;
+}
+
 } // namespace zephran::vessel

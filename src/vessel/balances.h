@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace zephran::vessel {
 
@@ -55,6 +56,11 @@ public:
     double wallHeatAbove(const State& x, double t0) const;
     // The values of the state that are integrated: 7, and the conducting wall's nodes.
     std::size_t stateSize() const { return WALL_NODE + (wall ? wall->nodes() : 0); }
+    // Which rates depend on which values of the state, for the stiff stepper's Jacobian: for
+    // each value j, the rates i whose derivative by x_j may be non-zero. The integrals move no
+    // rate; the gas moves the wall's inner node (or the lumped wall), each node its neighbours,
+    // the outer node the heat from the ambient.
+    std::vector<std::vector<std::size_t>> ratePattern() const;
 
     static double chokedFactor(double k);
     static double criticalRatio(double k);

@@ -31,27 +31,6 @@ constexpr double EQUAL_MARGIN = 1e-6;
 // once both are within it of where they tend (each other, and the ambient unless insulated).
 constexpr double SETTLED = 1e-6;
 
-template <class S> State interpolate(const S& s, double t) {
-    const double h = s.t1 - s.t0;
-    const double u = h > 0 ? std::clamp((t - s.t0) / h, 0.0, 1.0) * 4 : 0; // nodes at 0..4
-    State out{};
-    std::array<double, 5> w{};
-    for (int i = 0; i < 5; ++i) {
-        double l = 1;
-        for (int j = 0; j < 5; ++j)
-            if (j != i)
-                l *= (u - j) / (i - j);
-        w[i] = l;
-    }
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        double v = 0;
-        for (int i = 0; i < 5; ++i)
-            v += w[i] * s.x[i][k];
-        out[k] = v;
-    }
-    return out;
-}
-
 // Brent's method (Brent, Algorithms for Minimization without Derivatives, 1973, ch. 4) for a
 // root of f in [a, b] with f(a) f(b) <= 0.
 template <class F> double findRoot(F f, double a, double b, double fa, double fb) {
@@ -133,7 +112,8 @@ Blowdown::Blowdown(const VesselCase& c, const Gas& gas, const Geometry& g)
                     return false;
                 std::copy(rr.dxdt.begin(), rr.dxdt.begin() + n, dxdt);
                 return true;
-            });
+            },
+            model_.ratePattern());
 }
 
 std::pair<double, double> Blowdown::doStep() {
@@ -186,11 +166,46 @@ State Blowdown::stateAt(double t) {
 bool Blowdown::ratesAt(double t, Rates& r) { return model_.evaluate(stateAt(t), choked_, r); }
 
 void Blowdown::recordSegment(double a, double b) {
+    const std::size_t n = model_.stateSize();
     Segment sg;
-    sg.t0 = a, sg.t1 = b, sg.choked = choked_, sg.flowing = !model_.flowStopped;
-    for (int i = 0; i < 5; ++i)
-        sg.x[i] = stateAt(i == 4 ? b : a + (b - a) * i / 4);
+    sg.t0 = a, sg.t1 = b, sg.at = points_.size(), sg.choked = choked_,
+    sg.flowing = !model_.flowStopped;
+    points_.resize(points_.size() + 5 * n);
+    for (int i = 0; i < 5; ++i) {
+        const State x = stateAt(i == 4 ? b : a + (b - a) * i / 4);
+        std::copy(x.begin(), x.begin() + n, points_.begin() + sg.at + i * n);
+    }
     segments_.push_back(sg);
+}
+
+State Blowdown::point(const Segment& s, int i) const {
+    const std::size_t n = model_.stateSize();
+    State x{};
+    std::copy(points_.begin() + s.at + i * n, points_.begin() + s.at + (i + 1) * n, x.begin());
+    return x;
+}
+
+State Blowdown::interpolate(const Segment& s, double t) const {
+    const double h = s.t1 - s.t0;
+    const double u = h > 0 ? std::clamp((t - s.t0) / h, 0.0, 1.0) * 4 : 0; // nodes at 0..4
+    State out{};
+    std::array<double, 5> w{};
+    for (int i = 0; i < 5; ++i) {
+        double l = 1;
+        for (int j = 0; j < 5; ++j)
+            if (j != i)
+                l *= (u - j) / (i - j);
+        w[i] = l;
+    }
+    const std::size_t n = model_.stateSize();
+    const double* x = points_.data() + s.at;
+    for (std::size_t k = 0; k < n; ++k) {
+        double v = 0;
+        for (std::size_t i = 0; i < 5; ++i)
+            v += w[i] * x[i * n + k];
+        out[k] = v;
+    }
+    return out;
 }
 
 bool Blowdown::start(VesselResult& res) {
@@ -242,6 +257,7 @@ bool Blowdown::start(VesselResult& res) {
     const double dt = std::min(1e-4 * tau, toEndTime_ ? *c.endTime / 10 : 1e300);
     initializeAt(x0_, 0, dt);
     segments_.reserve(256);
+    points_.reserve(256 * 5 * model_.stateSize());
     lowGasT_ = t0_, lowGasTime_ = 0, lowWallT_ = t0_, lowWallTime_ = 0;
     lowInnerT_ = t0_, lowInnerTime_ = 0;
     peak_ = r0.massRate;
@@ -298,7 +314,7 @@ bool Blowdown::advance(VesselResult& res) {
     peak_ = std::max(peak_, re.massRate);
     if (end.what == Ends::None && model_.flowStopped && toEndTime_) {
         const double rest = *c_.endTime - end.time;
-        const double tw = segments_.back().x[4][2] * model_.temperatureScale;
+        const double tw = point(segments_.back(), 4)[2] * model_.temperatureScale;
         const bool still =
             rest * std::max(std::fabs(re.gasTemperatureRate), std::fabs(re.wallTemperatureRate)) <
             SETTLED;
@@ -308,7 +324,11 @@ bool Blowdown::advance(VesselResult& res) {
         if (still || level) {
             Segment held = segments_.back();
             held.t0 = end.time, held.t1 = *c_.endTime;
-            held.x.fill(held.x[4]);
+            const std::size_t n = model_.stateSize(), last = held.at + 4 * n;
+            held.at = points_.size();
+            for (int i = 0; i < 5; ++i)
+                for (std::size_t k = 0; k < n; ++k)
+                    points_.push_back(points_[last + k]);
             segments_.push_back(held);
             prev_ = re;
             tPrevEnd_ = held.t1;
@@ -452,7 +472,7 @@ void Blowdown::passingEvents(double ta, double te, const Rates& re, VesselResult
 // choked to subsonic flow. False when the run is over.
 bool Blowdown::endStep(const StepEnd& end, Rates& re, VesselResult& res) {
     const double te = end.time;
-    const State xe = segments_.back().x[4];
+    const State xe = point(segments_.back(), 4);
     bool finished = false;
     switch (end.what) {
     case Ends::None: break;
@@ -533,7 +553,7 @@ void Blowdown::finishEvents(VesselResult& res) {
         res.events.chokedUntil = tEnd_;
         res.events.chokedToEnd = true;
     }
-    xEnd_ = segments_.empty() ? x0_ : segments_.back().x[4];
+    xEnd_ = segments_.empty() ? x0_ : point(segments_.back(), 4);
     model_.lastT = prev_.gas.temperature;
     if (!segments_.empty())
         model_.flowStopped = !segments_.back().flowing;
@@ -595,7 +615,7 @@ void Blowdown::sampleSeries(VesselResult& res) {
         while (seg + 1 < segments_.size() && segments_[seg].t1 < t)
             ++seg;
         const Segment& sg = segments_[seg];
-        const State xs = t == sg.t1 ? sg.x[4] : interpolate(sg, t);
+        const State xs = t == sg.t1 ? point(sg, 4) : interpolate(sg, t);
         model_.flowStopped = !sg.flowing;
         Rates rs;
         if (!model_.evaluate(xs, sg.choked, rs))

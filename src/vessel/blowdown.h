@@ -53,10 +53,11 @@ private:
             boost::numeric::odeint::runge_kutta_dopri5<State>>>;
 
     // The stored dense output of one step: the state at five equally spaced times, for the
-    // quartic through them (the series is sampled after the run, when its end is known).
+    // quartic through them (the series is sampled after the run, when its end is known). The
+    // states are in points_, the integrated values of each (stateSize()) one after another.
     struct Segment {
         double t0, t1;
-        std::array<State, 5> x;
+        std::size_t at; // the first value of its first state in points_
         bool choked;
         bool flowing; // false once the vessel has reached the back pressure
     };
@@ -93,6 +94,8 @@ private:
     State stateAt(double t);
     bool ratesAt(double t, Rates& r);
     void recordSegment(double a, double b);
+    State point(const Segment& s, int i) const; // its state i of 0..4
+    State interpolate(const Segment& s, double t) const;
 
     const VesselCase& c_;
     const Gas& gas_;
@@ -107,6 +110,7 @@ private:
     GasProperties g0_;
     State x0_{};
     std::vector<Segment> segments_;
+    std::vector<double> points_;
     std::vector<double> eventTimes_;
     double lowGasT_ = 0, lowGasTime_ = 0, lowWallT_ = 0, lowWallTime_ = 0;
     double lowInnerT_ = 0, lowInnerTime_ = 0;

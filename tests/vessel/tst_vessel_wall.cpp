@@ -3,6 +3,9 @@
 // step change of the surface temperature (a slab and a cylinder shell), its heat against its
 // materials' tables, and the materials themselves.
 
+#include "vessel/balances.h"
+#include "vessel/gas.h"
+#include "vessel/geometry.h"
 #include "vessel/options.h"
 #include "vessel/stiffstepper.h"
 #include "vessel/vessel.h"
@@ -13,8 +16,12 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace zephran::vessel;
+
+Q_DECLARE_METATYPE(zephran::vessel::VesselCase)
+Q_DECLARE_METATYPE(zephran::vessel::StiffStepper::Pattern)
 
 namespace {
 
@@ -37,6 +44,115 @@ std::vector<double> stepResponse(const ConductingWall& w, double ti, double ts, 
         s.doStep();
     s.calcState(tEnd, x.data());
     return x;
+}
+
+// A chain of nodes with both ends held at 0, dy_i/dt = k (y_(i-1) - 2 y_i + y_(i+1)), all
+// starting at 1, and the integral q of the first node, with one more value that nothing moves
+// and that moves nothing: the state y_1..y_N, q, z. Its exact solution is the sum over the
+// eigenvectors sin(i m pi/(N + 1)) of the chain's matrix, with eigenvalues
+// -4 k sin^2(m pi/(2 (N + 1))) (the method of lines for the heat equation):
+//   y_i(t) = sum_m c_m sin(i m pi/(N + 1)) exp(lambda_m t),
+//   c_m = 2/(N + 1) sum_i sin(i m pi/(N + 1)),
+//   q(t) = sum_m c_m sin(m pi/(N + 1)) (exp(lambda_m t) - 1)/lambda_m.
+struct Chain {
+    int n;
+    double k;
+    bool rates(const double* y, double* d) const {
+        for (int i = 0; i < n; ++i)
+            d[i] = k * ((i > 0 ? y[i - 1] : 0) - 2 * y[i] + (i + 1 < n ? y[i + 1] : 0));
+        d[n] = y[0];
+        d[n + 1] = 0;
+        return true;
+    }
+    StiffStepper::Pattern pattern() const {
+        StiffStepper::Pattern p(n + 2);
+        for (int j = 0; j < n; ++j)
+            for (int i = std::max(0, j - 1); i <= std::min(n - 1, j + 1); ++i)
+                p[j].push_back(i);
+        p[0].push_back(n);
+        return p;
+    }
+    std::vector<double> exact(double t) const {
+        std::vector<double> y(n + 2, 0.0);
+        y[n + 1] = 1;
+        for (int m = 1; m <= n; ++m) {
+            const double w = m * PI / (n + 1);
+            double c = 0;
+            for (int i = 1; i <= n; ++i)
+                c += std::sin(i * w);
+            c *= 2.0 / (n + 1);
+            const double s = std::sin(w / 2);
+            const double lambda = -4 * k * s * s;
+            for (int i = 1; i <= n; ++i)
+                y[i - 1] += c * std::sin(i * w) * std::exp(lambda * t);
+            y[n] += c * std::sin(w) * std::expm1(lambda * t) / lambda;
+        }
+        return y;
+    }
+};
+
+// The chain integrated to tEnd; the state there and the right-hand sides its Jacobians took.
+struct ChainRun {
+    std::vector<double> end;
+    std::vector<double> stepEnds; // the state at the end of every step, one after another
+    long jacobians = 0, evaluations = 0;
+};
+
+ChainRun runChain(const Chain& chain, double tEnd, bool withPattern) {
+    const int size = chain.n + 2;
+    std::vector<double> y(size, 1.0);
+    y[chain.n] = 0;
+    StiffStepper s(
+        size, 1e-12, 1e-10, [&](const double* x, double* d) { return chain.rates(x, d); },
+        withPattern ? chain.pattern() : StiffStepper::Pattern{});
+    s.initialize(y.data(), 0, 1e-6);
+    s.setStopTime(tEnd);
+    ChainRun r;
+    while (s.currentTime() < tEnd) {
+        s.doStep();
+        r.stepEnds.insert(r.stepEnds.end(), s.currentState(), s.currentState() + size);
+    }
+    r.end.resize(size);
+    s.calcState(tEnd, r.end.data());
+    r.jacobians = s.jacobians();
+    r.evaluations = s.jacobianEvaluations();
+    return r;
+}
+
+// A matrix by columns for the LU tests: n x n, the entries of `pattern` (for each column its
+// rows) drawn from [-1, 1] by a fixed linear congruential sequence, times gamma, with 1 added
+// on the diagonal: I - gamma J for a J of that pattern.
+std::vector<double> newtonMatrix(const StiffStepper::Pattern& pattern, double gamma,
+                                 unsigned seed) {
+    const std::size_t n = pattern.size();
+    std::vector<double> a(n * n, 0.0);
+    unsigned state = seed;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2 - 1;
+    };
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i : pattern[j])
+            a[j * n + i] = gamma * next();
+    for (std::size_t j = 0; j < n; ++j)
+        a[j * n + j] += 1;
+    return a;
+}
+
+// The vessel's pattern with a wall of 17 nodes: the gas's two values moving the gas, the
+// integrals and the inner node; the integrals moving nothing; the nodes a chain, the inner one
+// moving the gas's energy and the heat to it, the outer one the heat from the ambient.
+StiffStepper::Pattern vesselShape() {
+    const std::size_t n = 24, inner = 7;
+    StiffStepper::Pattern p(n);
+    p[0] = p[1] = {0, 1, 3, 4, 6, inner};
+    for (std::size_t j = inner; j < n; ++j)
+        for (std::size_t i = j - 1; i <= std::min(n - 1, j + 1); ++i)
+            if (i >= inner)
+                p[j].push_back(i);
+    p[inner].insert(p[inner].end(), {1, 6});
+    p[n - 1].push_back(5);
+    return p;
 }
 
 // Carslaw and Jaeger, Conduction of Heat in Solids, 2nd ed. (1959), sec. 3.3: the slab
@@ -188,6 +304,98 @@ private slots:
         QVERIFY2(worst < 0.1, qPrintable(QString("%1 K").arg(worst)));
     }
 
+    // The Newton matrix's LU factors return x from b = A x to rounding, for matrices of the
+    // vessel's shape and full ones, with pivots on the diagonal and with rows exchanged (a
+    // large gamma J, a full matrix whose largest entries lie off the diagonal); a singular one
+    // is refused at its zero pivot.
+    void luFactorsSolve_data() {
+        QTest::addColumn<StiffStepper::Pattern>("pattern");
+        QTest::addColumn<double>("gamma");
+        StiffStepper::Pattern full(9);
+        for (std::vector<std::size_t>& c : full)
+            for (std::size_t i = 0; i < full.size(); ++i)
+                c.push_back(i);
+        QTest::newRow("vessel's shape, small gamma") << vesselShape() << 0.01;
+        QTest::newRow("vessel's shape, large gamma") << vesselShape() << 1e4;
+        QTest::newRow("full") << full << 1.0;
+        QTest::newRow("full, large gamma") << full << 1e3;
+    }
+    void luFactorsSolve() {
+        QFETCH(StiffStepper::Pattern, pattern);
+        QFETCH(double, gamma);
+        const std::size_t n = pattern.size();
+        for (unsigned seed : {1u, 7u, 42u}) {
+            const std::vector<double> a = newtonMatrix(pattern, gamma, seed);
+            std::vector<double> x(n), b(n, 0.0);
+            for (std::size_t i = 0; i < n; ++i)
+                x[i] = 1 + static_cast<double>(i % 5) / 3 - static_cast<double>(i % 2);
+            double scale = 0;
+            for (std::size_t j = 0; j < n; ++j)
+                for (std::size_t i = 0; i < n; ++i) {
+                    b[i] += a[j * n + i] * x[j];
+                    scale = std::max(scale, std::fabs(a[j * n + i]));
+                }
+            LuFactors lu(n);
+            std::copy(a.begin(), a.end(), lu.data());
+            QCOMPARE(lu.factor(), std::size_t{0});
+            std::vector<double> got = b;
+            lu.solve(got.data());
+            // Backward stable: A got reproduces b to rounding of the matrix's size.
+            for (std::size_t i = 0; i < n; ++i) {
+                double r = -b[i];
+                for (std::size_t j = 0; j < n; ++j)
+                    r += a[j * n + i] * got[j];
+                QVERIFY2(std::fabs(r) <= 1e-12 * scale * 3,
+                         qPrintable(QString("row %1: residual %2").arg(i).arg(r)));
+                QVERIFY2(std::fabs(got[i] - x[i]) <= 1e-8,
+                         qPrintable(QString("value %1: %2, not %3").arg(i).arg(got[i]).arg(x[i])));
+            }
+        }
+        // A column of zeros: its pivot is zero.
+        std::vector<double> a = newtonMatrix(pattern, gamma, 3);
+        std::fill(a.begin() + 2 * static_cast<std::ptrdiff_t>(n),
+                  a.begin() + 3 * static_cast<std::ptrdiff_t>(n), 0.0);
+        LuFactors lu(n);
+        std::copy(a.begin(), a.end(), lu.data());
+        QCOMPARE(lu.factor(), std::size_t{3});
+    }
+
+    // The stepper's Newton matrix from the pattern of the rates: the chain against its exact
+    // solution, with the pattern and without it. The columns that share no rate are perturbed
+    // together (a chain: three evaluations a Jacobian, whatever its length; the value that
+    // moves nothing, none), and as each rate is read only where its one perturbed value moves
+    // it, the Jacobian, and so every step, is the one of a column at a time, to the bit.
+    void newtonMatrixFromThePattern_data() {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<double>("k"); // 1/s
+        QTest::newRow("12 nodes") << 12 << 100.0;
+        QTest::newRow("40 nodes, stiffer") << 40 << 2000.0;
+        QTest::newRow("2 nodes") << 2 << 50.0;
+    }
+    void newtonMatrixFromThePattern() {
+        QFETCH(int, nodes);
+        QFETCH(double, k);
+        const Chain chain{nodes, k};
+        const double tEnd = 0.3;
+        const ChainRun banded = runChain(chain, tEnd, true);
+        const ChainRun dense = runChain(chain, tEnd, false);
+        const std::vector<double> exact = chain.exact(tEnd);
+        for (const ChainRun* r : {&banded, &dense})
+            for (int i = 0; i < nodes + 2; ++i)
+                QVERIFY2(std::fabs(r->end[i] - exact[i]) < 1e-7 * (1 + std::fabs(exact[i])),
+                         qPrintable(QString("value %1: %2, exact %3")
+                                        .arg(i)
+                                        .arg(r->end[i], 0, 'g', 12)
+                                        .arg(exact[i], 0, 'g', 12)));
+        QVERIFY(banded.jacobians > 0);
+        QCOMPARE(banded.evaluations, std::min(3, nodes) * banded.jacobians);
+        QCOMPARE(dense.evaluations, (nodes + 2) * dense.jacobians);
+        QCOMPARE(banded.jacobians, dense.jacobians);
+        QCOMPARE(banded.stepEnds.size(), dense.stepEnds.size());
+        for (std::size_t i = 0; i < banded.stepEnds.size(); ++i)
+            QCOMPARE(banded.stepEnds[i], dense.stepEnds[i]);
+    }
+
     // A thin wall (1 mm of the measured run's steel, conducting as carbon steel) is one
     // temperature: the conducting wall's surfaces and mean within 0.2 K of the lumped wall.
     void thinWallIsLumped() {
@@ -299,6 +507,76 @@ private slots:
                           fine.events.lowestWallInnerTemperature.value) < 0.05);
         QVERIFY(std::fabs(base.events.lowestGasTemperature.value -
                           fine.events.lowestGasTemperature.value) < 0.05);
+    }
+
+    // The pattern of the rates the stiff stepper forms its Jacobian from holds every
+    // dependence of the balances: a value moved alone moves no rate outside its list, at a
+    // cold state part way down as at the start, choked and subsonic, with the free-convection
+    // coefficient and a typed one, one layer and two.
+    void ratePatternHoldsEveryDependence_data() {
+        QTest::addColumn<VesselCase>("c");
+        QTest::addColumn<bool>("choked");
+        const VesselCase n2 = testcases::nitrogenRun();
+        QTest::newRow("nitrogen, Peng-Robinson, choked") << n2 << true;
+        QTest::newRow("nitrogen, Peng-Robinson, subsonic") << n2 << false;
+        VesselCase ideal = testcases::nitrogenRun(GasModel::Ideal);
+        ideal.insideCoefficient = 150;
+        ideal.outsideCoefficient = 0;
+        QTest::newRow("ideal gas, typed coefficient, insulated") << ideal << true;
+        VesselCase layers = testcases::nitrogenRun();
+        layers.wallLayers = {{"aluminium", 0.006}, {"carbon-fibre", 0.02}};
+        QTest::newRow("two layers") << layers << true;
+    }
+    void ratePatternHoldsEveryDependence() {
+        QFETCH(VesselCase, c);
+        QFETCH(bool, choked);
+        auto made = makeGas(c);
+        QVERIFY(std::holds_alternative<std::unique_ptr<Gas>>(made));
+        const Gas& gas = *std::get<std::unique_ptr<Gas>>(made);
+        Geometry g;
+        QVERIFY(!vesselGeometry(c, g));
+        Balances b(c, gas, g);
+        QVERIFY(b.wall.has_value());
+        const std::size_t n = b.stateSize();
+        const auto pattern = b.ratePattern();
+        QCOMPARE(pattern.size(), n);
+        const double t0 = c.initialTemperature;
+        const double v0 = gas.volumeAt(t0, c.initialPressure);
+        b.mass0 = c.volume / v0;
+        b.energyScale = b.mass0 * gas.state(t0, v0).cv * t0;
+        // At the start, and part way: 40 % of the gas left at 230 K, the wall cooled toward its
+        // inner surface, the integrals under way.
+        State start{}, cold{};
+        start[0] = 1;
+        start[1] = b.mass0 * gas.state(t0, v0).u / b.energyScale;
+        start[2] = 1;
+        cold = start;
+        cold[0] = 0.4;
+        cold[1] = 0.4 * b.mass0 * gas.state(230, v0 / 0.4).u / b.energyScale;
+        for (std::size_t i = 3; i < WALL_NODE; ++i)
+            cold[i] = 0.1 * static_cast<double>(i);
+        for (std::size_t i = WALL_NODE; i < n; ++i) {
+            start[i] = 1;
+            cold[i] =
+                0.9 + 0.1 * static_cast<double>(i - WALL_NODE) / static_cast<double>(n - WALL_NODE);
+        }
+        for (const State& x : {start, cold}) {
+            Rates base;
+            b.lastT = t0; // the same start for the gas's temperature in every evaluation
+            QVERIFY(b.evaluate(x, choked, base));
+            for (std::size_t j = 0; j < n; ++j) {
+                State moved = x;
+                moved[j] += 1e-4 * std::max(std::fabs(x[j]), 0.1);
+                Rates r;
+                b.lastT = t0;
+                QVERIFY(b.evaluate(moved, choked, r));
+                for (std::size_t i = 0; i < n; ++i)
+                    if (r.dxdt[i] != base.dxdt[i])
+                        QVERIFY2(std::find(pattern[j].begin(), pattern[j].end(), i) !=
+                                     pattern[j].end(),
+                                 qPrintable(QString("value %1 moves rate %2").arg(j).arg(i)));
+            }
+        }
     }
 
     // The layers' texts: materials of the table with their thicknesses; the wrong ones refused
