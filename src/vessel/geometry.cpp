@@ -40,6 +40,7 @@ std::optional<FieldError> vesselGeometry(const VesselCase& c, Geometry& g) {
         g.diameter = std::cbrt(v / (PI * r / 4 + (ell ? PI / 12 : 0)));
         g.length = r * g.diameter;
     }
+    g.headsVolume = ell ? PI * std::pow(g.diameter, 3) / 12 : 0;
     const double d = g.diameter, l = g.length, t = wallThicknessOf(c);
     const double dOut = d + 2 * t;
     const double headDepth = ell ? d / 4 : 0;

@@ -14,6 +14,7 @@ namespace zephran::vessel {
 struct Geometry {
     double diameter = 0;    // m, inside
     double length = 0;      // m, of the cylinder between the heads
+    double headsVolume = 0; // m3, inside both heads together (0 for flat heads)
     double height = 0;      // m, of the free-convection correlation (vertical: the gas space)
     double insideArea = 0;  // m2
     double outsideArea = 0; // m2

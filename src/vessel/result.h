@@ -84,6 +84,7 @@ struct VesselResult {
 
     // Derived geometry, for the user and the tests.
     double insideDiameter = 0, cylinderLength = 0; // m
+    double headsVolume = 0;                        // m3, both heads
     double insideArea = 0, outsideArea = 0;        // m2
     double wallMass = 0;                           // kg
 

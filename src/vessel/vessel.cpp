@@ -37,6 +37,7 @@ VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
     }
     res.insideDiameter = geom.diameter;
     res.cylinderLength = geom.length;
+    res.headsVolume = geom.headsVolume;
     res.insideArea = geom.insideArea;
     res.outsideArea = geom.outsideArea;
     res.wallMass = geom.wallVolume * wallProperties(c).density;

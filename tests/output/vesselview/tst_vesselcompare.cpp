@@ -3,6 +3,8 @@
 // refused text with its own message), both models for the worked example against the cores'
 // own results, the readout, the heading that names every input, and the CSV of both models.
 
+#include "model/curves.h"
+#include "model/factors.h"
 #include "model/inputfields.h"
 #include "model/rate.h"
 #include "model/state.h"
@@ -429,7 +431,9 @@ private slots:
 
         const CALCSTATE s = example();
         QCOMPARE(*c.fixedFigures.timeToEnd, s.TDEPRESS / 60);
-        QCOMPARE(c.fixedFigures.peakRate, releaseRateAt(s, 0) * vessel::KG_PER_LB);
+        // The fixed model's peak rate is RELEASE CURVES' own figure, in its 0.454 kg per lb.
+        QCOMPARE(c.fixedFigures.peakRate, summariseCurves(s, false).peakRate);
+        QCOMPARE(c.fixedFigures.peakRate, releaseRateAt(s, 0) * KGPERLB);
         QCOMPARE(c.fixedFigures.chokedUntil, chokedFlowEnd(s).time / 60);
         QCOMPARE(c.fixed.front().pressure, s.PRES0 * vessel::PA_PER_PSF / 1e5);
         // Both start from the same gas.
@@ -461,7 +465,7 @@ private slots:
         };
         QCOMPARE(line("peakRate").vessel, significantDigits(r.events.peakRate, 4) + " kg/s");
         QCOMPARE(line("peakRate").fixed,
-                 significantDigits(releaseRateAt(s, 0) * vessel::KG_PER_LB, 4) + " kg/s");
+                 significantDigits(releaseRateAt(s, 0) * KGPERLB, 4) + " kg/s");
         QCOMPARE(line("timeToEnd").fixed, std::string("4.256 min (to 1.115 bar abs)"));
         QCOMPARE(line("lowestWall").vessel,
                  significantDigits(r.events.lowestWallTemperature.value - 273.15, 4) + " degC at " +
