@@ -153,8 +153,8 @@ VesselForm readVesselForm(const vessel::VesselCase& base, const vessel::OptionTe
         mixture && (gas == options.end() || trimmed(gas->second).empty()))
         form.errors.insert(form.errors.begin(),
                            {"gas",
-                            "the mixture (gas) has no component: add a row of a gas of "
-                            "the table and its mole fraction",
+                            "the mixture (gas) holds no gas yet: give a row a gas of the "
+                            "table and its mole fraction",
                             "a name of the gas table and its mole fraction per row"});
     form.sizing = read.sizing;
 
