@@ -475,6 +475,9 @@ std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionText
                              option == "wall-density" || option == "wall-heat-capacity" ||
                              option == "wall-layers" || option == "pressure-unit"))
             continue;
+        // The unit stands beside each pressure: the choice itself needs no words.
+        if (option == "pressure-unit" && (text == "bar-abs" || text == "bar-g"))
+            continue;
         std::string unit = vesselFormUnit(option);
         if (gauge && unit == "bar abs")
             unit = "bar g";
