@@ -175,7 +175,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     bannerText->setWordWrap(true);
     setColour(bannerText, QPalette::WindowText, warningColour(palette()));
     bannerRow->addWidget(bannerText, 1);
-    auto* takeButton = new QPushButton("TAKE THE &MAIN INPUTS (F5)", behindBanner_);
+    auto* takeButton = new QPushButton("TA&KE THE MAIN INPUTS (F5)", behindBanner_);
     takeButton->setObjectName("takeMainInputs");
     takeButton->setAutoDefault(false);
     bannerRow->addWidget(takeButton);
@@ -513,7 +513,13 @@ void VesselWindow::fillReadout(const Comparison& c) {
     }
     for (ReadoutRow& r : readoutLines_)
         r.shown = false;
-    for (const CompareLine& line : comparisonReadout(c, decimalSeparator())) {
+    std::vector<CompareLine> lines = comparisonReadout(c, decimalSeparator());
+    // A stop at the two-phase boundary is said at the top, where its row is made first.
+    const bool stopped = std::any_of(lines.begin(), lines.end(),
+                                     [](const CompareLine& l) { return l.key == "twoPhase"; });
+    if (readoutLines_.empty() && !stopped)
+        lines.insert(lines.begin(), CompareLine{"twoPhase", "", "", ""});
+    for (const CompareLine& line : lines) {
         const QString key = fromUtf8(line.key);
         auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
                                 [&key](const ReadoutRow& r) { return r.key == key; });
@@ -556,6 +562,10 @@ void VesselWindow::fillReadout(const Comparison& c) {
                                                         " model: " + fromUtf8(text));
         }
     }
+    if (!stopped)
+        for (ReadoutRow& r : readoutLines_)
+            if (r.key == "twoPhase")
+                r.shown = false;
     // Shown or hidden only where that changes: showing a shown label sends it through the
     // whole show again.
     for (ReadoutRow& r : readoutLines_)

@@ -424,6 +424,8 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
         QCOMPARE(w->plotted().status, vessel::VesselStatus::Ok);
+        auto* noStop = w->findChild<QLabel*>("vessel_twoPhase");
+        QVERIFY(!noStop || !noStop->isVisible());
         w->findChild<QLineEdit*>("gas")->setText("methane:0.91,ethane:0.09");
         QComboBox* kind = choice("gasKind");
         kind->setCurrentIndex(kind->findData("mixture"));
@@ -434,6 +436,11 @@ private slots:
         QVERIFY(!w->isOutOfDate());
         QVERIFY2(w->runMessage().contains("two-phase boundary"), qPrintable(w->runMessage()));
         QVERIFY(readout("vessel_twoPhase").startsWith("at "));
+        // Said at the top of the figures, though the window first drew a run without a stop.
+        auto* stop = w->findChild<QLabel*>("vessel_twoPhase");
+        auto* end = w->findChild<QLabel*>("vessel_timeToEnd");
+        QVERIFY(stop->isVisible());
+        QVERIFY(stop->y() < end->y());
         QVERIFY(readout("vessel_timeToEnd").contains("two-phase"));
         QVERIFY(w->headingText().contains("methane:0.91,ethane:0.09"));
         auto* pressure = w->findChild<VesselPlot*>("plotPressure");
