@@ -392,6 +392,36 @@ private slots:
         QCOMPARE(field("length-to-diameter")->text(), QString("3"));
     }
 
+    // The user's own text of a greyed field is what is saved, not the value in use it shows:
+    // opened again, the window shows the material's values and gives the typed ones back.
+    void greyedFieldsSaveTheTypedText() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* m = choice("wall-material");
+        m->setCurrentIndex(m->findData("typed"));
+        typeField("wall-density", "7000");
+        typeField("wall-heat-capacity", "450");
+        m->setCurrentIndex(m->findData("aluminium"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QTest::keyClick(field("wall-thickness"), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
+        QSettings saved(vesselSettingsFile(), QSettings::IniFormat);
+        QCOMPARE(saved.value("lines/wall-density").toString(), QString("7000"));
+        QCOMPARE(saved.value("lines/wall-heat-capacity").toString(), QString("450"));
+
+        VesselWindow* again = openExample();
+        QVERIFY(again);
+        QCOMPARE(field("wall-density")->text(), QString("2702"));
+        QCOMPARE(field("wall-heat-capacity")->text(), QString("903"));
+        m = choice("wall-material");
+        m->setCurrentIndex(m->findData("typed"));
+        QCOMPARE(field("wall-density")->text(), QString("7000"));
+        QCOMPARE(field("wall-heat-capacity")->text(), QString("450"));
+        test::clickButton(again, "reset");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("wall-density")->text(), QString("7854"));
+    }
+
     // "A mixture" chosen on a new form, its one row still blank, is refused under the gas, not
     // run as the ideal gas.
     void mixtureWithoutRowsRefused() {
