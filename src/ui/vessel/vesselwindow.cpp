@@ -2,7 +2,9 @@
 #include "ui/vessel/vesselwindow.h"
 
 #include "model/inputfields.h"
+#include "model/siunits.h"
 #include "output/commands/curvetext.h"
+#include "output/forms/significant.h"
 #include "ui/curves/curveplot.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/vesselinputs.h"
@@ -11,6 +13,7 @@
 #include "ui/widgets/qttext.h"
 #include "vessel/adapter.h"
 #include "vessel/geometry.h"
+#include "vessel/wall.h"
 
 #include <QAction>
 #include <QFrame>
@@ -291,12 +294,16 @@ void VesselWindow::showValuesInUse(const FormRun& form) {
         return; // the last ones stay
     const std::string sep = decimalSeparator();
     const auto n = [&sep](double x) { return fromUtf8(significantDigits(x, 4, sep)); };
+    // A field's value as one would type it: no trailing zeros.
+    const auto typed = [&sep](double x) { return fromUtf8(significantDigitsTrimmed(x, 4, sep)); };
     QMap<QString, QString> values;
     vessel::Geometry g;
     if (!vessel::vesselGeometry(*c, g)) {
-        values["inside-diameter"] = n(g.diameter);
-        values["length-to-diameter"] = n(g.length / g.diameter);
+        values["inside-diameter"] = typed(g.diameter);
+        values["length-to-diameter"] = typed(g.length / g.diameter);
     }
+    if (!c->wallLayers.empty())
+        values["wall-thickness"] = typed(units::mmFromM(vessel::wallThicknessOf(*c)));
     if (c->targetPressure) {
         const auto it = form.texts().find("pressure-unit");
         const bool gauge = it != form.texts().end() && it->second == "bar-g";

@@ -523,6 +523,7 @@ private slots:
         from->setCurrentIndex(from->findData("layers"));
         typeField("wall-layers", "aluminium:5,carbon-fibre:20");
         QVERIFY(!field("wall-thickness")->isEnabled());
+        QCOMPARE(field("wall-thickness")->text(), QString("25")); // the layers' 5 + 20 mm
         QVERIFY(!choice("wall-material")->isEnabled());
         const vessel::OptionTexts texts = w->inputs()->texts();
         QCOMPARE(texts.at("wall-layers"), std::string("aluminium:5,carbon-fibre:20"));
