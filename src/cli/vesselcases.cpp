@@ -219,7 +219,7 @@ void fixedFigures(const CaseEvaluation& fixed, std::optional<double>* to) {
     const CALCSTATE& s = fixed.s;
     if (s.TDEPRESS > 0)
         to[0] = s.TDEPRESS;
-    to[1] = fixed.peakRate * KG_PER_LB;
+    to[1] = fixed.peakRate * KGPERLB; // the fixed model's kilogram, as results gives it
     if (s.TDEPRESS >= 0)
         to[2] = fixed.atEnd.temperature * K_PER_DEGR - 273.15;
 }

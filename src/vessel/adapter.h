@@ -5,6 +5,7 @@
 
 #include "model/calcstate.h"
 #include "model/inputs.h"
+#include "model/siunits.h"
 #include "vessel/case.h"
 
 namespace zephran::vessel {
@@ -24,6 +25,17 @@ VesselCase caseFromTyped(const TypedInputs& in);
 // differs by its 492 degR at 0 degC (+0.183 K), its 22/7 and single-precision diameter in
 // HOLEAREA, its 35.3147 ft3 per m3 and its 2048.16 lbf/ft2 per kgf/cm2.
 VesselCase caseFromTypedExactly(const TypedInputs& in);
+
+// The unit the back, end and target pressures are typed in (the option pressure-unit): bar
+// absolute, or bar gauge above the standard atmosphere of 1.01325 bar (101325 Pa exactly, the
+// vessel model's own atmosphere; the fixed model counts its gauge pressures from 1 kgf/cm2).
+enum class PressureUnit { BarAbs, BarGauge };
+inline constexpr double STANDARD_ATMOSPHERE_PA = 101325;
+// A typed pressure of that unit in Pa absolute: bar x 1e5, plus 101325 Pa for bar g.
+constexpr double paFromTypedPressure(double bar, PressureUnit unit) {
+    return unit == PressureUnit::BarGauge ? units::paFromBar(bar) + STANDARD_ATMOSPHERE_PA
+                                          : units::paFromBar(bar);
+}
 
 // Exact conversions of the fixed model's internal units.
 inline constexpr double PA_PER_PSF = 4.4482216152605 / (0.3048 * 0.3048); // lbf/ft2 -> Pa

@@ -14,11 +14,11 @@ namespace zephran::vessel {
 struct Geometry {
     double diameter = 0;    // m, inside
     double length = 0;      // m, of the cylinder between the heads
+    double headsVolume = 0; // m3, inside both heads together (0 for flat heads)
     double height = 0;      // m, of the free-convection correlation (vertical: the gas space)
     double insideArea = 0;  // m2
     double outsideArea = 0; // m2
     double wallVolume = 0;  // m3 of metal
-    double headsVolume = 0; // m3 inside the two heads together (0 for flat heads)
 };
 
 // The geometry of the case's vessel; the error of the inside diameter when it does not fit

@@ -6,6 +6,7 @@
 
 #include "model/factors.h"
 #include "model/siunits.h"
+#include "vessel/adapter.h"
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
@@ -39,7 +40,7 @@ constexpr const char* BETWEEN_PRESSURES = "above the back pressure and below the
 // Name, unit, default, allowed range, meaning; the ranges are those of inputlimits.h. Made
 // when the program starts (the texts of the numbers are not constant expressions); nothing
 // reads the table before main.
-const std::array<VesselOption, 20> VESSEL_OPTIONS{{
+const std::array<VesselOption, 21> VESSEL_OPTIONS{{
     {"gas", "", "the ideal gas of k and molecular weight",
      kept("a name of the gas table, or name:fraction,... adding up to 1 within " +
           numberText(limits::FRACTION_SUM)),
@@ -70,6 +71,9 @@ const std::array<VesselOption, 20> VESSEL_OPTIONS{{
      range(limits::COEFFICIENT), "heat transfer coefficient from the wall to the gas"},
     {"ambient", "degC", "the initial gas temperature", range(limits::AMBIENT),
      "ambient temperature"},
+    {"pressure-unit", "", "bar-abs", "bar-abs or bar-g",
+     "the unit of the back, end and target pressures: bar absolute, or bar gauge above the "
+     "standard atmosphere of 1.01325 bar"},
     {"back-pressure", "bar abs", "1.01325", range(limits::PRESSURE),
      "pressure the hole discharges into"},
     {"discharge-coefficient", "", kept(numberText(DISCHARGECOEF)),
@@ -139,12 +143,13 @@ public:
 
     // A number of its option's range, in the option's unit; nullopt for an empty text (the
     // default) or a refused one (an error recorded).
-    std::optional<double> number(const char* name, const char* what, const limits::Range& r) {
+    std::optional<double> number(const char* name, const char* what, const limits::Range& r,
+                                 const char* unitTyped = nullptr) {
         numbers_.set(static_cast<std::size_t>(findOption(name) - VESSEL_OPTIONS.data()));
         const std::string t = text(name);
         if (t.empty())
             return std::nullopt;
-        const char* unit = findOption(name)->unit;
+        const char* unit = unitTyped ? unitTyped : findOption(name)->unit;
         const auto x = readNumber(t, decimalComma_);
         if (!x) {
             const std::string range = rangeText(r, unit);
@@ -272,7 +277,6 @@ namespace {
 
 using units::kelvinFromCelsius;
 using units::mFromMm;
-using units::paFromBar;
 
 // The gas and the vessel's shape.
 void readVessel(TextReader& in, VesselCase& c) {
@@ -374,18 +378,27 @@ void readRun(TextReader& in, VesselCase& c, SizingTarget& sizing) {
         c.insideCoefficient = *h;
     if (const auto t = in.number("ambient", "the ambient temperature", limits::AMBIENT))
         c.ambientTemperature = kelvinFromCelsius(*t);
-    if (const auto p = in.number("back-pressure", "the back pressure", limits::PRESSURE))
-        c.backPressure = paFromBar(*p);
+    // The back, end and target pressures in bar abs, or bar g under pressure-unit bar-g.
+    const bool gauge = in.choice("pressure-unit", {"bar-abs", "bar-g"}) == 1;
+    const auto pressure = [&in, gauge](const char* name, const char* what) {
+        const auto p = gauge ? in.number(name, what, limits::PRESSURE_GAUGE, "bar g")
+                             : in.number(name, what, limits::PRESSURE);
+        return p ? std::optional<double>(paFromTypedPressure(*p, gauge ? PressureUnit::BarGauge
+                                                                       : PressureUnit::BarAbs))
+                 : std::nullopt;
+    };
+    if (const auto p = pressure("back-pressure", "the back pressure"))
+        c.backPressure = *p;
     if (const auto cd = in.number("discharge-coefficient", "the discharge coefficient",
                                   limits::DISCHARGE_COEFFICIENT))
         c.dischargeCoefficient = *cd;
-    if (const auto p = in.number("end-pressure", "the end pressure", limits::PRESSURE))
-        c.endPressure = paFromBar(*p);
+    if (const auto p = pressure("end-pressure", "the end pressure"))
+        c.endPressure = *p;
     if (const auto t = in.number("end-time", "the end time", limits::TIME))
         c.endTime = *t;
-    if (const auto p = in.number("target-pressure", "the target pressure", limits::PRESSURE)) {
-        c.targetPressure = paFromBar(*p);
-        sizing.pressure = paFromBar(*p);
+    if (const auto p = pressure("target-pressure", "the target pressure")) {
+        c.targetPressure = *p;
+        sizing.pressure = *p;
     }
     if (const auto t = in.number("target-time", "the target time", limits::TIME))
         sizing.time = *t;

@@ -20,7 +20,7 @@ namespace zephran::vessel {
 
 // One option of the vessel model, as the command line, the window's form and the docs list
 // it. Units are those of the command line: mm, m, bar abs, degC, s, W/(m2 K), kg/m3,
-// J/(kg K).
+// J/(kg K); the back, end and target pressures bar g instead under pressure-unit bar-g.
 struct VesselOption {
     const char* name;        // the command line's option without the dashes, e.g. "wall-thickness"
     const char* unit;        // empty for none
@@ -28,7 +28,7 @@ struct VesselOption {
     const char* range;       // the allowed values; a number's made from inputlimits.h
     const char* meaning;     // one line for help texts
 };
-extern const std::array<VesselOption, 20> VESSEL_OPTIONS;
+extern const std::array<VesselOption, 21> VESSEL_OPTIONS;
 
 // The option texts by name ("gas" = "methane:0.91,ethane:0.09", "heads" = "flat",
 // "wall-thickness" = "12.5"); an empty or missing text takes the option's default. Numbers

@@ -84,9 +84,9 @@ struct VesselResult {
 
     // Derived geometry, for the user and the tests.
     double insideDiameter = 0, cylinderLength = 0; // m
+    double headsVolume = 0;                        // m3, both heads
     double insideArea = 0, outsideArea = 0;        // m2
     double wallMass = 0;                           // kg
-    double headsVolume = 0;                        // m3, inside the two heads
 
     long rhsEvaluations = 0; // right-hand-side evaluations of the integration
     long steps = 0;          // accepted steps

@@ -37,9 +37,9 @@ VesselResult runVessel(const VesselCase& c, std::stop_token stop) {
     }
     res.insideDiameter = geom.diameter;
     res.cylinderLength = geom.length;
+    res.headsVolume = geom.headsVolume;
     res.insideArea = geom.insideArea;
     res.outsideArea = geom.outsideArea;
-    res.headsVolume = geom.headsVolume;
     res.wallMass = geom.wallVolume * wallProperties(c).density;
     if (!c.wallLayers.empty())
         res.wallMass =

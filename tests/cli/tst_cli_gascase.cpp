@@ -230,12 +230,13 @@ private slots:
         const double thin = r["inside_area_m2"].toDouble() * 0.010 * 7854;
         QVERIFY(rel(r["wall_mass_kg"].toDouble(), thin) < 0.02);
         // The fixed model: choked flow through the 1 in hole with Cd 0.72 at the start, within
-        // its own conversions (0.1 %); the gas cooled isentropically to its end pressure.
+        // its own conversions (its 0.454 kg a pound and 22/7 put it up to 0.2 % high, as the
+        // results command gives it); the gas cooled isentropically to its end pressure.
         const double k = 1.4, area = PI / 4 * 0.0254 * 0.0254;
         const double peak =
             0.72 * area * p0 *
             std::sqrt(k * 28 / (8314.462618 * t0) * std::pow(2 / (k + 1), (k + 1) / (k - 1)));
-        QVERIFY2(rel(r["fixed_peak_rate_kg_s"].toDouble(), peak) < 1e-3,
+        QVERIFY2(rel(r["fixed_peak_rate_kg_s"].toDouble(), peak) < 2e-3,
                  qPrintable(r["fixed_peak_rate_kg_s"]));
         const double end = 2328 * 47.88025898033584; // Pa
         const double tEnd = t0 * std::pow(end / p0, (k - 1) / k) - 273.15;
@@ -244,6 +245,8 @@ private slots:
         const Run res = runCli(QStringList{"results", "--elapsed=1"} + SEVEN);
         QVERIFY(rel(r["fixed_time_to_end_s"].toDouble() / 60,
                     rows(res.out)[0]["time_to_depressurise_min"].toDouble()) < 1e-12);
+        // Its peak rate is results' own, digit for digit.
+        QCOMPARE(r["fixed_peak_rate_kg_s"], rows(res.out)[0]["peak_rate_kg_s"]);
     }
 
     // The time to the default target (the lower of 50 % of the initial gauge pressure and

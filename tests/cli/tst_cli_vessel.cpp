@@ -11,6 +11,9 @@
 #include "vessel/result.h"
 #include "vessel/vessel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -336,6 +339,46 @@ private slots:
         const double reached = rows(run.out)[0]["time_to_target_s"].toDouble();
         QVERIFY2(std::fabs(reached / targetTime - 1) < 2e-7,
                  qPrintable(QString::number(reached / targetTime - 1)));
+    }
+
+    // --pressure-unit bar-g takes the back, end and target pressures above 1.01325 bar: the
+    // same figures as the same pressures typed in bar abs.
+    void gaugePressuresAsAbsolute_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("gauge");
+        QTest::addColumn<QStringList>("absolute");
+        QTest::newRow("vessel, back, end and target")
+            << "vessel"
+            << QStringList{"--pressure-unit=bar-g", "--back-pressure=0.5", "--end-pressure=1.5",
+                           "--target-pressure=4"}
+            << QStringList{"--back-pressure=1.51325", "--end-pressure=2.51325",
+                           "--target-pressure=5.01325"};
+        QTest::newRow("size, target")
+            << "size" << QStringList{"--pressure-unit=bar-g", "--target-pressure=3"}
+            << QStringList{"--target-pressure=4.01325"};
+    }
+    void gaugePressuresAsAbsolute() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, gauge);
+        QFETCH(QStringList, absolute);
+        const QStringList gas{"--k=1.4",          "--volume=10",           "--pressure=10",
+                              "--temperature=30", "--molecular-weight=28", "--format=json"};
+        const QStringList hole = command == "vessel" ? QStringList{"--hole=1"} : QStringList{};
+        const Run g = runCli(QStringList{command} + gas + hole + gauge);
+        const Run a = runCli(QStringList{command} + gas + hole + absolute);
+        QCOMPARE(g.code, 0);
+        QCOMPARE(a.code, 0);
+        const QJsonObject gr = QJsonDocument::fromJson(g.out).array()[0].toObject();
+        const QJsonObject ar = QJsonDocument::fromJson(a.out).array()[0].toObject();
+        QCOMPARE(gr["status"].toString(), QString("ok"));
+        int compared = 0;
+        for (auto it = ar.begin(); it != ar.end(); ++it)
+            if (it.value().isDouble()) {
+                const double x = gr[it.key()].toDouble(), y = it.value().toDouble();
+                QVERIFY2(y == 0 ? x == 0 : std::fabs(x / y - 1) < 1e-9, qPrintable(it.key()));
+                ++compared;
+            }
+        QVERIFY(compared >= 3);
     }
 
     // Inputs the vessel model must answer soundly or refuse clearly: the floor of the ideal

@@ -144,6 +144,14 @@ private slots:
         QTest::newRow("ambient below -200 degC") << "ambient"
                                                  << "-300"
                                                  << "ambient" << QStringList{"at least -200 degC"};
+        QTest::newRow("unknown pressure unit")
+            << "pressure-unit"
+            << "psi"
+            << "pressure-unit" << QStringList{"bar-abs, bar-g", "psi"};
+        QTest::newRow("back pressure of no bar abs")
+            << "back-pressure"
+            << "0"
+            << "back-pressure" << QStringList{"greater than 0 bar abs", "at most 1000 bar abs"};
         QTest::newRow("an option the model has not") << "wall-colour"
                                                      << "red"
                                                      << "" << QStringList{"no option wall-colour"};
@@ -167,6 +175,78 @@ private slots:
             QVERIFY2(m.contains("(" + named + ")"), qPrintable(m));
         for (const QString& w : words)
             QVERIFY2(m.contains(w), qPrintable(m));
+    }
+
+    // The back, end and target pressures in the unit chosen: bar abs as typed, bar g above
+    // the standard atmosphere of 101325 Pa; every other input keeps its own unit.
+    void pressuresInTheUnitChosen_data() {
+        QTest::addColumn<QString>("unit"); // empty: the default
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("pa");
+        QTest::newRow("default bar abs, back") << ""
+                                               << "back-pressure"
+                                               << "2" << 2e5;
+        QTest::newRow("bar abs, end") << "bar-abs"
+                                      << "end-pressure"
+                                      << "3.5" << 3.5e5;
+        QTest::newRow("bar g, back at the atmosphere") << "bar-g"
+                                                       << "back-pressure"
+                                                       << "0" << 101325.0;
+        QTest::newRow("bar g, below the atmosphere") << "bar-g"
+                                                     << "back-pressure"
+                                                     << "-0.5" << 51325.0;
+        QTest::newRow("bar g, end") << "bar-g"
+                                    << "end-pressure"
+                                    << "2" << 301325.0;
+        QTest::newRow("bar g, target") << "bar-g"
+                                       << "target-pressure"
+                                       << "5" << 601325.0;
+    }
+    void pressuresInTheUnitChosen() {
+        QFETCH(QString, unit);
+        QFETCH(QString, option);
+        QFETCH(QString, text);
+        QFETCH(double, pa);
+        OptionTexts t{{option.toStdString(), text.toStdString()}};
+        if (!unit.isEmpty())
+            t["pressure-unit"] = unit.toStdString();
+        const CaseFromTexts r = caseFromTexts(base(), t);
+        QVERIFY2(r.errors.empty(), r.errors.empty() ? "" : r.errors[0].message.c_str());
+        const VesselCase& c = *r.vesselCase;
+        const double got = option == "back-pressure"  ? c.backPressure
+                           : option == "end-pressure" ? *c.endPressure
+                                                      : *c.targetPressure;
+        QCOMPARE(got, pa);
+        if (option == "target-pressure")
+            QCOMPARE(*r.sizing.pressure, pa);
+        // The initial pressure is the main window's, whatever the unit.
+        QCOMPARE(c.initialPressure, base().initialPressure);
+    }
+
+    // Under bar g a pressure's range and message are in bar g: no more than the absolute range
+    // less the atmosphere, and a vacuum is refused as in bar abs.
+    void gaugePressureRefusedInBarG_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("a full vacuum")
+            << "-1.01325"
+            << QStringList{"back pressure", "greater than -1.01325 bar g", "-1.01325"};
+        QTest::newRow("above 1000 bar abs")
+            << "999" << QStringList{"at most 998.98675 bar g", "999"};
+    }
+    void gaugePressureRefusedInBarG() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        const CaseFromTexts r = caseFromTexts(
+            base(), {{"pressure-unit", "bar-g"}, {"back-pressure", text.toStdString()}});
+        QVERIFY(!r.vesselCase);
+        QCOMPARE(r.errors.size(), std::size_t(1));
+        QCOMPARE(r.errors[0].option, std::string("back-pressure"));
+        const QString m = QString::fromStdString(r.errors[0].message);
+        for (const QString& w : words)
+            QVERIFY2(m.contains(w), qPrintable(m));
+        QVERIFY2(!m.contains("bar abs"), qPrintable(m));
     }
 
     // runVessel refuses a bad case itself, naming the input: the checks do not rely on the

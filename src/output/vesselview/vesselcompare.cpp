@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/vesselview/vesselcompare.h"
 
+#include "model/curves.h"
 #include "model/evaluation.h"
 #include "model/inputfields.h"
 #include "model/rate.h"
@@ -43,8 +44,10 @@ ModelPoint fixedPointAt(const CALCSTATE& s, double t) {
     p.gasTemperature = degCOfDegR(g.temperature);
     p.wallTemperature = p.gasTemperature;
     p.wallInner = p.wallOuter = p.gasTemperature;
-    p.gasLeft = g.weight * KG_PER_LB;
-    p.rate = releaseRateAt(s, t) * KG_PER_LB;
+    // In the fixed model's own kilogram of 0.454 lb, as RELEASE CURVES and zephran-cli results
+    // give its figures.
+    p.gasLeft = WTKG(g.weight);
+    p.rate = releaseRateAt(s, t) * KGPERLB;
     const ChokedFlowEnd end = chokedFlowEnd(s);
     p.choked = end.chokedAtStart && t <= end.time;
     return p;
@@ -106,12 +109,19 @@ Comparison compareModels(const ComparisonRequest& request, std::stop_token stop)
     f.endPressure = barOfPsf(ENDPRES);
     if (s.TDEPRESS > 0)
         f.timeToEnd = s.TDEPRESS / 60;
-    f.peakRate = c.fixed.front().rate;
+    // The fixed model's choked rate at the start as RELEASE CURVES gives it.
+    f.peakRate = summariseCurves(s, false).peakRate;
     f.chokedAtStart = choke.chokedAtStart;
     f.chokedUntil = choke.time / 60;
     if (const auto t = fixedTimeTo(s, request.vesselCase.targetPressure.value_or(0) / PA_PER_PSF))
         f.timeToTarget = *t / 60;
     f.massReleased = c.fixed.front().gasLeft - c.fixed.back().gasLeft;
+    const auto coldest = std::min_element(c.fixed.begin(), c.fixed.end(),
+                                          [](const ModelPoint& a, const ModelPoint& b) {
+                                              return a.gasTemperature < b.gasTemperature;
+                                          });
+    c.fixedLowestGasTemperature = coldest->gasTemperature;
+    c.fixedLowestGasAt = coldest->minutes;
 
     // The vessel model.
     const vessel::VesselResult r = vessel::runVessel(request.vesselCase, stop);
@@ -121,6 +131,11 @@ Comparison compareModels(const ComparisonRequest& request, std::stop_token stop)
     if (r.status == vessel::VesselStatus::Cancelled)
         return c;
     c.rhsEvaluations = r.rhsEvaluations;
+    if (r.insideDiameter > 0)
+        c.geometry = DerivedGeometry{r.insideDiameter, r.cylinderLength, r.headsVolume,
+                                     r.insideArea, r.wallMass};
+    if (r.status == vessel::VesselStatus::TwoPhase && !r.series.empty())
+        c.twoPhaseAt = r.stoppedAt / 60;
     c.vessel.reserve(r.series.size());
     for (const vessel::Sample& sample : r.series)
         c.vessel.push_back(vesselPoint(sample));
@@ -333,11 +348,21 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
     const ModelFigures& v = c.vesselFigures;
     const bool ran = !c.vessel.empty();
     std::vector<CompareLine> lines;
+    // A run stopped at the two-phase boundary: its figures are those up to the stop.
+    if (ran && c.twoPhaseAt)
+        lines.push_back({"twoPhase", "Vessel model stopped at the two-phase boundary", "",
+                         "at " + n(*c.twoPhaseAt) + " min, " + n(c.vessel.back().pressure) +
+                             " bar abs, " + n(c.vessel.back().gasTemperature) +
+                             " degC: its figures up to then"});
     if (!c.fixedGas.empty())
         lines.push_back({"fixedGas", "Gas of the fixed model", c.fixedGas, ""});
+    const std::string vesselEnd =
+        c.twoPhaseAt ? "stopped at " + n(*c.twoPhaseAt) + " min (at " + n(v.endPressure) +
+                           " bar abs), two-phase"
+                     : minutes(v.timeToEnd) + " (to " + n(v.endPressure) + " bar abs)";
     lines.push_back({"timeToEnd", "Time to the end pressure",
                      minutes(f.timeToEnd) + " (to " + n(f.endPressure) + " bar abs)",
-                     ran ? minutes(v.timeToEnd) + " (to " + n(v.endPressure) + " bar abs)" : ""});
+                     ran ? vesselEnd : ""});
     lines.push_back({"peakRate", "Peak release rate", n(f.peakRate) + " kg/s",
                      ran ? n(v.peakRate) + " kg/s" : ""});
     const auto choked = [&](const ModelFigures& m) {
@@ -353,7 +378,10 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
     lines.push_back({"massReleased", "Mass released", n(f.massReleased) + " kg",
                      ran ? n(v.massReleased) + " kg" : ""});
     if (ran) {
-        lines.push_back({"lowestGas", "Lowest gas temperature", "",
+        lines.push_back({"lowestGas", "Lowest gas temperature",
+                         c.fixed.empty() ? std::string()
+                                         : n(c.fixedLowestGasTemperature) + " degC at " +
+                                               n(c.fixedLowestGasAt) + " min",
                          n(c.lowestGasTemperature) + " degC at " + n(c.lowestGasAt) + " min"});
         lines.push_back({"lowestWall", "Lowest wall temperature", "",
                          n(c.lowestWallTemperature) + " degC at " + n(c.lowestWallAt) + " min"});
@@ -372,6 +400,22 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
                          "Hole that meets the target, " + n(c.targetPressure) + " bar abs in " +
                              n(c.targetMinutes) + " min",
                          hole(f), hole(v)});
+    // The same holes in the inches of the main window's hole box, to type there.
+    const auto inches = [&](const ModelFigures& m) {
+        return m.hole ? n(*m.hole / 25.4) + " in" : std::string();
+    };
+    if (ran && c.sized && (f.hole || v.hole))
+        lines.push_back({"holeInches", "The same hole in inches: type this into the hole box",
+                         inches(f), inches(v)});
+    if (ran && c.geometry) {
+        const DerivedGeometry& g = *c.geometry;
+        lines.push_back({"insideDiameter", "Inside diameter", "", n(g.insideDiameter) + " m"});
+        lines.push_back({"cylinderLength", "Cylinder length between the heads", "",
+                         n(g.cylinderLength) + " m"});
+        lines.push_back({"headsVolume", "Volume of the heads", "", n(g.headsVolume) + " m3"});
+        lines.push_back({"insideArea", "Inside area", "", n(g.insideArea) + " m2"});
+        lines.push_back({"wallMass", "Wall mass", "", n(g.wallMass) + " kg"});
+    }
     return lines;
 }
 
@@ -433,7 +477,8 @@ std::string comparisonCsv(const Comparison& c) {
     return out;
 }
 
-std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form) {
+std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form,
+                              const DerivedGeometry* geometry) {
     std::string gas = "ideal gas";
     if (const auto it = form.find("gas"); it != form.end()) {
         TypedInputs onGas = typed;
@@ -460,17 +505,47 @@ std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionText
         first = false;
     }
     t += "; ";
+    const auto textOf = [&form](std::string_view option) {
+        const auto it = form.find(option);
+        return it == form.end() ? std::string() : it->second;
+    };
+    const bool typedDiameter = !textOf("inside-diameter").empty();
+    const bool layers = !textOf("wall-layers").empty();
+    const bool typedWall = !textOf("wall-density").empty();
+    const bool gauge = textOf("pressure-unit") == "bar-g";
     first = true;
     for (const VesselFormField& f : VESSEL_FORM_FIELDS) {
-        const auto it = form.find(f.option);
-        const std::string text = it == form.end() ? std::string() : it->second;
-        const std::string unit = vesselFormUnit(f.option);
+        const std::string_view option = f.option;
+        const std::string text = textOf(option);
+        // An empty field whose default the case does not use: another field sets it aside
+        // (a typed inside diameter the ratio, the layers the one wall, a typed density and
+        // heat capacity the material), or it names nothing of its own.
+        const bool wallOne = option == "wall-thickness" || option == "wall-material" ||
+                             option == "wall-density" || option == "wall-heat-capacity";
+        if (text.empty() && ((option == "length-to-diameter" && typedDiameter) ||
+                             (wallOne && layers) || (option == "wall-material" && typedWall) ||
+                             option == "wall-density" || option == "wall-heat-capacity" ||
+                             option == "wall-layers" || option == "pressure-unit"))
+            continue;
+        // The unit stands beside each pressure: the choice itself needs no words.
+        if (option == "pressure-unit" && (text == "bar-abs" || text == "bar-g"))
+            continue;
+        std::string unit = vesselFormUnit(option);
+        if (gauge && unit == "bar abs")
+            unit = "bar g";
         t += (first ? "" : ", ") + std::string(f.label) + " ";
         if (text.empty())
-            t += vesselFormEmptyMeans(f.option);
+            t += vesselFormEmptyMeans(option);
         else
             t += text + (unit.empty() ? std::string() : " " + unit);
         first = false;
+    }
+    if (geometry) {
+        const auto n = [](double x) { return significantDigits(x, 4, "."); };
+        t += "; derived: inside diameter " + n(geometry->insideDiameter) + " m, cylinder length " +
+             n(geometry->cylinderLength) + " m, heads " + n(geometry->headsVolume) +
+             " m3, inside area " + n(geometry->insideArea) + " m2, wall mass " +
+             n(geometry->wallMass) + " kg";
     }
     return t;
 }

@@ -52,6 +52,15 @@ struct ModelFigures {
     std::string holeMessage;            // why there is none
 };
 
+// The vessel's geometry as the vessel model derives it from the volume and the form.
+struct DerivedGeometry {
+    double insideDiameter = 0; // m
+    double cylinderLength = 0; // m, between the heads
+    double headsVolume = 0;    // m3, of both heads together
+    double insideArea = 0;     // m2
+    double wallMass = 0;       // kg
+};
+
 struct ComparisonRequest {
     CALCSTATE fixed;               // the fixed model's record after CALFUN
     vessel::VesselCase vesselCase; // its targetPressure the sizing's target pressure
@@ -75,9 +84,16 @@ struct Comparison {
     double lowestGasTemperature = 0, lowestGasAt = 0;     // degC, min (vessel model)
     double lowestWallTemperature = 0, lowestWallAt = 0;   // degC, min (vessel model)
     double lowestInnerTemperature = 0, lowestInnerAt = 0; // degC, min: the inner surface
-    double targetPressure = 0;                            // bar abs
-    double targetMinutes = 0;                             // min, of the sizing
-    std::optional<double> mdmt;                           // degC
+    // degC, min: the fixed model's lowest gas temperature (its isentropic law's, at its end)
+    double fixedLowestGasTemperature = 0, fixedLowestGasAt = 0;
+    // The vessel model's geometry, once its case got past its checks.
+    std::optional<DerivedGeometry> geometry;
+    // The vessel model stopped where the gas enters the two-phase region (status TwoPhase):
+    // its series, figures and lowest temperatures are those up to that time (min).
+    std::optional<double> twoPhaseAt;
+    double targetPressure = 0;         // bar abs
+    double targetMinutes = 0;          // min, of the sizing
+    std::optional<double> mdmt;        // degC
     std::optional<double> belowMdmtAt; // min, the inner surface's first time below it
     double endMinutes = 0;             // the time axis: the longer run
     bool sized = false;                // the holes that meet the target are in the figures
@@ -123,6 +139,10 @@ public:
     // text was accepted.
     const std::vector<vessel::FieldError>& errors() const { return errors_; }
     bool accepted() const { return request_.has_value(); }
+    // The vessel model's case (accepted only), its target pressure the sizing's.
+    const vessel::VesselCase* vesselCase() const {
+        return request_ ? &request_->vesselCase : nullptr;
+    }
 
     // Both models for the form (accepted), without the holes that meet the sizing target: a
     // window finds them after it has drawn the curves. `stop` as for compareModels.
@@ -166,8 +186,12 @@ std::vector<CompareLine> comparisonReadout(const Comparison& c, std::string_view
 std::string comparisonCsv(const Comparison& c);
 
 // The picture's heading: both models and every input, the seven typed texts and the form's
-// fields ("label value unit", or what an empty one stands for); with a gas of the table or a
-// mixture, the k and molecular weight the fixed model takes from it.
-std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form);
+// fields ("label value unit", or what an empty one stands for), without those another field
+// sets aside (the length-to-diameter ratio beside a typed inside diameter, the wall's
+// material beside its layers, an empty density or heat capacity beside a material), the
+// pressures in the unit chosen; with a gas of the table or a mixture, the k and molecular
+// weight the fixed model takes from it; then the geometry derived, when given.
+std::string comparisonHeading(const TypedInputs& typed, const vessel::OptionTexts& form,
+                              const DerivedGeometry* geometry = nullptr);
 
 } // namespace zephran

@@ -20,7 +20,7 @@ const std::string DEFAULT_DISCHARGE_COEFFICIENT = vessel::numberText(DISCHARGECO
 
 } // namespace
 
-const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS{{
+const std::array<VesselFormField, 22> VESSEL_FORM_FIELDS{{
     {"gas", "gas", ""},
     {"inside-diameter", "inside diameter", ""},
     {"length-to-diameter", "length-to-diameter ratio", "3"},
@@ -30,9 +30,12 @@ const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS{{
     {"wall-material", "wall material", "carbon-steel"},
     {"wall-density", "wall density", ""},
     {"wall-heat-capacity", "wall heat capacity", ""},
+    {"wall-model", "wall model", "conduction"},
+    {"wall-layers", "wall layers", ""},
     {"outside-coefficient", "outside coefficient", "5"},
     {"inside-coefficient", "inside coefficient", ""},
     {"ambient", "ambient temperature", ""},
+    {"pressure-unit", "pressure unit", "bar-abs"},
     {"back-pressure", "back pressure", "1.01325"},
     {"discharge-coefficient", "discharge coefficient", DEFAULT_DISCHARGE_COEFFICIENT.c_str()},
     {"end-pressure", "end pressure", ""},
@@ -132,15 +135,27 @@ VesselForm readVesselForm(const vessel::VesselCase& base, const vessel::OptionTe
     // keeps its commas, which separate the components.
     vessel::OptionTexts options;
     std::string mdmtText;
+    bool mixture = false;
     for (const auto& [name, text] : texts) {
         if (name == MDMT_OPTION) {
             mdmtText = trimmed(text);
+            continue;
+        }
+        if (name == GAS_KIND_OPTION) {
+            mixture = trimmed(text) == "mixture";
             continue;
         }
         options[name] = name == "gas" ? text : replaced(text, decimalSeparator, ".");
     }
     vessel::CaseFromTexts read = vessel::caseFromTexts(base, options);
     form.errors = std::move(read.errors);
+    if (const auto gas = options.find("gas");
+        mixture && (gas == options.end() || trimmed(gas->second).empty()))
+        form.errors.insert(form.errors.begin(),
+                           {"gas",
+                            "the mixture (gas) holds no gas yet: give a row a gas of the "
+                            "table and its mole fraction",
+                            "a name of the gas table and its mole fraction per row"});
     form.sizing = read.sizing;
 
     if (!mdmtText.empty()) {

@@ -23,6 +23,9 @@ namespace zephran {
 // The window's own option beside those of the vessel model: the minimum design metal
 // temperature, degC, that the wall is held against.
 inline constexpr const char* MDMT_OPTION = "mdmt";
+// And the form's choice of gas: "ideal", "table" or "mixture". A mixture with no row is refused
+// (an empty gas text would otherwise run the ideal gas); no other value is read.
+inline constexpr const char* GAS_KIND_OPTION = "gas-kind";
 
 struct VesselFormField {
     const char* option;      // the vessel model's option name (VESSEL_OPTIONS), or MDMT_OPTION
@@ -31,7 +34,7 @@ struct VesselFormField {
 };
 
 // The fields of the form, in the form's order: every option of the vessel model and the MDMT.
-extern const std::array<VesselFormField, 19> VESSEL_FORM_FIELDS;
+extern const std::array<VesselFormField, 22> VESSEL_FORM_FIELDS;
 
 const VesselFormField* vesselFormField(std::string_view option);
 // The field's unit ("" for none) and what an empty text stands for, from VESSEL_OPTIONS.

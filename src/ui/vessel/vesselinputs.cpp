@@ -8,7 +8,9 @@
 #include "ui/widgets/qttext.h"
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
+#include "vessel/geometry.h"
 #include "vessel/options.h"
+#include "vessel/wallmaterials.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -135,6 +137,21 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
     addMessage(wall, "wall-density");
     addLine(wall, "wall-heat-capacity", "Heat &capacity");
     addMessage(wall, "wall-heat-capacity");
+    wallFrom_ = addChoice(wall, "wallFrom", "Wall made of",
+                          {{"one", "One material of the thickness above"},
+                           {"layers", "Layers, from the inside out"}});
+    addLine(wall, "wall-layers", "Layers");
+    lines_["wall-layers"]->setPlaceholderText(
+        "material:mm,... such as aluminium:5,carbon-fibre:20");
+    lines_["wall-layers"]->setToolTip(
+        QString("Up to %1 layers material:mm from the inside out, of %2")
+            .arg(vessel::MAX_WALL_LAYERS)
+            .arg(fromUtf8(vessel::wallMaterialNames())));
+    addMessage(wall, "wall-layers");
+    addChoice(
+        wall, "wall-model", "Wall model",
+        {{"conduction", "Conduction through the wall"}, {"lumped", "One lumped temperature"}});
+    addMessage(wall, "wall-model");
 
     QFormLayout* heat = group("HEAT");
     auto* presets = new QWidget(this);
@@ -162,6 +179,7 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
         addChoice(heat, "insideFrom", "&Inside coefficient",
                   {{"correlation", "From the free-convection correlation"}, {"typed", "Typed"}});
     addLine(heat, "inside-coefficient", "Inside, t&yped");
+    lines_["inside-coefficient"]->setPlaceholderText("the free-convection correlation");
     addMessage(heat, "inside-coefficient");
     addLine(heat, "ambient", "&Ambient");
     lines_["ambient"]->setPlaceholderText("the initial gas temperature");
@@ -170,6 +188,11 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
     QFormLayout* hole = group("HOLE AND RUN");
     addLine(hole, "discharge-coefficient", "Disc&harge coefficient");
     addMessage(hole, "discharge-coefficient");
+    pressureUnit_ = addChoice(hole, "pressure-unit", "Pressure unit",
+                              {{"bar-abs", "bar abs"}, {"bar-g", "bar g (above 1.01325 bar)"}});
+    pressureUnit_->setToolTip("The unit of the back, end and target pressures: bar absolute, or "
+                              "bar gauge above the standard atmosphere of 1.01325 bar");
+    addMessage(hole, "pressure-unit");
     addLine(hole, "back-pressure", "&Back pressure");
     addMessage(hole, "back-pressure");
     addLine(hole, "end-pressure", "&End pressure");
@@ -181,7 +204,8 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
 
     QFormLayout* criteria = group("CRITERIA");
     addLine(criteria, "target-pressure", "Target &pressure");
-    lines_["target-pressure"]->setPlaceholderText("lower of 50 % gauge, 6.9 bar g");
+    lines_["target-pressure"]->setPlaceholderText(
+        "the lower of 50 % gauge and 6.9 bar above the back pressure");
     addMessage(criteria, "target-pressure");
     addLine(criteria, "target-time", "Target tim&e");
     addMessage(criteria, "target-time");
@@ -221,6 +245,9 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
             saveTimer_.start();
     });
 
+    // Before the other slots: the pressures typed are converted into the new unit first.
+    connect(pressureUnit_, &QComboBox::currentIndexChanged, this,
+            &VesselInputs::pressureUnitChanged);
     for (QComboBox* c : choices_)
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             updateEnabled();
@@ -229,7 +256,7 @@ VesselInputs::VesselInputs(QWidget* parent) : QWidget(parent) {
         });
     for (QLineEdit* l : lines_)
         connect(l, &QLineEdit::textChanged, this, [this] {
-            if (!loading_)
+            if (!loading_ && !greying_)
                 emit changed();
         });
 
@@ -306,12 +333,103 @@ void VesselInputs::updateEnabled() {
     gasName_->setEnabled(kind == "table");
     mixture_->setEnabled(kind == "mixture");
     const bool byDiameter = sizeBy_->currentData().toString() == "diameter";
-    lines_["inside-diameter"]->setEnabled(byDiameter);
-    lines_["length-to-diameter"]->setEnabled(!byDiameter);
-    const bool typedWall = material_->currentData().toString() == "typed";
-    lines_["wall-density"]->setEnabled(typedWall);
-    lines_["wall-heat-capacity"]->setEnabled(typedWall);
-    lines_["inside-coefficient"]->setEnabled(insideFrom_->currentData().toString() == "typed");
+    grey("inside-diameter", !byDiameter);
+    grey("length-to-diameter", byDiameter);
+    const bool layered = wallFrom_->currentData().toString() == "layers";
+    const bool typedWall = material_->currentData().toString() == "typed" && !layered;
+    grey("wall-thickness", layered);
+    material_->setEnabled(!layered);
+    grey("wall-density", !typedWall);
+    grey("wall-heat-capacity", !typedWall);
+    grey("wall-layers", !layered);
+    grey("inside-coefficient", insideFrom_->currentData().toString() != "typed");
+}
+
+QString VesselInputs::inUse(const QString& option) const {
+    if (option == "wall-density" || option == "wall-heat-capacity") {
+        if (wallFrom_->currentData().toString() == "layers")
+            return {};
+        vessel::VesselCase c;
+        const QString m = material_->currentData().toString();
+        c.wallMaterial = m == "stainless-steel" ? vessel::WallMaterial::StainlessSteel
+                         : m == "aluminium"     ? vessel::WallMaterial::Aluminium
+                                                : vessel::WallMaterial::CarbonSteel;
+        const vessel::WallProperties w = vessel::wallProperties(c);
+        return QString::number(option == "wall-density" ? w.density : w.heatCapacity);
+    }
+    return valuesInUse_.value(option);
+}
+
+void VesselInputs::grey(const QString& option, bool off) {
+    QLineEdit* l = lines_.value(option);
+    greying_ = true;
+    if (off) {
+        if (!held_.contains(option))
+            held_.insert(option, l->text());
+        const QString shown = inUse(option);
+        if (l->text() != shown)
+            l->setText(shown);
+    } else if (held_.contains(option)) {
+        l->setText(held_.take(option));
+    }
+    greying_ = false;
+    l->setEnabled(!off);
+}
+
+void VesselInputs::ungreyAll() {
+    greying_ = true;
+    for (auto it = held_.begin(); it != held_.end(); ++it)
+        lines_[it.key()]->setText(it.value());
+    held_.clear();
+    greying_ = false;
+}
+
+void VesselInputs::setValuesInUse(const QMap<QString, QString>& values) {
+    valuesInUse_ = values;
+    for (const QString& option : held_.keys())
+        grey(option, true);
+    const QString target = values.value("target-pressure");
+    lines_["target-pressure"]->setPlaceholderText(
+        (target.isEmpty() ? QString() : target + ": ") +
+        "the lower of 50 % gauge and 6.9 bar above the back pressure");
+}
+
+QString VesselInputs::shownText(const QString& option) const {
+    const QLineEdit* l = lines_.value(option);
+    return l ? l->text() : QString();
+}
+
+// The back, end and target pressures typed are converted into the unit chosen, so that each
+// keeps the pressure it stood for; a text that is not a number is left as it is.
+void VesselInputs::pressureUnitChanged() {
+    const QString now = pressureUnit_->currentData().toString();
+    if (!loading_ && now != shownUnit_) {
+        const double shift = now == "bar-g" ? -1.01325 : 1.01325;
+        const QString sep = QLocale::system().decimalPoint();
+        for (const char* option : {"back-pressure", "end-pressure", "target-pressure"}) {
+            QLineEdit* l = lines_[option];
+            QString t = l->text().trimmed();
+            const bool regional = sep != "." && t.contains(sep);
+            if (regional)
+                t.replace(sep, ".");
+            bool ok = false;
+            const double x = QLocale::c().toDouble(t, &ok);
+            if (!ok || t.isEmpty())
+                continue;
+            QString converted = QString::number(x + shift, 'g', 12);
+            if (regional)
+                converted.replace(".", sep);
+            l->setText(converted);
+        }
+    }
+    shownUnit_ = now;
+    const QString unit = now == "bar-g" ? "bar g" : "bar abs";
+    for (const char* option : {"back-pressure", "end-pressure", "target-pressure"}) {
+        if (auto* label = findChild<QLabel*>(QString(option) + "Unit"))
+            label->setText(unit);
+        lines_[option]->setAccessibleName(QString::fromLatin1(formField(option).label) + ", " +
+                                          unit);
+    }
 }
 
 vessel::OptionTexts VesselInputs::texts() const {
@@ -326,11 +444,17 @@ vessel::OptionTexts VesselInputs::texts() const {
     t["length-to-diameter"] = byDiameter ? std::string() : line("length-to-diameter");
     t["heads"] = toUtf8(choices_["heads"]->currentData().toString());
     t["orientation"] = toUtf8(choices_["orientation"]->currentData().toString());
-    t["wall-thickness"] = line("wall-thickness");
+    t[GAS_KIND_OPTION] = toUtf8(kind);
+    const bool layered = wallFrom_->currentData().toString() == "layers";
+    t["wall-thickness"] = layered ? std::string() : line("wall-thickness");
     const std::string material = toUtf8(material_->currentData().toString());
-    t["wall-material"] = material == "typed" ? std::string() : material;
-    t["wall-density"] = material == "typed" ? line("wall-density") : std::string();
-    t["wall-heat-capacity"] = material == "typed" ? line("wall-heat-capacity") : std::string();
+    const bool typedWall = material == "typed" && !layered;
+    t["wall-material"] = material == "typed" || layered ? std::string() : material;
+    t["wall-density"] = typedWall ? line("wall-density") : std::string();
+    t["wall-heat-capacity"] = typedWall ? line("wall-heat-capacity") : std::string();
+    t["wall-layers"] = layered ? line("wall-layers") : std::string();
+    t["wall-model"] = toUtf8(choices_["wall-model"]->currentData().toString());
+    t["pressure-unit"] = toUtf8(pressureUnit_->currentData().toString());
     t["outside-coefficient"] = line("outside-coefficient");
     t["inside-coefficient"] =
         insideFrom_->currentData().toString() == "typed" ? line("inside-coefficient") : "";
@@ -364,13 +488,17 @@ std::string VesselInputs::setTexts(const vessel::OptionTexts& texts,
     loading_ = true;
     for (const auto& [option, value] : texts) {
         const QString name = fromUtf8(option);
-        if (QLineEdit* l = lines_.value(name); l && name != "gas")
+        // A greyed field shows the value in use and holds its own text: a loaded text is held
+        // there, and comes back when the choices below give the field back.
+        if (QLineEdit* l = lines_.value(name); l && name != "gas" && held_.contains(name))
+            held_[name] = shown(option, fromUtf8(value));
+        else if (l && name != "gas")
             l->setText(shown(option, fromUtf8(value)));
         else if (QComboBox* c = choices_.value(name))
             setChoice(c, fromUtf8(value));
     }
     // The choices that stand for an option's text: the gas's kind, the vessel's size, the
-    // wall's material or its typed density, the inside coefficient's source.
+    // wall's layers, material or typed density, the inside coefficient's source.
     if (const QString gas = text("gas"); !gas.isEmpty()) {
         const bool named = gasName_->findData(gas) >= 0;
         setChoice(gasKind_, named ? "table" : "mixture");
@@ -381,6 +509,8 @@ std::string VesselInputs::setTexts(const vessel::OptionTexts& texts,
     }
     if (!text("inside-diameter").isEmpty())
         setChoice(sizeBy_, "diameter");
+    if (!text("wall-layers").isEmpty())
+        setChoice(wallFrom_, "layers");
     if (!text("wall-density").isEmpty())
         setChoice(material_, "typed");
     if (!text("inside-coefficient").isEmpty())
@@ -420,6 +550,7 @@ QWidget* VesselInputs::field(const QString& option) const {
 }
 
 void VesselInputs::reset() {
+    ungreyAll();
     loading_ = true;
     for (auto it = lines_.begin(); it != lines_.end(); ++it)
         it.value()->setText(QString::fromLatin1(formField(toUtf8(it.key()).c_str()).defaultText));
@@ -481,7 +612,8 @@ bool VesselInputs::save() {
         return false;
     QSettings s = settings();
     for (auto it = lines_.begin(); it != lines_.end(); ++it)
-        s.setValue("lines/" + it.key(), it.value()->text());
+        s.setValue("lines/" + it.key(),
+                   held_.contains(it.key()) ? held_.value(it.key()) : it.value()->text());
     for (auto it = choices_.begin(); it != choices_.end(); ++it)
         s.setValue("choices/" + it.key(), it.value()->currentData().toString());
     s.sync();
@@ -503,6 +635,7 @@ void VesselInputs::load() {
     if (!settingsFileUsable())
         return;
     const QSettings s = settings();
+    ungreyAll();
     loading_ = true;
     // A stored value longer than its field takes (or, for a mixture, with more rows or longer
     // names than the table takes) is left out, not cut: a cut number would be another number.

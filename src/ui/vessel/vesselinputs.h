@@ -63,6 +63,14 @@ public:
     // nullptr when the form has none.
     QWidget* field(const QString& option) const;
 
+    // The values in use that the greyed fields show: "inside-diameter" and
+    // "length-to-diameter" (whichever is derived), and "target-pressure" (the default target,
+    // shown as the field's placeholder while it is empty), as texts in the form's unit.
+    void setValuesInUse(const QMap<QString, QString>& values);
+    // The text a greyed field shows, for the value in use; the user's own text comes back
+    // when it is no longer greyed.
+    QString shownText(const QString& option) const;
+
     void reset(); // RESET: the defaults of every field
     // The current values into the settings file; false, with the reason shown, when they
     // could not be saved.
@@ -89,6 +97,10 @@ private:
     bool settingsFileUsable(); // says why not
     void showSettingsMessage(const QString& text);
     void setChoice(QComboBox* box, const QString& data);
+    void grey(const QString& option, bool off); // holds or gives back the user's text
+    void ungreyAll();
+    QString inUse(const QString& option) const;
+    void pressureUnitChanged();
 
     QMap<QString, QLineEdit*> lines_;
     QMap<QString, QComboBox*> choices_;
@@ -100,6 +112,12 @@ private:
     QComboBox* sizeBy_ = nullptr;
     QComboBox* material_ = nullptr;
     QComboBox* insideFrom_ = nullptr;
+    QComboBox* wallFrom_ = nullptr;
+    QComboBox* pressureUnit_ = nullptr;
+    QString shownUnit_ = "bar-abs";      // the pressure unit the pressure texts are in
+    QMap<QString, QString> held_;        // the user's texts of the greyed fields
+    QMap<QString, QString> valuesInUse_; // from the window: setValuesInUse
+    bool greying_ = false;
     QPushButton* reset_ = nullptr;
     QLabel* settingsMessage_ = nullptr;
     QTimer saveTimer_;

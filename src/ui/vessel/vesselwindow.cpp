@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/vessel/vesselwindow.h"
 
+#include "model/inputfields.h"
+#include "model/siunits.h"
 #include "output/commands/curvetext.h"
+#include "output/forms/significant.h"
 #include "ui/curves/curveplot.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/sheetactions.h"
@@ -9,11 +12,16 @@
 #include "ui/vessel/vesselplot.h"
 #include "ui/widgets/palettes.h"
 #include "ui/widgets/qttext.h"
+#include "vessel/adapter.h"
+#include "vessel/geometry.h"
+#include "vessel/wall.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -158,9 +166,35 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
         makeButtons({"EXPORT &PNG...", "EXPORT S&VG...", "EXPORT &CSV...", "COPY PIC&TURE"},
                     QMargins(12, 6, 12, 8));
 
+    // Above the picture while the main window's boxes hold other inputs than those shown.
+    behindBanner_ = new QFrame(this);
+    behindBanner_->setObjectName("behindMain");
+    auto* bannerRow = new QHBoxLayout(behindBanner_);
+    bannerRow->setContentsMargins(12, 6, 12, 6);
+    auto* bannerText = new WrappedLabel(
+        "The main window's inputs have changed: these curves are of the inputs named in the "
+        "heading. RESULTS there, or F5 here, takes the new ones.",
+        behindBanner_);
+    bannerText->setObjectName("behindMainText");
+    bannerText->setWordWrap(true);
+    setColour(bannerText, QPalette::WindowText, warningColour(palette()));
+    bannerRow->addWidget(bannerText, 1);
+    auto* takeButton = new QPushButton("TA&KE THE MAIN INPUTS (F5)", behindBanner_);
+    takeButton->setObjectName("takeMainInputs");
+    takeButton->setAutoDefault(false);
+    bannerRow->addWidget(takeButton);
+    behindBanner_->hide();
+    auto* takeAction = new QAction(this);
+    takeAction->setShortcut(QKeySequence(Qt::Key_F5));
+    takeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(takeAction);
+    connect(takeAction, &QAction::triggered, this, &VesselWindow::mainInputsWanted);
+    connect(takeButton, &QPushButton::clicked, this, &VesselWindow::mainInputsWanted);
+
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
+    right->addWidget(behindBanner_);
     right->addWidget(pictureArea(), 1);
     right->addWidget(message_);
     right->addLayout(buttons);
@@ -205,6 +239,7 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
     fixed_ = fixed;
     typed_ = typed;
     haveMain_ = true;
+    mainInputsEdited(typed);
     formChanged();
     caseChanged();
     if (!isVisible() && form_ && !running_) {
@@ -218,6 +253,16 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
         return;
     }
     runNow();
+}
+
+void VesselWindow::mainInputsEdited(const TypedInputs& typed) {
+    bool same = typed.decimalSeparator == typed_.decimalSeparator;
+    for (const InputField& f : INPUTFIELDS)
+        if (f.field != Field::Elapsed && fieldText(typed, f.field) != fieldText(typed_, f.field))
+            same = false;
+    behindMain_ = !same;
+    if (behindBanner_->isHidden() == behindMain_)
+        behindBanner_->setVisible(behindMain_);
 }
 
 void VesselWindow::runNow() {
@@ -237,6 +282,7 @@ void VesselWindow::formChanged() {
     sizingStop_.request_stop();
     FormRun form(fixed_, typed_, inputs_->texts(), decimalSeparator());
     inputs_->showErrors(form.errors());
+    showValuesInUse(form);
     if (!form.accepted()) {
         form_.reset();
         debounce_.stop();
@@ -245,6 +291,32 @@ void VesselWindow::formChanged() {
     }
     form_ = std::move(form);
     debounce_.start();
+}
+
+void VesselWindow::showValuesInUse(const FormRun& form) {
+    const vessel::VesselCase* c = form.vesselCase();
+    if (!c)
+        return; // the last ones stay
+    const std::string sep = decimalSeparator();
+    const auto n = [&sep](double x) { return fromUtf8(significantDigits(x, 4, sep)); };
+    // A field's value as one would type it: no trailing zeros.
+    const auto typed = [&sep](double x) { return fromUtf8(significantDigitsTrimmed(x, 4, sep)); };
+    QMap<QString, QString> values;
+    vessel::Geometry g;
+    if (!vessel::vesselGeometry(*c, g)) {
+        values["inside-diameter"] = typed(g.diameter);
+        values["length-to-diameter"] = typed(g.length / g.diameter);
+    }
+    if (!c->wallLayers.empty())
+        values["wall-thickness"] = typed(units::mmFromM(vessel::wallThicknessOf(*c)));
+    if (c->targetPressure) {
+        const auto it = form.texts().find("pressure-unit");
+        const bool gauge = it != form.texts().end() && it->second == "bar-g";
+        values["target-pressure"] =
+            gauge ? n((*c->targetPressure - vessel::STANDARD_ATMOSPHERE_PA) / 1e5) + " bar g"
+                  : n(*c->targetPressure / 1e5) + " bar abs";
+    }
+    inputs_->setValuesInUse(values);
 }
 
 void VesselWindow::startRun() {
@@ -284,6 +356,20 @@ void VesselWindow::take(const Comparison& c) {
         draw(c);
         ++plotNumber_;
         startSizing();
+        return;
+    }
+    // Stopped at the two-phase boundary: the run up to there, said to be so; no holes (each
+    // run of the search would stop there too).
+    if (c.status == vessel::VesselStatus::TwoPhase && c.twoPhaseAt) {
+        plottedForm_ = runningForm_;
+        draw(c);
+        ++plotNumber_;
+        const QString m =
+            "The vessel model stopped at the two-phase boundary: " + fromUtf8(c.message) +
+            ". The curves and figures are those up to there.";
+        message_->setText(m);
+        message_->setAccessibleName(m);
+        message_->show();
         return;
     }
     // A refused input (one the form alone cannot judge, such as an end pressure above the
@@ -400,13 +486,17 @@ void VesselWindow::draw(const Comparison& c) {
     alignPlots();
     setFiguresOutOfDate(false);
 
-    heading()->setText(fromUtf8(comparisonHeading(typed_, plottedForm_->texts())));
+    heading()->setText(fromUtf8(
+        comparisonHeading(typed_, plottedForm_->texts(), c.geometry ? &*c.geometry : nullptr)));
     QString key = "Solid: the vessel model; dashed grey: the fixed model. ";
     if (!v.chokedAtStart)
         key += "Shaded: the vessel model's flow is not choked even at the start. ";
     else if (!v.chokedToEnd)
         key += "Shaded: the vessel model's flow is no longer choked, from " + n(v.chokedUntil) +
                " min. ";
+    if (c.twoPhaseAt)
+        key += "The vessel model's curves end at " + n(*c.twoPhaseAt) +
+               " min, where it stopped at the two-phase boundary (the gas would condense). ";
     key += "Dots: the lowest gas and wall temperatures. The vessel model starts from the typed "
            "values exactly, the fixed model from its own conversions (0 degC as 492 degR, pi as "
            "22/7).";
@@ -435,7 +525,13 @@ void VesselWindow::fillReadout(const Comparison& c) {
     }
     for (ReadoutRow& r : readoutLines_)
         r.shown = false;
-    for (const CompareLine& line : comparisonReadout(c, decimalSeparator())) {
+    std::vector<CompareLine> lines = comparisonReadout(c, decimalSeparator());
+    // A stop at the two-phase boundary is said at the top, where its row is made first.
+    const bool stopped = std::any_of(lines.begin(), lines.end(),
+                                     [](const CompareLine& l) { return l.key == "twoPhase"; });
+    if (readoutLines_.empty() && !stopped)
+        lines.insert(lines.begin(), CompareLine{"twoPhase", "", "", ""});
+    for (const CompareLine& line : lines) {
         const QString key = fromUtf8(line.key);
         auto row = std::find_if(readoutLines_.begin(), readoutLines_.end(),
                                 [&key](const ReadoutRow& r) { return r.key == key; });
@@ -478,6 +574,10 @@ void VesselWindow::fillReadout(const Comparison& c) {
                                                         " model: " + fromUtf8(text));
         }
     }
+    if (!stopped)
+        for (ReadoutRow& r : readoutLines_)
+            if (r.key == "twoPhase")
+                r.shown = false;
     // Shown or hidden only where that changes: showing a shown label sends it through the
     // whole show again.
     for (ReadoutRow& r : readoutLines_)

@@ -52,6 +52,11 @@ public:
     // The main window's accepted inputs: the fixed model's record after CALFUN and the seven
     // typed texts. Runs at once (no debounce).
     void setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed);
+    // The main window's boxes now hold `typed`: when the models would read them otherwise than
+    // the inputs shown, the window says it is behind the main window, and F5 (or its button)
+    // asks for them (mainInputsWanted); RESULTS there gives them too (setMainInputs).
+    void mainInputsEdited(const TypedInputs& typed);
+    bool isBehindMain() const { return behindMain_; }
 
     VesselInputs* inputs() const { return inputs_; }
     // The last comparison drawn (a good run); its inputs may since have changed.
@@ -96,6 +101,8 @@ signals:
     void runFinished();
     // A case file was opened: the seven inputs it holds, for the main window's boxes.
     void caseInputsOpened(const TypedInputs& typed);
+    // F5: the main window's inputs are wanted, checked there as for GRAPH > VESSEL MODEL...
+    void mainInputsWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +112,7 @@ protected:
 
 private:
     void formChanged();
+    void showValuesInUse(const FormRun& form); // the greyed fields' values of the case
     void startRun();
     void runDone();
     void take(const Comparison& c); // draws a good run, or shows why it failed
@@ -166,6 +174,8 @@ private:
     std::vector<ReadoutRow> readoutLines_;
     QLabel* readoutStale_ = nullptr; // the readout's OUT OF DATE
     QLabel* message_ = nullptr;
+    QWidget* behindBanner_ = nullptr; // shown while the main window's boxes hold other inputs
+    bool behindMain_ = false;
 };
 
 } // namespace zephran::ui

@@ -134,6 +134,10 @@ QLineEdit* FRMSOURCE::makeBox(QWidget* parent, Box b, const QRect& geometry) {
     e->setValidator(new LineText(e)); // no control character, typed or pasted
     e->installEventFilter(this);
     boxes_[static_cast<std::size_t>(b)] = e;
+    // The boxes the models read; the elapsed time is RESULTS' own.
+    for (const zephran::InputField& f : zephran::INPUTFIELDS)
+        if (f.box == b && f.field != zephran::Field::Elapsed)
+            connect(e, &QLineEdit::textChanged, this, &FRMSOURCE::inputsEdited);
     return e;
 }
 
@@ -360,7 +364,12 @@ void FRMSOURCE::buildTabOrder() {
 
 // ---- commands ----
 
-void FRMSOURCE::runResults() { zephran::RESULTS(state_, *this); }
+void FRMSOURCE::runResults() {
+    if (zephran::RESULTS(state_, *this))
+        emit resultsShown();
+}
+
+void FRMSOURCE::triggerVesselModel() { vesselModelAction->trigger(); }
 
 void FRMSOURCE::runDetailedReport() {
     ReportEnv env;

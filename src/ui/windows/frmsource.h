@@ -42,6 +42,9 @@ public:
     // The progress bar runs on integers: PB1 spans 0..BARSCALE over [barMin(), barMax()].
     static constexpr int BARSCALE = 1000000;
     float barValue() const { return barValue_; }
+    // GRAPH > VESSEL MODEL... as chosen from the menu: the inputs checked, and the vessel
+    // model's window opened or given them.
+    void triggerVesselModel();
 
     // Where DETAILED REPORT writes ZEPHRANRESULTS.TXT: the program's own directory unless
     // set otherwise (an empty text restores that). When no file can be made there, the
@@ -80,6 +83,10 @@ signals:
     // GRAPH > VESSEL MODEL..., Ctrl+Shift+G, once the inputs were accepted as for RELEASE
     // CURVES: the vessel model beside the fixed model of calcState().
     void vesselRequested();
+    // RESULTS has accepted the inputs and shown its figures: calcState() is theirs.
+    void resultsShown();
+    // The text of an input box the models read (all but the elapsed time) has changed.
+    void inputsEdited();
     void exitRequested(); // EXIT button, SOURCE > EXIT, Ctrl+X, title-bar close
 
 protected:

@@ -91,6 +91,16 @@ void Navigator::proceed() {
         connect(main_, &FRMSOURCE::converterRequested, this, &Navigator::startConverter);
         connect(main_, &FRMSOURCE::curvesRequested, this, &Navigator::openCurves);
         connect(main_, &FRMSOURCE::vesselRequested, this, &Navigator::openVessel);
+        // An open VESSEL MODEL window follows the main window: it takes the inputs RESULTS
+        // accepts, and says when the boxes no longer hold the inputs it shows.
+        connect(main_, &FRMSOURCE::resultsShown, this, [this] {
+            if (vessel_)
+                vessel_->setMainInputs(main_->calcState(), main_->typedInputs());
+        });
+        connect(main_, &FRMSOURCE::inputsEdited, this, [this] {
+            if (vessel_)
+                vessel_->mainInputsEdited(main_->typedInputs());
+        });
         connect(main_, &FRMSOURCE::exitRequested, this, &Navigator::exitToEnd);
         emit loaded(main_->objectName());
     }
@@ -145,6 +155,10 @@ void Navigator::openVessel() {
                 for (const InputField& f : INPUTFIELDS)
                     if (!fieldText(typed, f.field).empty())
                         main_->setBoxText(f.box, fieldText(typed, f.field));
+        });
+        connect(vessel_, &VesselWindow::mainInputsWanted, this, [this] {
+            if (main_)
+                main_->triggerVesselModel();
         });
         emit loaded(vessel_->objectName());
     } else {

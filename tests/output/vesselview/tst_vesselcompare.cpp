@@ -3,6 +3,8 @@
 // refused text with its own message), both models for the worked example against the cores'
 // own results, the readout, the heading that names every input, and the CSV of both models.
 
+#include "model/curves.h"
+#include "model/factors.h"
 #include "model/inputfields.h"
 #include "model/rate.h"
 #include "model/state.h"
@@ -429,7 +431,9 @@ private slots:
 
         const CALCSTATE s = example();
         QCOMPARE(*c.fixedFigures.timeToEnd, s.TDEPRESS / 60);
-        QCOMPARE(c.fixedFigures.peakRate, releaseRateAt(s, 0) * vessel::KG_PER_LB);
+        // The fixed model's peak rate is RELEASE CURVES' own figure, in its 0.454 kg per lb.
+        QCOMPARE(c.fixedFigures.peakRate, summariseCurves(s, false).peakRate);
+        QCOMPARE(c.fixedFigures.peakRate, releaseRateAt(s, 0) * KGPERLB);
         QCOMPARE(c.fixedFigures.chokedUntil, chokedFlowEnd(s).time / 60);
         QCOMPARE(c.fixed.front().pressure, s.PRES0 * vessel::PA_PER_PSF / 1e5);
         // Both start from the same gas.
@@ -461,7 +465,7 @@ private slots:
         };
         QCOMPARE(line("peakRate").vessel, significantDigits(r.events.peakRate, 4) + " kg/s");
         QCOMPARE(line("peakRate").fixed,
-                 significantDigits(releaseRateAt(s, 0) * vessel::KG_PER_LB, 4) + " kg/s");
+                 significantDigits(releaseRateAt(s, 0) * KGPERLB, 4) + " kg/s");
         QCOMPARE(line("timeToEnd").fixed, std::string("4.256 min (to 1.115 bar abs)"));
         QCOMPARE(line("lowestWall").vessel,
                  significantDigits(r.events.lowestWallTemperature.value - 273.15, 4) + " degC at " +
@@ -518,7 +522,7 @@ private slots:
         QCOMPARE(got.fixedState.KRATIO, s.KRATIO);
         QCOMPARE(got.fixedState.MOLWT, s.MOLWT);
         QCOMPARE(got.fixedState.TDEPRESS, s.TDEPRESS);
-        QCOMPARE(got.fixedFigures.peakRate, releaseRateAt(s, 0) * vessel::KG_PER_LB);
+        QCOMPARE(got.fixedFigures.peakRate, releaseRateAt(s, 0) * KGPERLB);
         bool found = false;
         for (const CompareLine& l : comparisonReadout(got, "."))
             if (l.key == "fixedGas")
@@ -561,6 +565,191 @@ private slots:
         QVERIFY(comparisonHeading(typed, form)
                     .find("end pressure back pressure + 1 % of the initial gauge pressure") !=
                 std::string::npos);
+    }
+
+    // The heading names what the case uses: a field another one sets aside, left empty, is
+    // not named with a default it does not use; the pressures carry the unit chosen.
+    void headingNamesWhatIsUsed_data() {
+        QTest::addColumn<QStringList>("set"); // option, text, option, text, ...
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QStringList>("notNamed");
+        QTest::newRow("sized by the inside diameter")
+            << QStringList{"inside-diameter", "1.5", "length-to-diameter", ""}
+            << QStringList{"inside diameter 1.5 m"} << QStringList{"length-to-diameter ratio"};
+        QTest::newRow("sized by the ratio")
+            << QStringList{"length-to-diameter", "4"}
+            << QStringList{"length-to-diameter ratio 4", "inside diameter from the "}
+            << QStringList{};
+        QTest::newRow("a material")
+            << QStringList{"wall-material", "aluminium"} << QStringList{"wall material aluminium"}
+            << QStringList{"wall density", "wall heat capacity", "wall layers"};
+        QTest::newRow("density and heat capacity typed")
+            << QStringList{"wall-material", "", "wall-density", "7000", "wall-heat-capacity", "450"}
+            << QStringList{"wall density 7000 kg/m3", "wall heat capacity 450 J/(kg K)"}
+            << QStringList{"wall material"};
+        QTest::newRow("layers") << QStringList{"wall-layers",    "aluminium:5,carbon-fibre:20",
+                                               "wall-thickness", "",
+                                               "wall-material",  ""}
+                                << QStringList{"wall layers aluminium:5,carbon-fibre:20",
+                                               "wall model conduction"}
+                                << QStringList{"wall thickness", "wall material"};
+        QTest::newRow("bar g") << QStringList{"pressure-unit",   "bar-g", "back-pressure", "0",
+                                              "target-pressure", "4"}
+                               << QStringList{"back pressure 0 bar g", "target pressure 4 bar g"}
+                               << QStringList{"bar abs"};
+    }
+    void headingNamesWhatIsUsed() {
+        QFETCH(QStringList, set);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, notNamed);
+        vessel::OptionTexts t = defaults();
+        for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+            t[set[i].toStdString()] = set[i + 1].toStdString();
+        const QString h = QString::fromStdString(comparisonHeading(test::exampleInputs("2"), t));
+        for (const QString& w : named)
+            QVERIFY2(h.contains(w), qPrintable(w + " in " + h));
+        // The form's part only: the seven inputs name no option of the form.
+        const QString form = h.mid(h.indexOf("; ") + 2);
+        for (const QString& w : notNamed)
+            QVERIFY2(!form.contains(w), qPrintable(w + " in " + form));
+    }
+
+    // The geometry the vessel model derives, in the readout and the heading, against the
+    // closed forms of a cylinder: flat heads of no volume, 2:1 elliptical heads of pi D^3/24
+    // each; the flat-headed wall of its metal's volume times the material's 7854 kg/m3.
+    void derivedGeometryShown() {
+        vessel::OptionTexts t = defaults(); // 10 m3, length-to-diameter 3, flat, 10 mm
+        const ComparisonRequest flat = requestFor(t);
+        const Comparison c = compareModels(flat);
+        QVERIFY(c.geometry);
+        const double pi = 3.14159265358979323846, v = flat.vesselCase.volume;
+        const double d = std::cbrt(4 * v / (3 * pi));
+        QVERIFY(std::fabs(c.geometry->insideDiameter / d - 1) < 1e-14);
+        QVERIFY(std::fabs(c.geometry->cylinderLength / (3 * d) - 1) < 1e-14);
+        QCOMPARE(c.geometry->headsVolume, 0.0);
+        QVERIFY(std::fabs(c.geometry->insideArea / (pi * d * 3 * d + pi * d * d / 2) - 1) < 1e-14);
+        const double o = d + 0.02;
+        const double metal = pi / 4 * (o * o - d * d) * 3 * d + 2 * (pi / 4 * o * o) * 0.01;
+        QVERIFY(std::fabs(c.geometry->wallMass / (7854 * metal) - 1) < 1e-12);
+        const auto line = [&c](const char* key) {
+            for (const CompareLine& l : comparisonReadout(c, "."))
+                if (l.key == key)
+                    return l;
+            return CompareLine{};
+        };
+        QCOMPARE(line("insideDiameter").vessel, significantDigits(d, 4) + " m");
+        QCOMPARE(line("wallMass").vessel, significantDigits(7854 * metal, 4) + " kg");
+        QVERIFY(line("insideDiameter").fixed.empty());
+        const std::string h = comparisonHeading(test::exampleInputs("2"), t, &*c.geometry);
+        QVERIFY2(h.find("derived: inside diameter " + significantDigits(d, 4) + " m") !=
+                     std::string::npos,
+                 h.c_str());
+
+        t["inside-diameter"] = "1.2";
+        t["heads"] = "elliptical";
+        const Comparison e = compareModels(requestFor(t));
+        QVERIFY(e.geometry);
+        QCOMPARE(e.geometry->insideDiameter, 1.2);
+        QVERIFY(std::fabs(e.geometry->headsVolume / (pi * 1.2 * 1.2 * 1.2 / 12) - 1) < 1e-14);
+        QVERIFY(
+            std::fabs((e.geometry->headsVolume + pi / 4 * 1.2 * 1.2 * e.geometry->cylinderLength) /
+                          v -
+                      1) < 1e-14);
+    }
+
+    // The fixed model's lowest gas temperature: its isentropic law's at its end,
+    // T0 (P/P0)^((k-1)/k), from the record's own temperature and pressures.
+    void fixedLowestGasTemperature() {
+        const Comparison c = compareModels(requestFor(defaults()));
+        const CALCSTATE s = example();
+        const GasState end = gasStateAt(s, s.TDEPRESS);
+        const double want =
+            s.TEMP0 * std::pow(end.pressure / s.PRES0, (s.KRATIO - 1) / s.KRATIO) / 1.8 - 273.15;
+        QVERIFY(std::fabs(c.fixedLowestGasTemperature - want) < 1e-9);
+        QCOMPARE(c.fixedLowestGasAt, s.TDEPRESS / 60);
+        for (const CompareLine& l : comparisonReadout(c, "."))
+            if (l.key == "lowestGas")
+                QCOMPARE(l.fixed, significantDigits(c.fixedLowestGasTemperature, 4) + " degC at " +
+                                      significantDigits(s.TDEPRESS / 60, 4) + " min");
+    }
+
+    // The holes that meet the target, also in the inches the main window's hole box takes.
+    void sizedHoleInInches() {
+        ComparisonRequest r = requestFor(defaults());
+        const Comparison c = compareModels(r);
+        QVERIFY(c.sized);
+        QVERIFY(c.fixedFigures.hole && c.vesselFigures.hole);
+        bool found = false;
+        for (const CompareLine& l : comparisonReadout(c, ".")) {
+            if (l.key != "holeInches")
+                continue;
+            found = true;
+            QCOMPARE(l.fixed, significantDigits(*c.fixedFigures.hole / 25.4, 4) + " in");
+            QCOMPARE(l.vessel, significantDigits(*c.vesselFigures.hole / 25.4, 4) + " in");
+            QVERIFY(l.caption.find("hole box") != std::string::npos);
+        }
+        QVERIFY(found);
+    }
+
+    // A natural gas that reaches the two-phase boundary: the run up to the stop, its series and
+    // figures, said to be stopped there; no hole is sized for it.
+    void twoPhaseStopKeepsTheRunUpToIt() {
+        TypedInputs typed = test::exampleInputs("", "102");
+        typed.diameter = "2";
+        typed.k = "1.3";
+        typed.molwt = "17.3";
+        typed.temperature = "20";
+        vessel::OptionTexts t = defaults();
+        t["gas"] = "methane:0.91,ethane:0.09";
+        const FormRun run(test::stateOf(typed), typed, t);
+        QVERIFY(run.accepted());
+        const Comparison c = run.compare();
+        QCOMPARE(c.status, vessel::VesselStatus::TwoPhase);
+        QVERIFY(c.twoPhaseAt);
+        QVERIFY(c.vessel.size() > 10);
+        QCOMPARE(c.vessel.back().minutes, *c.twoPhaseAt);
+        QVERIFY(c.vessel.back().pressure < c.vessel.front().pressure);
+        QVERIFY(c.vesselFigures.massReleased > 0);
+        QVERIFY(c.geometry);
+        const std::vector<CompareLine> lines = comparisonReadout(c, ".");
+        QCOMPARE(lines.front().key, std::string("twoPhase"));
+        QVERIFY(lines.front().vessel.find(significantDigits(*c.twoPhaseAt, 4) + " min") == 3);
+        for (const CompareLine& l : lines)
+            if (l.key == "timeToEnd")
+                QVERIFY2(l.vessel.find("two-phase") != std::string::npos, l.vessel.c_str());
+    }
+
+    // "A mixture" with no row is refused under the gas, not run as the ideal gas; a gas of the
+    // table and the ideal gas need none.
+    void mixtureWithoutRowsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("mixture, no row") << "mixture"
+                                         << "" << true;
+        QTest::newRow("mixture, blank") << "mixture"
+                                        << "  " << true;
+        QTest::newRow("mixture, one row") << "mixture"
+                                          << "methane:1" << false;
+        QTest::newRow("ideal gas") << "ideal"
+                                   << "" << false;
+        QTest::newRow("a gas of the table") << "table"
+                                            << "nitrogen" << false;
+    }
+    void mixtureWithoutRowsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, gas);
+        QFETCH(bool, refused);
+        vessel::OptionTexts t = defaults();
+        t[GAS_KIND_OPTION] = kind.toStdString();
+        t["gas"] = gas.toStdString();
+        const VesselForm f = readVesselForm(exampleCase(), t);
+        QCOMPARE(!f.vesselCase, refused);
+        if (refused) {
+            QCOMPARE(f.errors.size(), std::size_t(1));
+            QCOMPARE(f.errors[0].option, std::string("gas"));
+            QVERIFY(f.errors[0].message.find("mixture") != std::string::npos);
+        }
     }
 
     // The CSV holds both models: every vessel sample with the fixed model at the same time,

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -195,7 +197,8 @@ private slots:
         QCOMPARE(warned, !ok);
         if (ok) {
             QVERIFY(c.sized);
-            QCOMPARE(lines.back().key, std::string("hole"));
+            QVERIFY(std::any_of(lines.begin(), lines.end(),
+                                [](const CompareLine& l) { return l.key == "hole"; }));
         }
         QVERIFY(tableHeaded(s, "Input"));
         QCOMPARE(tableHeaded(s, "Vessel model option")->table.rows, sheetOptionRows(run.texts()));

@@ -181,6 +181,8 @@ private slots:
         QTest::newRow("a typed wall") << QStringList{"wall-material=typed"}
                                       << QStringList{"wall-density=7900", "wall-heat-capacity=480"};
         QTest::newRow("a material") << QStringList{"wall-material=aluminium"} << QStringList{};
+        QTest::newRow("layers, lumped") << QStringList{"wallFrom=layers", "wall-model=lumped"}
+                                        << QStringList{"wall-layers=aluminium:5,carbon-fibre:20"};
         QTest::newRow("the inside coefficient typed")
             << QStringList{"insideFrom=typed"}
             << QStringList{"inside-coefficient=75", "ambient=-10", "end-time=120"};
@@ -258,9 +260,6 @@ private slots:
         QTest::newRow("an input refused")
             << QByteArray(inputs).replace("volume_m3 = 10", "volume_m3 = 0")
             << "volume_m3 = 0: ENTER CORRECT VALUE FOR VOLUME";
-        QTest::newRow("an option the window has no field for")
-            << inputs + "[vessel]\nwall_layers = \"aluminium:5\"\n"
-            << "wall_layers: the window has no field for wall-layers";
     }
     void refusedFileNamesTheKey() {
         QFETCH(QByteArray, file);

@@ -289,6 +289,269 @@ private slots:
         QCOMPARE(journal.count("+VesselWindow"), 1);
     }
 
+    // An open window follows the main window: a box edited marks it behind (the elapsed time,
+    // which neither model reads, does not), RESULTS there hands it the inputs, and F5 here
+    // takes them through the main window's checks; a refused input keeps it behind.
+    void followsTheMainWindow() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        auto* banner = w->findChild<QWidget*>("behindMain");
+        QVERIFY(banner);
+        QVERIFY(!w->isBehindMain());
+        box(Box::Text8)->setText("3");
+        QVERIFY(!w->isBehindMain());
+        box(Box::Text4)->setText("20");
+        QVERIFY(w->isBehindMain());
+        QVERIFY(banner->isVisible());
+        QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("2").PRES0);
+        box(Box::Text4)->setText("10"); // back as shown
+        QVERIFY(!w->isBehindMain());
+
+        box(Box::Text4)->setText("20");
+        test::clickButton(main(), "CMDRESULTS");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->isBehindMain());
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("3", "20").PRES0);
+        QVERIFY(w->headingText().contains("pressure in the vessel 20 kgf/cm2 g"));
+
+        box(Box::Text4)->setText("30");
+        QVERIFY(w->isBehindMain());
+        w->activateWindow();
+        QVERIFY(test::waitActive(w));
+        QTest::keyClick(field("wall-thickness"), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->isBehindMain());
+        QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("3", "30").PRES0);
+        QCOMPARE(answerer->texts(), QStringList());
+
+        box(Box::Text1)->setText("1"); // a k the main window refuses
+        QVERIFY(w->isBehindMain());
+        test::clickButton(w, "takeMainInputs");
+        QCOMPARE(answerer->texts(), QStringList{"ENTER CORRECT VALUE FOR K OF THE GAS"});
+        QVERIFY(w->isBehindMain());
+        QCOMPARE(w->plotted().fixedState.PRES0, test::exampleState("3", "30").PRES0);
+        QCOMPARE(journal.count("+VesselWindow"), 1);
+    }
+
+    // A greyed field shows the value the model uses: the wall's density and heat capacity of
+    // the material chosen (Incropera's table at 300 K), the inside diameter derived from the
+    // volume and the length-to-diameter ratio, and that ratio derived from a typed diameter;
+    // the user's own text comes back when the field is no longer greyed.
+    void greyedFieldsShowTheValuesInUse_data() {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("density");
+        QTest::addColumn<QString>("heatCapacity");
+        QTest::newRow("carbon steel") << "carbon-steel"
+                                      << "7854"
+                                      << "434";
+        QTest::newRow("stainless steel") << "stainless-steel"
+                                         << "7900"
+                                         << "477";
+        QTest::newRow("aluminium") << "aluminium"
+                                   << "2702"
+                                   << "903";
+    }
+    void greyedFieldsShowTheValuesInUse() {
+        QFETCH(QString, material);
+        QFETCH(QString, density);
+        QFETCH(QString, heatCapacity);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* m = choice("wall-material");
+        m->setCurrentIndex(m->findData("typed"));
+        typeField("wall-density", "7000");
+        m->setCurrentIndex(m->findData(material));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!field("wall-density")->isEnabled());
+        QCOMPARE(field("wall-density")->text(), density);
+        QCOMPARE(field("wall-heat-capacity")->text(), heatCapacity);
+        QVERIFY(!w->inputs()->texts().at("wall-material").empty());
+        QCOMPARE(w->inputs()->texts().at("wall-density"), std::string());
+        m->setCurrentIndex(m->findData("typed"));
+        QCOMPARE(field("wall-density")->text(), QString("7000"));
+        QCOMPARE(field("wall-heat-capacity")->text(), QString("490"));
+
+        // 10 m3 of a flat-headed cylinder three diameters long: D = (4 V / (3 pi))^(1/3).
+        const double pi = 3.14159265358979323846;
+        const QString d = QString::fromStdString(significantDigits(std::cbrt(40 / (3 * pi)), 4));
+        QVERIFY(!field("inside-diameter")->isEnabled());
+        QCOMPARE(field("inside-diameter")->text(), d);
+        QCOMPARE(readout("vessel_insideDiameter"), d + " m");
+        QComboBox* sizeBy = choice("sizeBy");
+        sizeBy->setCurrentIndex(sizeBy->findData("diameter"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("inside-diameter")->text(), QString("1"));
+        QVERIFY(!field("length-to-diameter")->isEnabled());
+        // 1 m inside: 10 m3 over pi/4 m2, 12.73 m long.
+        QCOMPARE(field("length-to-diameter")->text(),
+                 QString::fromStdString(significantDigits(40 / pi, 4)));
+        QVERIFY(!w->headingText().contains("length-to-diameter ratio"));
+        QVERIFY(w->headingText().contains("inside diameter 1 m"));
+        sizeBy->setCurrentIndex(sizeBy->findData("ratio"));
+        QCOMPARE(field("length-to-diameter")->text(), QString("3"));
+    }
+
+    // The user's own text of a greyed field is what is saved, not the value in use it shows:
+    // opened again, the window shows the material's values and gives the typed ones back.
+    void greyedFieldsSaveTheTypedText() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* m = choice("wall-material");
+        m->setCurrentIndex(m->findData("typed"));
+        typeField("wall-density", "7000");
+        typeField("wall-heat-capacity", "450");
+        m->setCurrentIndex(m->findData("aluminium"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QTest::keyClick(field("wall-thickness"), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!vw(), test::WINDOW_WAIT_MS);
+        QSettings saved(vesselSettingsFile(), QSettings::IniFormat);
+        QCOMPARE(saved.value("lines/wall-density").toString(), QString("7000"));
+        QCOMPARE(saved.value("lines/wall-heat-capacity").toString(), QString("450"));
+
+        VesselWindow* again = openExample();
+        QVERIFY(again);
+        QCOMPARE(field("wall-density")->text(), QString("2702"));
+        QCOMPARE(field("wall-heat-capacity")->text(), QString("903"));
+        m = choice("wall-material");
+        m->setCurrentIndex(m->findData("typed"));
+        QCOMPARE(field("wall-density")->text(), QString("7000"));
+        QCOMPARE(field("wall-heat-capacity")->text(), QString("450"));
+        test::clickButton(again, "reset");
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("wall-density")->text(), QString("7854"));
+    }
+
+    // "A mixture" chosen on a new form, its one row still blank, is refused under the gas, not
+    // run as the ideal gas.
+    void mixtureWithoutRowsRefused() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* kind = choice("gasKind");
+        kind->setCurrentIndex(kind->findData("mixture"));
+        auto* table = qobject_cast<MixtureTable*>(w->inputs()->field("gas"));
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->fractionEdit(0)->text(), QString());
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY2(w->inputs()->errorText("gas").contains("mixture"),
+                 qPrintable(w->inputs()->errorText("gas")));
+        QVERIFY(w->isOutOfDate());
+        QVERIFY(w->runMessage().contains("mixture"));
+        QCOMPARE(answerer->texts(), QStringList());
+    }
+
+    // A natural gas at 100 bar g through a 2 in hole reaches the two-phase boundary: the run up
+    // to there is drawn and its figures shown, said to stop there, not the last case's.
+    void twoPhaseStopShowsTheRunUpToIt() {
+        TypedInputs typed = test::exampleInputs("", "102");
+        typed.k = "1.3";
+        typed.diameter = "2";
+        typed.molwt = "17.3";
+        typed.temperature = "20";
+        test::setInputs(main(), typed);
+        pressCtrlShiftG();
+        VesselWindow* w = vw();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(w->plotted().status, vessel::VesselStatus::Ok);
+        auto* noStop = w->findChild<QLabel*>("vessel_twoPhase");
+        QVERIFY(!noStop || !noStop->isVisible());
+        w->findChild<QLineEdit*>("gas")->setText("methane:0.91,ethane:0.09");
+        QComboBox* kind = choice("gasKind");
+        kind->setCurrentIndex(kind->findData("mixture"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        const Comparison& c = w->plotted();
+        QCOMPARE(c.status, vessel::VesselStatus::TwoPhase);
+        QVERIFY(c.twoPhaseAt);
+        QVERIFY(!w->isOutOfDate());
+        QVERIFY2(w->runMessage().contains("two-phase boundary"), qPrintable(w->runMessage()));
+        QVERIFY(readout("vessel_twoPhase").startsWith("at "));
+        // Said at the top of the figures, though the window first drew a run without a stop.
+        auto* stop = w->findChild<QLabel*>("vessel_twoPhase");
+        auto* end = w->findChild<QLabel*>("vessel_timeToEnd");
+        QVERIFY(stop->isVisible());
+        QVERIFY(stop->y() < end->y());
+        QVERIFY(readout("vessel_timeToEnd").contains("two-phase"));
+        QVERIFY(w->headingText().contains("methane:0.91,ethane:0.09"));
+        auto* pressure = w->findChild<VesselPlot*>("plotPressure");
+        const VesselPlot::Curve& vessel = pressure->content().curves.front();
+        QVERIFY(vessel.points.size() > 10);
+        QCOMPARE(vessel.points.back().x(), *c.twoPhaseAt);
+        QCOMPARE(answerer->texts(), QStringList());
+    }
+
+    // The pressure unit: the typed back, end and target pressures converted so that each keeps
+    // its pressure, the units beside them and the target's placeholder in the unit chosen, and
+    // the case the same.
+    void pressureUnitKeepsThePressures() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        const double back = w->plotted().fixedFigures.endPressure;
+        const double peak = w->plotted().vesselFigures.peakRate;
+        typeField("end-pressure", "2.01325");
+        QComboBox* unit = choice("pressure-unit");
+        QVERIFY(unit);
+        unit->setCurrentIndex(unit->findData("bar-g"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("back-pressure")->text(), QString("0"));
+        QCOMPARE(field("end-pressure")->text(), QString("1"));
+        QCOMPARE(w->findChild<QLabel*>("back-pressureUnit")->text(), QString("bar g"));
+        QCOMPARE(w->findChild<QLabel*>("target-pressureUnit")->text(), QString("bar g"));
+        QVERIFY2(field("target-pressure")->placeholderText().contains(" bar g"),
+                 qPrintable(field("target-pressure")->placeholderText()));
+        QCOMPARE(w->inputs()->texts().at("pressure-unit"), std::string("bar-g"));
+        QVERIFY(w->headingText().contains("back pressure 0 bar g"));
+        QVERIFY(std::fabs(w->plotted().vesselFigures.endPressure - 2.01325) < 1e-9);
+        QCOMPARE(w->plotted().vesselFigures.peakRate, peak);
+        QCOMPARE(w->plotted().fixedFigures.endPressure, back);
+        // A target typed in bar g: 4 bar g is 5.01325 bar abs.
+        typeField("target-pressure", "4");
+        QVERIFY(std::fabs(w->plotted().targetPressure - 5.01325) < 1e-12);
+        unit->setCurrentIndex(unit->findData("bar-abs"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("back-pressure")->text(), QString("1.01325"));
+        QCOMPARE(field("target-pressure")->text(), QString("5.01325"));
+        QVERIFY(field("target-pressure")->placeholderText().contains(" bar abs"));
+    }
+
+    // The wall's layers and model, as the command line takes them: the layers in place of the
+    // one wall's thickness and material, which are greyed.
+    void wallLayersAndModel() {
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* from = choice("wallFrom");
+        from->setCurrentIndex(from->findData("layers"));
+        typeField("wall-layers", "aluminium:5,carbon-fibre:20");
+        QVERIFY(!field("wall-thickness")->isEnabled());
+        QCOMPARE(field("wall-thickness")->text(), QString("25")); // the layers' 5 + 20 mm
+        QVERIFY(!choice("wall-material")->isEnabled());
+        const vessel::OptionTexts texts = w->inputs()->texts();
+        QCOMPARE(texts.at("wall-layers"), std::string("aluminium:5,carbon-fibre:20"));
+        QCOMPARE(texts.at("wall-thickness"), std::string());
+        QCOMPARE(texts.at("wall-material"), std::string());
+        QVERIFY(!w->isOutOfDate());
+        QVERIFY(w->headingText().contains("wall layers aluminium:5,carbon-fibre:20"));
+        QVERIFY(!w->headingText().contains("wall thickness"));
+        const vessel::VesselResult core = coreRun(test::exampleInputs("2"), texts);
+        QCOMPARE(core.status, vessel::VesselStatus::Ok);
+        QCOMPARE(w->plotted().geometry->wallMass, core.wallMass);
+        QCOMPARE(readout("vessel_wallMass"),
+                 QString::fromStdString(significantDigits(core.wallMass, 4)) + " kg");
+
+        typeField("wall-layers", "brass:5");
+        QVERIFY(w->inputs()->errorText("wall-layers").contains("brass"));
+        typeField("wall-layers", "aluminium:5,carbon-fibre:20");
+        QComboBox* model = choice("wall-model");
+        model->setCurrentIndex(model->findData("lumped"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(w->inputs()->texts().at("wall-model"), std::string("lumped"));
+        QVERIFY(w->headingText().contains("wall model lumped"));
+        from->setCurrentIndex(from->findData("one"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QCOMPARE(field("wall-thickness")->text(), QString("10"));
+        QVERIFY(!w->isOutOfDate());
+    }
+
     // The main window's inputs refused as by the commands: the message, and no window.
     void refusedMainInputsOpenNothing() {
         test::setInputs(main(), test::exampleInputs("2"));
