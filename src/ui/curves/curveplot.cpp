@@ -9,7 +9,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QLocale>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -124,9 +123,7 @@ void CurvePlot::setCursorPoint(const CurvePoint* p) {
         setCursorAt(std::nullopt, {});
 }
 
-void CurvePlot::hovered(double minutes, const QPoint& global) {
-    QToolTip::showText(global, hovered_(minutes), this);
-}
+void CurvePlot::hovered(double minutes, const QPoint& global) { hovered_(minutes, global); }
 
 void CurvePlot::placeItems() {
     if (!shadeLabel_)

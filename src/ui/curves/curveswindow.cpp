@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,6 +67,7 @@ void CurvesWindow::makePicture(double headingPoints, double subheadingPoints) {
 
 void CurvesWindow::addPlot(TimePlot* plot) {
     plot->setParent(picture_);
+    plot->viewport()->installEventFilter(this); // the mouse leaving it hides the tip
     plotsColumn_->addWidget(plot, 1);
     plots_.push_back(plot);
 }
@@ -138,6 +141,63 @@ QString CurvesWindow::cursorText() const { return cursorValues_->text(); }
 
 std::string CurvesWindow::decimalSeparator() const {
     return QLocale::system().decimalPoint().toStdString();
+}
+
+void CurvesWindow::showCursorTip(const QPoint& global) {
+    // The readout's values in sight, whole: they say what the tip would.
+    const QRect values = cursorValues_->rect();
+    if (cursorValues_->isVisible() && !values.isEmpty() &&
+        cursorValues_->visibleRegion().boundingRect() == values) {
+        hideCursorTip();
+        return;
+    }
+    if (!cursorTip_) {
+        cursorTip_ = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        cursorTip_->setObjectName("cursorTip");
+        cursorTip_->setForegroundRole(QPalette::ToolTipText);
+        cursorTip_->setBackgroundRole(QPalette::ToolTipBase);
+        cursorTip_->setPalette(QToolTip::palette());
+        cursorTip_->setFont(QToolTip::font());
+        cursorTip_->setAutoFillBackground(true);
+        cursorTip_->setFrameShape(QFrame::Box);
+        cursorTip_->setMargin(4);
+        cursorTip_->setTextFormat(Qt::PlainText);
+        cursorTip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    cursorTip_->setText(cursorValues_->text());
+    cursorTip_->adjustSize();
+    // The readout is right of the plots: the tip goes left of the mouse, below it, and stays
+    // on the screen, moved above the mouse where the screen ends below.
+    QRect tip(QPoint(global.x() - 12 - cursorTip_->width(), global.y() + 16), cursorTip_->size());
+    if (const QScreen* screen = QGuiApplication::screenAt(global)) {
+        const QRect room = screen->availableGeometry();
+        if (tip.left() < room.left())
+            tip.moveLeft(room.left());
+        if (tip.bottom() > room.bottom())
+            tip.moveBottom(global.y() - 8);
+    }
+    const QRect readout(cursorValues_->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                        cursorValues_->parentWidget()->size());
+    if (tip.intersects(readout))
+        tip.moveRight(readout.left() - 4);
+    cursorTip_->move(tip.topLeft());
+    cursorTip_->show();
+    cursorTip_->raise();
+}
+
+QWidget* CurvesWindow::cursorTip() const {
+    return cursorTip_ && cursorTip_->isVisible() ? cursorTip_ : nullptr;
+}
+
+void CurvesWindow::hideCursorTip() {
+    if (cursorTip_)
+        cursorTip_->hide();
+}
+
+bool CurvesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+        hideCursorTip();
+    return FormWindow::eventFilter(watched, event);
 }
 
 void CurvesWindow::stepCursor(int samples) {

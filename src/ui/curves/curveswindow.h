@@ -45,6 +45,14 @@ public:
 
     // The cursor on the time axis: the values at that time on every plot and in the readout.
     virtual void showCursorAt(double minutes) = 0;
+    // The values at the cursor beside the mouse at `global`, over a plot: only while the
+    // readout's own values are out of sight (the picture scrolled in a small window), and then
+    // on the side of the mouse away from the readout, never over it. Hidden otherwise, and
+    // when the mouse leaves the plot.
+    void showCursorTip(const QPoint& global);
+    // The tip, while it is shown; else none.
+    QWidget* cursorTip() const;
+
     // By sample points; from the first when no cursor is shown.
     void stepCursor(int samples);
     QString cursorText() const;
@@ -101,8 +109,11 @@ protected:
     virtual Outcome csvTable(std::string& csv) const = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void hideCursorTip();
+
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
                          Outcome (CurvesWindow::*write)(const QString&) const);
     QByteArray pngBytes() const; // empty when the picture could not be encoded
@@ -119,6 +130,7 @@ private:
     QVBoxLayout* plotsColumn_ = nullptr;
     std::vector<TimePlot*> plots_;
     QLabel* cursorValues_ = nullptr;
+    QLabel* cursorTip_ = nullptr;
 };
 
 } // namespace zephran::ui

@@ -24,10 +24,11 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent)
     const Quantity order[] = {Quantity::Pressure, Quantity::Temperature, Quantity::GasLeft,
                               Quantity::Rate};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
-        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0, [this](double minutes) {
-            showCursorAt(minutes);
-            return cursorText();
-        });
+        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0,
+                                  [this](double minutes, const QPoint& global) {
+                                      showCursorAt(minutes);
+                                      showCursorTip(global);
+                                  });
         addPlot(plots_[i]);
     }
 

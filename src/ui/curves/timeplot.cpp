@@ -175,6 +175,8 @@ TimePlot::TimePlot(const Look& look)
     y_->setTitleText(axisTitle(title_, {}, true));
     if (bottom_)
         x_->setTitleText(QString::fromLatin1(CURVE_TIME));
+    // Ticks at round steps inside the time axis's range (setRanges), not spread over it.
+    x_->setTickType(QValueAxis::TicksDynamic);
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(y_, Qt::AlignLeft);
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, mark_}) {
@@ -215,22 +217,26 @@ void TimePlot::setRanges(double lo, double hi, bool fromZero, double endMinutes,
         if (bottom_)
             x_->setTitleText(axisTitle(QString::fromLatin1(CURVE_TIME), xScale_, false));
     }
-    // The nice ranges are worked out on axes of no chart.
-    QValueAxis niceY, niceX;
+    // The nice range of the values is worked out on an axis of no chart.
+    QValueAxis niceY;
     niceRangeOn(niceY, yScale_.plotted(lo), yScale_.plotted(hi));
-    niceRangeOn(niceX, xScale_.plotted(0), xScale_.plotted(end));
-    const auto differs = [](const QValueAxis* a, const QValueAxis& b) {
-        return a->min() != b.min() || a->max() != b.max() || a->tickCount() != b.tickCount();
-    };
-    const bool newY = differs(y_, niceY), newX = differs(x_, niceX);
+    // The time axis ends where the curves do, its ticks at round steps from the start.
+    const double start = xScale_.plotted(0), stop = xScale_.plotted(end);
+    const double step = tickStep(stop - start);
+    const bool newY = y_->min() != niceY.min() || y_->max() != niceY.max() ||
+                      y_->tickCount() != niceY.tickCount();
+    const bool newX = x_->min() != start || x_->max() != stop || x_->tickInterval() != step ||
+                      x_->tickAnchor() != start;
     if ((newY || newX) && emptied)
         emptied();
-    for (auto [axis, nice, changed] :
-         {std::tuple{y_, &niceY, newY}, std::tuple{x_, &niceX, newX}}) {
-        if (!changed)
-            continue;
-        axis->setTickCount(nice->tickCount());
-        axis->setRange(nice->min(), nice->max());
+    if (newY) {
+        y_->setTickCount(niceY.tickCount());
+        y_->setRange(niceY.min(), niceY.max());
+    }
+    if (newX) {
+        x_->setTickAnchor(start);
+        x_->setTickInterval(step);
+        x_->setRange(start, stop);
     }
 }
 

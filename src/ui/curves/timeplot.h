@@ -117,10 +117,11 @@ protected:
     // No cursor, after a change of the content.
     void clearCursor();
 
-    // Gives the axes nice ranges round the values from `lo` to `hi` (from 0 with `fromZero`; a
-    // flat range gets one of 1) and the times from 0 to `endMinutes` (1 when none), under the
-    // scales that read them. A range is set only where it differs from the axis's, `emptied`
-    // called first: a chart lays every series out again at each change of a range.
+    // Gives the value axis a nice range round the values from `lo` to `hi` (from 0 with
+    // `fromZero`; a flat range gets one of 1) and the time axis the times from 0 to `endMinutes`
+    // exactly (1 when none), its ticks at round steps inside, under the scales that read them. A
+    // range is set only where it differs from the axis's, `emptied` called first: a chart lays
+    // every series out again at each change of a range.
     void setRanges(double lo, double hi, bool fromZero, double endMinutes,
                    const std::function<void()>& emptied = {});
     // Shades the times from `fromMinutes` to `toMinutes` over the whole value range; none when

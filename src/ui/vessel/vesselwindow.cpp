@@ -95,11 +95,12 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     const char* titles[] = {"Pressure (bar abs)", "Temperature (degC)", "Gas left (kg)",
                             "Release rate (kg/s)"};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
-        plots_[i] = new VesselPlot(QString::fromLatin1(names[i]), QString::fromLatin1(titles[i]),
-                                   i + 1 == plots_.size(), [this](double minutes) {
-                                       showCursorAt(minutes);
-                                       QToolTip::showText(QCursor::pos(), cursorText(), this);
-                                   });
+        plots_[i] =
+            new VesselPlot(QString::fromLatin1(names[i]), QString::fromLatin1(titles[i]),
+                           i + 1 == plots_.size(), [this](double minutes, const QPoint& global) {
+                               showCursorAt(minutes);
+                               showCursorTip(global);
+                           });
         addPlot(plots_[i]);
     }
 

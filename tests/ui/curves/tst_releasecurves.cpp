@@ -11,9 +11,11 @@
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
 #include "records.h"
+#include "ui/cursortip.h"
 #include "ui/curves/releasecurveswindow.h"
 #include "ui/startednavigator.h"
 #include "ui/tabwalk.h"
+#include "ui/timeaxis.h"
 #include "ui/wholeplots.h"
 #include "ui/widgets/uifonts.h"
 #include "ui/windows/frmsource.h"
@@ -325,6 +327,34 @@ private slots:
         QCOMPARE(axes(), first);
         QCoreApplication::processEvents(); // the readout's new figures laid out
         QVERIFY(curves()->pictureImage() == picture);
+    }
+
+    // The time axis of every plot ends where the curves end, not at the next round number
+    // past it, and labels round ticks inside: releases that end just past, well past and well
+    // short of a round number of minutes.
+    // clang-format off
+    void timeAxisEndsWithTheData_data() {
+        QTest::addColumn<QString>("pressure");
+        QTest::newRow("the worked example") << "10";
+        QTest::newRow("20 kgf/cm2 g") << "20";
+        QTest::newRow("3 kgf/cm2 g") << "3";
+        QTest::newRow("40 kgf/cm2 g") << "40";
+    }
+    // clang-format on
+    void timeAxisEndsWithTheData() {
+        QFETCH(QString, pressure);
+        test::setInputs(main(), test::exampleInputs("", pressure.toStdString()));
+        pressCtrlG();
+        ReleaseCurvesWindow* w = curves();
+        QVERIFY2(w, qPrintable(answerer->texts().join(" | ")));
+        QVERIFY(test::waitExposed(w));
+        const double end = w->points().back().minutes;
+        QCOMPARE(end, w->plottedState().TDEPRESS / 60);
+        const auto plots = w->findChildren<QChartView*>();
+        QCOMPARE(plots.size(), 4);
+        for (QChartView* plot : plots)
+            QVERIFY2(test::timeAxisWrong(plot, end).isEmpty(),
+                     qPrintable(plot->objectName() + ": " + test::timeAxisWrong(plot, end)));
     }
 
     // A window as small as it goes keeps each plot at the size it needs, its axis labels and
@@ -730,6 +760,45 @@ private slots:
         QTest::keyClick(plot, Qt::Key_Right);
         const CurvePoint& next = w->points()[ReleaseCurvesWindow::INTERVALS / 100];
         QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(next, ".")));
+    }
+
+    // Over a plot next to the readout no tip covers the readout: the values at the cursor are
+    // in its own AT THE CURSOR, which stays in sight here even in a window as small as it goes
+    // (the vessel model's window, whose readout is longer, shows the tip where it is not).
+    // clang-format off
+    void cursorTipKeepsClearOfTheReadout_data() {
+        QTest::addColumn<bool>("small");
+        QTest::newRow("at the window's first size") << false;
+        QTest::newRow("as small as it goes, scrolled to the end") << true;
+    }
+    // clang-format on
+    void cursorTipKeepsClearOfTheReadout() {
+        QFETCH(bool, small);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        if (small) {
+            w->resize(w->minimumSize());
+            QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+            QCoreApplication::processEvents();
+            QScrollBar* bar = w->findChild<QScrollArea*>("pictureArea")->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        auto* readout = w->findChild<QWidget*>("readout");
+        auto* values = w->findChild<QLabel*>("cursorValues");
+        QVERIFY(readout && values);
+        int hovered = 0;
+        for (QChartView* plot : w->findChildren<QChartView*>()) {
+            const std::optional<test::TipSeen> seen =
+                test::hoverNextToTheReadout(plot, readout, values);
+            if (!seen)
+                continue; // scrolled out of sight
+            ++hovered;
+            QVERIFY2(seen->covers.isEmpty(), qPrintable(plot->objectName() + ": " + seen->covers));
+            QVERIFY(seen->valuesInSight);
+            QVERIFY2(!seen->shown, qPrintable(seen->text));
+        }
+        QVERIFY(hovered >= 2);
     }
 
     // A cursor move repaints the strips where the cursor was and is, and the readout's text,
