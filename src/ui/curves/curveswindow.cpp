@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +48,16 @@ private:
     const std::vector<TimePlot*>& plots_;
 };
 
+// The choice of the export's size: as wide as its longest choice where the row of buttons has
+// the room, narrower in a window as narrow as it goes, where it does not widen the window.
+class SizeChoice : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override {
+        return QSize(std::min(44, sizeHint().width()), sizeHint().height());
+    }
+};
+
 } // namespace
 
 CurvesWindow::CurvesWindow(const Look& look, QWidget* parent)
@@ -70,6 +83,11 @@ void CurvesWindow::addPlot(TimePlot* plot) {
     plot->viewport()->installEventFilter(this); // the mouse leaving it hides the tip
     plotsColumn_->addWidget(plot, 1);
     plots_.push_back(plot);
+}
+
+QLabel* CurvesWindow::makeCursorTitle(QWidget* readout) {
+    cursorTitle_ = readoutTitle("AT THE CURSOR", readout);
+    return cursorTitle_;
 }
 
 QLabel* CurvesWindow::makeCursorValues(QWidget* readout, double points) {
@@ -104,11 +122,19 @@ QHBoxLayout* CurvesWindow::makeButtons(const Captions& captions, const QMargins&
     QPushButton* copy = button("copyPicture", captions.copy);
     copy->setToolTip("Copies the picture to the clipboard (Ctrl+C)");
     QPushButton* close = button("close", "CL&OSE");
+    // The size the picture is exported and copied at.
+    exportSizes_ = new SizeChoice(this);
+    exportSizes_->setObjectName("exportSize");
+    for (int i = 0; i < EXPORTSIZES; ++i)
+        exportSizes_->addItem(QString::fromLatin1(exportSize(i).caption));
+    exportSizes_->setToolTip("The size the picture is exported and copied at");
+    exportSizes_->setAccessibleName("Size of the exported picture");
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(margins);
     buttons->setSpacing(6);
     for (QPushButton* b : {png, svg, csv, copy})
         buttons->addWidget(b);
+    buttons->addWidget(exportSizes_);
     buttons->addStretch(1);
     buttons->addWidget(close);
 
@@ -228,11 +254,88 @@ QImage CurvesWindow::pictureImage() const {
     return picture_->grab().toImage();
 }
 
-QByteArray CurvesWindow::pngBytes() const { return pngBytesOf(pictureImage()); }
+int CurvesWindow::exportSizeIndex() const {
+    return exportSizes_ ? exportSizes_->currentIndex() : 0;
+}
+
+void CurvesWindow::setExportSizeIndex(int index) {
+    if (exportSizes_)
+        exportSizes_->setCurrentIndex(std::clamp(index, 0, EXPORTSIZES - 1));
+}
+
+void CurvesWindow::settlePicture() const {
+    // The layouts the changes asked for, now, before anything is painted: the widgets' and the
+    // charts'.
+    picture_->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (TimePlot* p : plots_)
+        if (QGraphicsLayout* l = p->chart()->layout())
+            l->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+ExportPlan CurvesWindow::prepareExport(ExportState& state) const {
+    state.size = picture_->size();
+    state.focus = QApplication::focusWidget();
+    state.titleShown = cursorTitle_ && !cursorTitle_->isHidden();
+    state.valuesShown = !cursorValues_->isHidden();
+    if (cursorTip_)
+        cursorTip_->hide();
+    for (TimePlot* p : plots_)
+        p->setExporting(true);
+    if (state.titleShown)
+        cursorTitle_->hide();
+    if (state.valuesShown)
+        cursorValues_->hide();
+    QLayout* layout = picture_->layout();
+    const ExportPlan plan = exportPlan(
+        exportSize(exportSizeIndex()), state.size, layout->minimumSize().width(),
+        [layout](int width) { return layout->heightForWidth(width); },
+        picture_->devicePixelRatioF());
+    // The scroll area round the picture would fit it back to its view at each of its layouts:
+    // it lets the picture be until the export is done.
+    static_cast<PictureArea*>(pictureArea_)->setWidgetResizable(false);
+    if (plan.layout != state.size)
+        picture_->resize(plan.layout);
+    settlePicture();
+    return plan;
+}
+
+void CurvesWindow::endExport(const ExportState& state) const {
+    if (picture_->size() != state.size)
+        picture_->resize(state.size);
+    static_cast<PictureArea*>(pictureArea_)->setWidgetResizable(true);
+    if (state.titleShown)
+        cursorTitle_->show();
+    if (state.valuesShown)
+        cursorValues_->show();
+    for (TimePlot* p : plots_)
+        p->setExporting(false);
+    settlePicture();
+    if (state.focus && state.focus != QApplication::focusWidget())
+        state.focus->setFocus();
+}
+
+QImage CurvesWindow::exportImage() const {
+    ExportState state;
+    const ExportPlan plan = prepareExport(state);
+    // At the window's size, as the window's own surface draws it.
+    const QImage image =
+        exportSizeIndex() == 0 ? picture_->grab().toImage() : imageOf(picture_, plan);
+    endExport(state);
+    return image;
+}
+
+QByteArray CurvesWindow::pngBytes() const { return pngBytesOf(exportImage()); }
 
 QByteArray CurvesWindow::svgBytes() const {
-    const DrawnPlots drawn(plots_);
-    return svgBytesOf(picture_, windowTitle(), heading_->text());
+    ExportState state;
+    const ExportPlan plan = prepareExport(state);
+    const QByteArray svg = exportSizeIndex() == 0
+                               ? svgBytesOf(picture_, windowTitle(), heading_->text())
+                               : svgBytesOf(picture_, plan, windowTitle(), heading_->text());
+    endExport(state);
+    return svg;
 }
 
 Outcome CurvesWindow::exportPng(const QString& path) const { return writePng(path, pngBytes()); }
@@ -246,7 +349,7 @@ Outcome CurvesWindow::exportCsv(const QString& path) const {
     return writeWhole(path, QByteArrayView(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
-void CurvesWindow::copyPicture() const { QApplication::clipboard()->setImage(pictureImage()); }
+void CurvesWindow::copyPicture() const { QApplication::clipboard()->setImage(exportImage()); }
 
 QString CurvesWindow::exportDirectory() const { return exportFolder(exportDirectory_); }
 

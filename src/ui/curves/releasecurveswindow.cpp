@@ -62,7 +62,7 @@ void ReleaseCurvesWindow::buildReadout() {
     readoutLines_->setSpacing(1);
     layout->addLayout(readoutLines_);
     layout->addSpacing(10);
-    QLabel* cursorTitle = readoutTitle("AT THE CURSOR", readout_);
+    QLabel* cursorTitle = makeCursorTitle(readout_);
     layout->addWidget(cursorTitle);
     QLabel* cursorValues = makeCursorValues(readout_, 9);
     // Read as the figures are: the values as its name, the title the label tied to it.

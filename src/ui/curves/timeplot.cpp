@@ -286,6 +286,20 @@ void TimePlot::setCursorAt(std::optional<double> minutes, std::vector<CursorDot>
     placeCursor();
 }
 
+void TimePlot::setExporting(bool exporting) {
+    exporting_ = exporting;
+    drawn_ = exporting;
+    if (drawing_ != CursorDrawing::InChart)
+        return;
+    if (exporting) {
+        cursorLineItem_->hide();
+        for (QGraphicsEllipseItem* d : cursorDotItems_)
+            d->hide();
+    } else {
+        placeCursor();
+    }
+}
+
 void TimePlot::clearCursor() {
     cursorMinutes_.reset();
     placeCursor();
@@ -293,6 +307,8 @@ void TimePlot::clearCursor() {
 
 void TimePlot::placeCursor() {
     if (drawing_ == CursorDrawing::InChart) {
+        if (exporting_)
+            return; // placed once the export is done
         while (cursorDotItems_.size() < cursorDots_.size()) {
             auto* dot = new QGraphicsEllipseItem(-DOT / 2, -DOT / 2, DOT, DOT, chart_);
             dot->setPen(QPen(Qt::white, 1));
@@ -402,7 +418,7 @@ void TimePlot::paintEvent(QPaintEvent* event) {
         p.drawPixmap(QPoint(0, 0), cache_);
     }
     QPainter p(viewport());
-    if (!cursorShown_)
+    if (!cursorShown_ || exporting_)
         return;
     // As the view draws an item of the chart: its hints, in the chart's coordinates.
     p.setRenderHints(renderHints());

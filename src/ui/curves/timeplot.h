@@ -102,6 +102,9 @@ public:
     // a picture of them, and for a picture of the window, which comes out as the chart draws
     // itself there.
     void setDrawn(bool drawn) { drawn_ = drawn; }
+    // While set, the plot is drawn for an export: drawn afresh, as above, and without the
+    // cursor, which is the screen's alone.
+    void setExporting(bool exporting);
 
 protected:
     explicit TimePlot(const Look& look);
@@ -198,6 +201,7 @@ private:
     bool cacheValid_ = false;
     bool paintingCache_ = false;
     bool drawn_ = false;
+    bool exporting_ = false;
     // Drawn in the chart: its items.
     QGraphicsLineItem* cursorLineItem_ = nullptr;
     std::vector<QGraphicsEllipseItem*> cursorDotItems_;

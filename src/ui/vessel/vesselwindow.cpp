@@ -124,7 +124,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutGrid_->setVerticalSpacing(1);
     readoutColumn->addLayout(readoutGrid_);
     readoutColumn->addSpacing(8);
-    readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
+    readoutColumn->addWidget(makeCursorTitle(readout_));
     QLabel* cursorValues = makeCursorValues(readout_, 8.5);
     cursorValues->setAccessibleName("Values at the cursor");
     readoutColumn->addWidget(cursorValues);

@@ -29,6 +29,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -451,6 +452,95 @@ private slots:
                 colours.insert(image.pixel(x, y));
         QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
         QVERIFY(!w->exportPng(dir.filePath("no/such/folder/curves.png")));
+    }
+
+    // The exports and the copy at each size the window offers: the PNG that size, and at the
+    // report's width 160 mm at 300 dpi as its resolution says; the SVG as large on paper. Both
+    // without the cursor and its values, which are the screen's: the same with the cursor at
+    // a time as without it and its hint. The window stays as it was.
+    // clang-format off
+    void exportsAtTheChosenSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");  // pixels; 0: the picture's in the window
+        QTest::addColumn<int>("height"); // pixels; 0: as the picture in the window for its width
+        QTest::addColumn<int>("dpi");    // 0: none set
+        QTest::addColumn<QString>("svgWidth");
+        QTest::newRow("as in the window") << 0 << 0 << 0 << 0 << "";
+        QTest::newRow("1600 x 1200 pixels") << 1 << 1600 << 1200 << 0 << "";
+        QTest::newRow("160 mm at 300 dpi") << 2 << 1890 << 0 << 300 << "160.02mm";
+    }
+    // clang-format on
+    void exportsAtTheChosenSize() {
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, dpi);
+        QFETCH(QString, svgWidth);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        auto* choice = w->findChild<QComboBox*>("exportSize");
+        QVERIFY(choice);
+        QCOMPARE(choice->count(), 3);
+        QCOMPARE(choice->currentIndex(), 0);
+        choice->setCurrentIndex(size);
+        QCoreApplication::processEvents();
+        const QSize picture = w->picture()->size();
+        const QImage screen = w->pictureImage();
+        QTemporaryDir dir;
+        w->showCursorAt(2);
+        QVERIFY(w->exportPng(dir.filePath("cursor.png")));
+        QVERIFY(w->exportSvg(dir.filePath("cursor.svg")));
+        const QImage copied = [w] {
+            w->copyPicture();
+            return QApplication::clipboard()->image();
+        }();
+        pressCtrlG(); // drawn again: no cursor, and the readout's hint
+        QCOMPARE(curves(), w);
+        QCoreApplication::processEvents(); // the readout's new figures shown
+        QVERIFY(w->exportPng(dir.filePath("hint.png")));
+        QVERIFY(w->exportSvg(dir.filePath("hint.svg")));
+
+        const QImage png(dir.filePath("cursor.png"));
+        QVERIFY(!png.isNull());
+        const qreal dpr = w->devicePixelRatioF();
+        const QSize expected =
+            width == 0 ? picture * dpr
+            : height == 0
+                ? QSize(width, int(std::lround(double(width) * picture.height() / picture.width())))
+                : QSize(width, height);
+        if (height == 0 && width != 0) {
+            // As tall as the picture is for its width, or taller where it needs the room.
+            QCOMPARE(png.width(), expected.width());
+            QVERIFY2(png.height() >= expected.height() - 1,
+                     qPrintable(QString("%1 x %2").arg(png.width()).arg(png.height())));
+        } else {
+            QCOMPARE(png.size(), expected);
+        }
+        QCOMPARE(copied.size(), png.size());
+        if (dpi > 0)
+            QCOMPARE(png.dotsPerMeterX(), int(std::lround(dpi / 0.0254)));
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 QImage(dir.filePath("hint.png")).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+                 png.convertToFormat(QImage::Format_RGB32));
+
+        for (const char* name : {"cursor.svg", "hint.svg"}) {
+            const SvgTexts svg = readSvg(dir.filePath(name));
+            QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+            const QString drawn = svg.texts.join(' ');
+            QVERIFY2(drawn.contains("THE RELEASE IN FIGURES"), qPrintable(drawn));
+            for (const char* hint : {"AT THE CURSOR", "Move the mouse", "at 2 min:"})
+                QVERIFY2(!drawn.contains(hint), qPrintable(hint + (": " + drawn)));
+            for (const QString& text : svg.texts)
+                QVERIFY2(!text.endsWith("..."), qPrintable("cut: " + text));
+            if (!svgWidth.isEmpty())
+                QVERIFY(contents(dir.filePath(name)).contains("width=\"" + svgWidth.toUtf8()));
+        }
+        // The window as it was.
+        QCOMPARE(w->picture()->size(), picture);
+        QCoreApplication::processEvents();
+        QVERIFY(w->pictureImage() == screen);
+        QVERIFY(w->findChild<QLabel*>("cursorValues")->isVisible());
     }
 
     void svgExport() {

@@ -634,6 +634,57 @@ private slots:
     }
 
     // An export that cannot be written whole says why, and keeps the file that was there.
+    // The exports at each size the window offers, every text whole, without the cursor and
+    // its values: the same with the cursor at a time as without it. The window stays as it was.
+    // clang-format off
+    void exportsAtTheChosenSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width"); // pixels; 0: the picture's in the window
+        QTest::newRow("as in the window") << 0 << 0;
+        QTest::newRow("1600 x 1200 pixels") << 1 << 1600;
+        QTest::newRow("160 mm at 300 dpi") << 2 << 1890;
+    }
+    // clang-format on
+    void exportsAtTheChosenSize() {
+        QFETCH(int, size);
+        QFETCH(int, width);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        typeField("mdmt", "-29");
+        w->setExportSizeIndex(size);
+        QCOMPARE(w->exportSizeIndex(), size);
+        const QSize picture = w->picture()->size();
+        QTemporaryDir dir;
+        w->showCursorAt(1);
+        QVERIFY2(w->cursorText().startsWith("At 1.000 min\nVessel model: "),
+                 qPrintable(w->cursorText()));
+        QVERIFY(w->exportPng(dir.filePath("cursor.png")));
+        QVERIFY(w->exportSvg(dir.filePath("cursor.svg")));
+        const QImage withCursor = w->exportImage();
+        w->showCursorAt(3);
+        QCOMPARE(w->exportImage(), withCursor);
+        const QImage png(dir.filePath("cursor.png"));
+        QCOMPARE(png.width(), width == 0 ? int(picture.width() * w->devicePixelRatioF()) : width);
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 withCursor.convertToFormat(QImage::Format_RGB32));
+        QFile f(dir.filePath("cursor.svg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&f);
+        QStringList texts;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"text")
+                texts << svg.readElementText();
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        const QString drawn = texts.join(' ');
+        QVERIFY2(drawn.contains("MDMT -29.00 degC"), qPrintable(drawn));
+        QVERIFY2(!drawn.contains("AT THE CURSOR") && !drawn.contains("At 1.000 min"),
+                 qPrintable(drawn));
+        for (const QString& text : texts)
+            QVERIFY2(!text.endsWith("..."), qPrintable("cut: " + text));
+        QCOMPARE(w->picture()->size(), picture);
+        QVERIFY(w->findChild<QLabel*>("cursorValues")->isVisible());
+    }
+
     void failedExportSaysWhyAndKeepsTheOldFile() {
         VesselWindow* w = openExample();
         QVERIFY(w);
