@@ -51,6 +51,7 @@ public:
 protected:
     void placeItems() override;
     void hovered(double minutes, const QPoint& global) override;
+    void coloursChanged() override;
 
 private:
     Quantity quantity_;

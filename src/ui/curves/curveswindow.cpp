@@ -3,6 +3,7 @@
 
 #include "ui/curves/chartexport.h"
 #include "ui/curves/picturearea.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/curves/timeplot.h"
 #include "ui/widgets/pictures.h"
@@ -70,6 +71,7 @@ CurvesWindow::CurvesWindow(const Look& look, QWidget* parent)
 
 void CurvesWindow::makePicture(double headingPoints, double subheadingPoints) {
     picture_ = pictureSurface(this);
+    setPictureSurface(picture_, palette(), false);
     pictureArea_ = new PictureArea(picture_, this);
     heading_ = textLabel(picture_, "heading", headingPoints, true);
     subheading_ = textLabel(picture_, "subheading", subheadingPoints);
@@ -235,6 +237,16 @@ void CurvesWindow::stepCursor(int samples) {
     showCursorAt(sampleMinutes(static_cast<std::size_t>(cursorIndex_)));
 }
 
+void CurvesWindow::changeEvent(QEvent* event) {
+    FormWindow::changeEvent(event);
+    // The picture follows the palette: dark on a dark desktop, white on a light one.
+    if (picture_ && (event->type() == QEvent::PaletteChange ||
+                     event->type() == QEvent::ApplicationPaletteChange)) {
+        setPictureSurface(picture_, palette(), false);
+        recolourPicture(picture_);
+    }
+}
+
 void CurvesWindow::keyPressEvent(QKeyEvent* event) {
     // Home and End step past either end, where the cursor is held.
     const int past = 1 << 30;
@@ -287,6 +299,9 @@ ExportPlan CurvesWindow::prepareExport(ExportState& state) const {
         cursorTitle_->hide();
     if (state.valuesShown)
         cursorValues_->hide();
+    // On white, as printed, whatever the screen shows.
+    setPictureSurface(picture_, palette(), true);
+    recolourPicture(picture_);
     QLayout* layout = picture_->layout();
     const ExportPlan plan = exportPlan(
         exportSize(exportSizeIndex()), state.size, layout->minimumSize().width(),
@@ -311,6 +326,8 @@ void CurvesWindow::endExport(const ExportState& state) const {
         cursorValues_->show();
     for (TimePlot* p : plots_)
         p->setExporting(false);
+    setPictureSurface(picture_, palette(), false);
+    recolourPicture(picture_);
     settlePicture();
     if (state.focus && state.focus != QApplication::focusWidget())
         state.focus->setFocus();

@@ -119,6 +119,7 @@ protected:
     // The CSV table's text, or why there is none.
     virtual Outcome csvTable(std::string& csv) const = 0;
 
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

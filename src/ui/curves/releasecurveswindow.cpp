@@ -5,6 +5,7 @@
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
 #include "ui/curves/curveplot.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/widgets/palettes.h"
 #include "ui/widgets/qttext.h"
@@ -81,7 +82,7 @@ void ReleaseCurvesWindow::buildReadout() {
                         "hole with a discharge coefficient of 0.72; gauge pressures against an "
                         "atmosphere of 1 kgf/cm2. Release rates are the instantaneous mass flow "
                         "out of the vessel.");
-    setColour(modelNote_, QPalette::WindowText, QColor(90, 90, 90));
+    setPictureColour(modelNote_, QColor(90, 90, 90));
     layout->addWidget(modelNote_);
 }
 
@@ -110,7 +111,7 @@ void ReleaseCurvesWindow::fillReadout() {
         auto* caption = new WrappedLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
         wrapWhenLong(caption);
-        setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
+        setPictureColour(caption, QColor(80, 80, 80));
         auto* value = new WrappedLabel(fromUtf8(line.value), readout_);
         value->setObjectName(fromUtf8(line.key));
         value->setFont(plotFont(10.5, true));

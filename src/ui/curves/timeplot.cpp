@@ -4,6 +4,7 @@
 #include "output/commands/curvetext.h"
 #include "output/forms/axisscale.h"
 #include "ui/curves/charttrace.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/widgets/qttext.h"
 
 #include <QAreaSeries>
@@ -165,6 +166,7 @@ TimePlot::TimePlot(const Look& look)
     shade_->setPen(QPen(SHADEEDGE, 1));
     mark_ = new QLineSeries;
     mark_->setPen(look.markPen);
+    markColour_ = look.markPen.color();
     chart_->addSeries(shade_);
     chart_->addSeries(mark_);
 
@@ -199,6 +201,50 @@ TimePlot::TimePlot(const Look& look)
     if (drawing_ == CursorDrawing::OverPicture)
         connect(scene(), &QGraphicsScene::changed, this, [this] { cacheValid_ = false; });
     setAccessibleName(title_ + " against time");
+    applyColours();
+}
+
+QColor TimePlot::onPlot(const QColor& colour, double ratio) const {
+    return onSurface(colour, plotColours(palette()), ratio);
+}
+
+QColor TimePlot::ink() const { return plotColours(palette()).ink; }
+
+void TimePlot::applyColours() {
+    const PlotColours c = plotColours(palette());
+    if (chart_->backgroundBrush().color() != c.background)
+        chart_->setBackgroundBrush(c.background);
+    for (QValueAxis* a : {x_, y_}) {
+        if (a->labelsColor() != c.ink) {
+            a->setLabelsColor(c.ink);
+            a->setLinePen(QPen(c.ink, 1));
+            a->setTitleBrush(c.ink);
+        }
+        if (a->gridLineColor() != c.grid)
+            a->setGridLineColor(c.grid);
+    }
+    if (chart_->legend()->labelColor() != c.ink)
+        chart_->legend()->setLabelColor(c.ink);
+    QPen mark = mark_->pen();
+    if (mark.color() != onPlot(markColour_)) {
+        mark.setColor(onPlot(markColour_));
+        mark_->setPen(mark);
+    }
+    cursorPen_.setColor(c.cursor);
+    dotEdge_ = c.background;
+    if (cursorLineItem_) {
+        cursorLineItem_->setPen(cursorPen_);
+        for (QGraphicsEllipseItem* d : cursorDotItems_)
+            d->setPen(QPen(dotEdge_, 1));
+    }
+}
+
+void TimePlot::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColours();
+        coloursChanged();
+    }
 }
 
 void TimePlot::setRanges(double lo, double hi, bool fromZero, double endMinutes,
@@ -311,7 +357,7 @@ void TimePlot::placeCursor() {
             return; // placed once the export is done
         while (cursorDotItems_.size() < cursorDots_.size()) {
             auto* dot = new QGraphicsEllipseItem(-DOT / 2, -DOT / 2, DOT, DOT, chart_);
-            dot->setPen(QPen(Qt::white, 1));
+            dot->setPen(QPen(dotEdge_, 1));
             dot->setZValue(21);
             cursorDotItems_.push_back(dot);
         }
@@ -435,7 +481,7 @@ void TimePlot::paintEvent(QPaintEvent* event) {
             p.setTransform(t);
         first = false;
         p.translate(d.at);
-        p.setPen(QPen(Qt::white, 1));
+        p.setPen(QPen(dotEdge_, 1));
         p.setBrush(d.brush);
         p.drawEllipse(QRectF(-DOT / 2, -DOT / 2, DOT, DOT));
     }

@@ -158,11 +158,20 @@ protected:
     // the screen.
     virtual void hovered(double minutes, const QPoint& global) = 0;
 
+    // The colour a curve of `colour` is drawn in on this plot's surface, readable there.
+    QColor onPlot(const QColor& colour, double ratio = 3) const;
+    // The ink of the plot's text.
+    QColor ink() const;
+    // The plot's palette changed: the subclass gives what it draws its colours again.
+    virtual void coloursChanged() {}
+
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void applyColours(); // the chart's, the axes' and the cursor's, from the palette
     void placeCursor();
     QTransform chartToViewport() const;
     bool cacheUsable() const;
@@ -186,6 +195,8 @@ private:
 
     static constexpr double DOT = 7; // the cursor dot's diameter
     QPen cursorPen_;
+    QColor markColour_; // the marking line's on a light surface
+    QColor dotEdge_ = Qt::white;
     std::optional<double> cursorMinutes_;
     std::vector<CursorDot> cursorDots_;
     // Drawn over the picture: what is drawn, in the chart's coordinates.

@@ -2,6 +2,7 @@
 #include "ui/vessel/vesselplot.h"
 
 #include "ui/curves/charttrace.h"
+#include "ui/curves/plotcolours.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -22,6 +23,7 @@ namespace zephran::ui {
 namespace {
 
 const QColor LIMIT(30, 90, 200);
+const QColor STALE(170, 40, 40);
 
 TimePlot::Look plotLook(const QString& name, const QString& title, bool bottom) {
     TimePlot::Look l;
@@ -46,7 +48,7 @@ VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, H
     setMinimumWidth(400); // its legend of three curves whole
     staleLabel_ = new QGraphicsSimpleTextItem("OUT OF DATE: the inputs have changed", plotChart());
     staleLabel_->setFont(plotFont(10, true));
-    staleLabel_->setBrush(QColor(170, 40, 40));
+    staleLabel_->setBrush(onPlot(STALE, 4.5));
     staleLabel_->setZValue(30);
     staleLabel_->hide();
     // The chart's legend sets one row of entries and cuts their names short where they do not
@@ -114,7 +116,7 @@ void VesselPlot::setContent(const Content& content) {
         const Curve& c = content.curves[i];
         if (s->name() != c.name)
             s->setName(c.name);
-        const QPen pen(c.colour, c.width, c.style);
+        const QPen pen(onPlot(c.colour), c.width, c.style);
         if (s->pen() != pen)
             s->setPen(pen);
         t->setPen(pen);
@@ -124,7 +126,7 @@ void VesselPlot::setContent(const Content& content) {
     while (marks_.size() < content.marks.size()) {
         auto* s = new QScatterSeries;
         s->setMarkerSize(9);
-        s->setBorderColor(Qt::white);
+        s->setBorderColor(plotColours(palette()).background);
         addOnAxes(s);
         marks_.push_back(s);
     }
@@ -135,7 +137,7 @@ void VesselPlot::setContent(const Content& content) {
             continue;
         }
         const Mark& m = content.marks[i];
-        s->setColor(m.colour);
+        s->setColor(onPlot(m.colour));
         s->replace(QList<QPointF>{m.at});
         s->show();
     }
@@ -166,7 +168,7 @@ void VesselPlot::setContent(const Content& content) {
         markLabels_[i]->setVisible(shown);
         if (shown) {
             markLabels_[i]->setText(content.marks[i].name);
-            markLabels_[i]->setBrush(content.marks[i].colour);
+            markLabels_[i]->setBrush(onPlot(content.marks[i].colour, 4.5));
         }
     }
     clearCursor();
@@ -216,7 +218,7 @@ void VesselPlot::layOutKey() {
     double x = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         keyNames_[i]->setText(entries[i].first);
-        keyNames_[i]->setBrush(INK);
+        keyNames_[i]->setBrush(ink());
         QPen pen = entries[i].second;
         pen.setWidthF(std::min(pen.widthF(), 2.2));
         keySamples_[i]->setPen(pen);
@@ -264,6 +266,23 @@ std::vector<std::pair<QString, QRectF>> VesselPlot::keyPlaces() const {
     return places;
 }
 
+void VesselPlot::coloursChanged() {
+    staleLabel_->setBrush(onPlot(STALE, 4.5));
+    for (std::size_t i = 0; i < lines_.size() && i < content_.curves.size(); ++i) {
+        const Curve& c = content_.curves[i];
+        const QPen pen(onPlot(c.colour), c.width, c.style);
+        lines_[i]->setPen(pen);
+        traces_[i]->setPen(pen);
+    }
+    for (std::size_t i = 0; i < marks_.size() && i < content_.marks.size(); ++i) {
+        marks_[i]->setColor(onPlot(content_.marks[i].colour));
+        marks_[i]->setBorderColor(plotColours(palette()).background);
+    }
+    for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i)
+        markLabels_[i]->setBrush(onPlot(content_.marks[i].colour, 4.5));
+    layOutKey();
+}
+
 void VesselPlot::setOutOfDate(bool outOfDate) {
     outOfDate_ = outOfDate;
     for (QLineSeries* s : lines_)
@@ -283,7 +302,7 @@ void VesselPlot::setCursor(std::optional<double> minutes,
     std::vector<CursorDot> dots;
     for (std::size_t i = 0; i < values.size(); ++i)
         dots.push_back(
-            {values[i], i < content_.curves.size() ? content_.curves[i].colour : QColor()});
+            {values[i], i < content_.curves.size() ? onPlot(content_.curves[i].colour) : QColor()});
     setCursorAt(minutes, std::move(dots));
 }
 

@@ -72,6 +72,7 @@ public:
 protected:
     void placeItems() override;
     void hovered(double minutes, const QPoint& global) override;
+    void coloursChanged() override;
 
 private:
     void showLegendEntries();

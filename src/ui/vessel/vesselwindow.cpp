@@ -3,6 +3,7 @@
 
 #include "output/commands/curvetext.h"
 #include "ui/curves/curveplot.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
@@ -116,7 +117,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutStale_->setObjectName("readoutOutOfDate");
     readoutStale_->setFont(pictureFont(8.5, true));
     readoutStale_->setWordWrap(true);
-    setColour(readoutStale_, QPalette::WindowText, QColor(170, 40, 40));
+    setPictureColour(readoutStale_, QColor(170, 40, 40));
     readoutStale_->hide();
     readoutColumn->addWidget(readoutStale_);
     readoutGrid_ = new QGridLayout;
@@ -140,7 +141,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
         "exactly. Fixed model: the program's own release law (ideal gas, isentropic, choked to "
         "its end) from its own conversions. Both are shown in exact units; no stratification, "
         "no fire, single phase only.");
-    setColour(note, QPalette::WindowText, QColor(90, 90, 90));
+    setPictureColour(note, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 
     layOutPicture(readout_, 12, QMargins(12, 10, 12, 8), 3, 0);
@@ -420,7 +421,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
         const auto head = [this](const QString& text, int column) {
             auto* l = new WrappedLabel(text, readout_);
             l->setFont(pictureFont(8, true));
-            setColour(l, QPalette::WindowText, QColor(80, 80, 80));
+            setPictureColour(l, QColor(80, 80, 80));
             readoutGrid_->addWidget(l, 0, column);
         };
         head("FIXED MODEL", 1);
@@ -442,7 +443,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
             r.caption = new WrappedLabel(readout_);
             r.caption->setFont(pictureFont(8));
             r.caption->setWordWrap(true);
-            setColour(r.caption, QPalette::WindowText, QColor(80, 80, 80));
+            setPictureColour(r.caption, QColor(80, 80, 80));
             readoutGrid_->addWidget(r.caption, at, 0);
             int column = 1;
             for (QLabel** value : {&r.fixed, &r.vessel}) {

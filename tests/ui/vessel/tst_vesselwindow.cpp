@@ -11,6 +11,7 @@
 #include "output/vesselview/vesselform.h"
 #include "records.h"
 #include "ui/cursortip.h"
+#include "ui/darkpicture.h"
 #include "ui/guiwatchdog.h"
 #include "ui/startednavigator.h"
 #include "ui/tabwalk.h"
@@ -996,6 +997,37 @@ private slots:
                     QCOMPARE(named.size(), mdmt.isEmpty() ? 4 : 5);
             }
         }
+    }
+
+    // On a dark desktop the picture is dark: on the palette's base, its text, axes, grid and
+    // every curve in colours that read there, whether the palette is set before the window
+    // opens or while it is open, and back on white with the light palette again. Its exports
+    // stay on white, as printed.
+    // clang-format off
+    void followsADarkPalette_data() {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("set before it opens") << false;
+        QTest::newRow("set while it is open") << true;
+    }
+    // clang-format on
+    void followsADarkPalette() {
+        QFETCH(bool, whileOpen);
+        const test::PaletteKept kept;
+        const QPalette light = QApplication::palette();
+        const QPalette dark = test::darkPalette();
+        if (!whileOpen)
+            QApplication::setPalette(dark);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        if (whileOpen)
+            QApplication::setPalette(dark);
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        const QImage exported = w->exportImage();
+        QCOMPARE(exported.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        QApplication::setPalette(light);
+        QCOMPARE(test::pictureUnreadable(w, Qt::white), QString());
+        QCOMPARE(w->exportImage(), exported);
     }
 
     void exitUnloadsIt() {
