@@ -83,7 +83,7 @@ public:
         bool bottom = false; // the plot carries the time axis's title
         int minimumHeight = 0;
         QMargins margins;    // the chart's
-        bool legend = false; // a legend above the plot area, else none
+        bool legend = false; // the chart's legend set up (its entries), else hidden
         QPen markPen;        // the line that marks a time or a value
         // The axes' values scaled where their labels would not read the range plainly
         // (AxisScale), the titles naming the scale; else plotted as they are.
