@@ -55,7 +55,7 @@ class SizeChoice : public QComboBox {
 public:
     using QComboBox::QComboBox;
     QSize minimumSizeHint() const override {
-        return QSize(std::min(44, sizeHint().width()), sizeHint().height());
+        return QSize(std::min(24, sizeHint().width()), sizeHint().height());
     }
 };
 
