@@ -109,9 +109,11 @@ void drawSvg(QIODevice* out, QWidget* picture, const ExportPlan& plan, const QSt
              const QString& description) {
     QSvgGenerator svg;
     svg.setOutputDevice(out);
-    svg.setResolution(plan.dpi > 0 ? static_cast<int>(std::lround(plan.dpi))
-                                   : picture->logicalDpiX());
-    svg.setSize(plan.dpi > 0 ? plan.pixels : plan.layout);
+    // The text at the size it has in the layout: the drawing's units are the screen's pixels,
+    // the drawing as large on paper as the plan's pixels at its resolution.
+    const int dpi = picture->logicalDpiX();
+    svg.setResolution(dpi);
+    svg.setSize(plan.dpi > 0 ? (QSizeF(plan.pixels) * (dpi / plan.dpi)).toSize() : plan.layout);
     svg.setViewBox(QRect(QPoint(0, 0), plan.layout));
     svg.setTitle(title);
     svg.setDescription(description);

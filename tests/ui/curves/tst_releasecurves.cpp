@@ -465,10 +465,10 @@ private slots:
         QTest::addColumn<int>("width");  // pixels; 0: the picture's in the window
         QTest::addColumn<int>("height"); // pixels; 0: as the picture in the window for its width
         QTest::addColumn<int>("dpi");    // 0: none set
-        QTest::addColumn<QString>("svgWidth");
-        QTest::newRow("as in the window") << 0 << 0 << 0 << 0 << "";
-        QTest::newRow("1600 x 1200 pixels") << 1 << 1600 << 1200 << 0 << "";
-        QTest::newRow("160 mm at 300 dpi") << 2 << 1890 << 0 << 300 << "160.02mm";
+        QTest::addColumn<double>("svgMm"); // the drawing's width on paper; 0: not asked
+        QTest::newRow("as in the window") << 0 << 0 << 0 << 0 << 0.0;
+        QTest::newRow("1600 x 1200 pixels") << 1 << 1600 << 1200 << 0 << 0.0;
+        QTest::newRow("160 mm at 300 dpi") << 2 << 1890 << 0 << 300 << 160.0;
     }
     // clang-format on
     void exportsAtTheChosenSize() {
@@ -476,18 +476,29 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, dpi);
-        QFETCH(QString, svgWidth);
+        QFETCH(double, svgMm);
         ReleaseCurvesWindow* w = openExample();
         QVERIFY(w);
         auto* choice = w->findChild<QComboBox*>("exportSize");
         QVERIFY(choice);
         QCOMPARE(choice->count(), 3);
         QCOMPARE(choice->currentIndex(), 0);
+        QTemporaryDir dir;
+        // The text of a drawing at any size is as large against the drawing as in the window.
+        const auto fontSizes = [](const QByteArray& svg) {
+            QSet<QByteArray> sizes;
+            static const QRegularExpression size("font-size=\"([0-9.]+)\"");
+            for (auto m = size.globalMatch(QString::fromUtf8(svg)); m.hasNext();)
+                sizes.insert(m.next().captured(1).toUtf8());
+            return sizes;
+        };
+        QVERIFY(w->exportSvg(dir.filePath("window.svg")));
+        const QSet<QByteArray> windowFonts = fontSizes(contents(dir.filePath("window.svg")));
+        QVERIFY(windowFonts.size() >= 3);
         choice->setCurrentIndex(size);
         QCoreApplication::processEvents();
         const QSize picture = w->picture()->size();
         const QImage screen = w->pictureImage();
-        QTemporaryDir dir;
         w->showCursorAt(2);
         QVERIFY(w->exportPng(dir.filePath("cursor.png")));
         QVERIFY(w->exportSvg(dir.filePath("cursor.svg")));
@@ -534,8 +545,15 @@ private slots:
                 QVERIFY2(!drawn.contains(hint), qPrintable(hint + (": " + drawn)));
             for (const QString& text : svg.texts)
                 QVERIFY2(!text.endsWith("..."), qPrintable("cut: " + text));
-            if (!svgWidth.isEmpty())
-                QVERIFY(contents(dir.filePath(name)).contains("width=\"" + svgWidth.toUtf8()));
+            const QByteArray bytes = contents(dir.filePath(name));
+            QCOMPARE(fontSizes(bytes), windowFonts);
+            if (svgMm > 0) {
+                static const QRegularExpression width("<svg width=\"([0-9.]+)mm\"");
+                const QRegularExpressionMatch m = width.match(QString::fromUtf8(bytes));
+                QVERIFY(m.hasMatch());
+                QVERIFY2(std::abs(m.captured(1).toDouble() - svgMm) < 0.2,
+                         qPrintable(m.captured(1)));
+            }
         }
         // The window as it was.
         QCOMPARE(w->picture()->size(), picture);
