@@ -67,4 +67,14 @@ std::string scaledUnit(std::string_view unit, const AxisScale& s) {
     return "1E" + std::to_string(s.exponent) + " " + std::string(unit);
 }
 
+double tickStep(double span) {
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    const double quarter = span / 4;
+    const int place = decade(quarter);
+    const double q = timesPowerOfTen(quarter, -place);
+    const double round = q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10;
+    return timesPowerOfTen(round, place);
+}
+
 } // namespace zephran

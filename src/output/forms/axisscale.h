@@ -35,4 +35,10 @@ std::string scaledName(std::string_view name, const AxisScale& s,
                        std::string_view decimalSeparator = ".");
 std::string scaledUnit(std::string_view unit, const AxisScale& s);
 
+// The step of the ticks of an axis that runs over `span` from a tick at its start: 1, 2 or 5
+// times a power of ten, the one nearest a quarter of the span, so that three to eight ticks fall
+// inside the span and the axis ends where its values do, not at the next round number. 1 for a
+// span that is not a positive finite number.
+double tickStep(double span);
+
 } // namespace zephran

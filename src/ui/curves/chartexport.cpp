@@ -18,6 +18,9 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zephran::ui {
 
 namespace {
@@ -60,6 +63,78 @@ QString exportFolder(const QString& chosen) {
         return chosen;
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+const ExportSize& exportSize(int index) {
+    static const ExportSize sizes[EXPORTSIZES] = {
+        {"as in the window", {}, 0, 0},
+        {"1600 x 1200 px", QSize(1600, 1200), 0, 0},
+        // The text width of an A4 page with margins of 25 mm, a report's column.
+        {"160 mm, 300 dpi", {}, 160, 300},
+    };
+    return sizes[std::clamp(index, 0, EXPORTSIZES - 1)];
+}
+
+ExportPlan exportPlan(const ExportSize& size, const QSize& onScreen, int least,
+                      const std::function<int(int)>& leastHeight, double ratio) {
+    ExportPlan plan;
+    plan.dpi = size.dpi;
+    if (!size.layout.isEmpty()) {
+        plan.layout = size.layout.expandedTo(QSize(least, leastHeight(size.layout.width())));
+        plan.pixels = plan.layout;
+        return plan;
+    }
+    if (size.widthMm > 0) {
+        // Laid out a quarter wider than the width that sets the text at its own size on paper
+        // (the text four fifths of it there, as a figure's is), or at the least the picture
+        // needs, and drawn to the pixels.
+        const int pixels = static_cast<int>(std::lround(size.widthMm / 25.4 * size.dpi));
+        const int width =
+            std::max(least, static_cast<int>(std::lround(size.widthMm / 25.4 * 96 * 1.25)));
+        const int height = std::max(
+            leastHeight(width),
+            static_cast<int>(std::lround(double(width) * onScreen.height() / onScreen.width())));
+        plan.layout = QSize(width, height);
+        plan.scale = double(pixels) / width;
+        plan.pixels = QSize(pixels, static_cast<int>(std::lround(height * plan.scale)));
+        return plan;
+    }
+    plan.layout = onScreen;
+    plan.scale = ratio;
+    plan.pixels = (QSizeF(onScreen) * ratio).toSize();
+    return plan;
+}
+
+void drawSvg(QIODevice* out, QWidget* picture, const ExportPlan& plan, const QString& title,
+             const QString& description) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(out);
+    // The text at the size it has in the layout: the drawing's units are the screen's pixels,
+    // the drawing as large on paper as the plan's pixels at its resolution.
+    const int dpi = picture->logicalDpiX();
+    svg.setResolution(dpi);
+    svg.setSize(plan.dpi > 0 ? (QSizeF(plan.pixels) * (dpi / plan.dpi)).toSize() : plan.layout);
+    svg.setViewBox(QRect(QPoint(0, 0), plan.layout));
+    svg.setTitle(title);
+    svg.setDescription(description);
+    QPainter painter(&svg);
+    picture->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+QImage imageOf(QWidget* picture, const ExportPlan& plan) {
+    QImage image(plan.pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(plan.scale);
+    image.fill(picture->palette().color(QPalette::Window));
+    if (plan.dpi > 0) {
+        const int perMetre = static_cast<int>(std::lround(plan.dpi / 0.0254));
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+    }
+    picture->render(&image, QPoint(), QRegion(),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // Its pixels are the picture's: placed elsewhere, it is that many pixels across.
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 void drawSvg(QIODevice* out, QWidget* picture, const QString& title, const QString& description) {
@@ -119,6 +194,15 @@ QByteArray svgBytesOf(QWidget* picture, const QString& title, const QString& des
     // The generator writes these as they are: escaped here, so that a typed "&" or "<" stays
     // text.
     drawSvg(&buffer, picture, title.toHtmlEscaped(), description.toHtmlEscaped());
+    return svg;
+}
+
+QByteArray svgBytesOf(QWidget* picture, const ExportPlan& plan, const QString& title,
+                      const QString& description) {
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    drawSvg(&buffer, picture, plan, title.toHtmlEscaped(), description.toHtmlEscaped());
     return svg;
 }
 

@@ -31,6 +31,7 @@ public:
     // The points, in the axes' values; none draws nothing.
     void setPoints(QList<QPointF> values);
     void setPen(const QPen& pen);
+    const QPen& pen() const { return pen_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

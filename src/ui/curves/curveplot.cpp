@@ -9,7 +9,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QLocale>
-#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -20,6 +19,7 @@ namespace zephran::ui {
 namespace {
 
 const QColor MARKER(200, 30, 30);
+const QColor SHADELABEL(70, 90, 120);
 
 std::string sep() { return QLocale::system().decimalPoint().toStdString(); }
 
@@ -64,13 +64,19 @@ double valueOf(Quantity q, const CurvePoint& p) {
 CurvePlot::CurvePlot(Quantity q, bool bottom, bool labelShade, Hovered hovered)
     : TimePlot(plotLook(q, bottom)), quantity_(q), hovered_(std::move(hovered)) {
     // The curve is a trace over the chart, drawn as a line series would be.
-    trace_ = addTrace(QPen(lookOf(q).colour, 2.2));
+    trace_ = addTrace(QPen(onPlot(lookOf(q).colour), 2.2));
     if (labelShade) {
         shadeLabel_ = new QGraphicsSimpleTextItem(plotChart());
         shadeLabel_->setFont(plotFont(8, true));
-        shadeLabel_->setBrush(QColor(70, 90, 120));
         shadeLabel_->setZValue(10);
     }
+    coloursChanged();
+}
+
+void CurvePlot::coloursChanged() {
+    trace_->setPen(QPen(onPlot(lookOf(quantity_).colour), 2.2));
+    if (shadeLabel_)
+        shadeLabel_->setBrush(onPlot(SHADELABEL, 4.5));
 }
 
 void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary& c,
@@ -119,14 +125,12 @@ void CurvePlot::setCurves(const std::vector<CurvePoint>& pts, const CurveSummary
 
 void CurvePlot::setCursorPoint(const CurvePoint* p) {
     if (p)
-        setCursorAt(p->minutes, {{valueOf(quantity_, *p), lookOf(quantity_).colour}});
+        setCursorAt(p->minutes, {{valueOf(quantity_, *p), onPlot(lookOf(quantity_).colour)}});
     else
         setCursorAt(std::nullopt, {});
 }
 
-void CurvePlot::hovered(double minutes, const QPoint& global) {
-    QToolTip::showText(global, hovered_(minutes), this);
-}
+void CurvePlot::hovered(double minutes, const QPoint& global) { hovered_(minutes, global); }
 
 void CurvePlot::placeItems() {
     if (!shadeLabel_)

@@ -36,9 +36,8 @@ double valueOf(Quantity q, const CurvePoint& p);
 // the elapsed-time marker, and the cursor drawn over the picture of the chart.
 class CurvePlot : public TimePlot {
 public:
-    // Called with the time in minutes under the mouse; returns the text of the tooltip shown
-    // there.
-    using Hovered = std::function<QString(double minutes)>;
+    // Called with the time in minutes under the mouse and the mouse's place on the screen.
+    using Hovered = std::function<void(double minutes, const QPoint& global)>;
 
     // `bottom`: the plot that carries the time axis's title; `labelShade`: the plot that
     // names the shaded region.
@@ -52,6 +51,7 @@ public:
 protected:
     void placeItems() override;
     void hovered(double minutes, const QPoint& global) override;
+    void coloursChanged() override;
 
 private:
     Quantity quantity_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/outcome.h"
+#include "ui/curves/chartexport.h"
 #include "ui/widgets/formwindow.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -37,14 +39,29 @@ public:
 
     // Writes the picture or the table whole, or fails with the system's reason (or why there
     // is no table) and leaves any file that was there as it was. The bytes are made in memory
-    // first.
+    // first. The picture is written, and copied, at the size chosen beside the buttons
+    // (exportSize in chartexport.h), laid out afresh there, without the cursor and the
+    // readout's values at it, which are the screen's: the window itself stays as it was.
     Outcome exportPng(const QString& path) const;
     Outcome exportSvg(const QString& path) const;
     Outcome exportCsv(const QString& path) const;
     void copyPicture() const;
+    // The picture as the exports and the copy take it.
+    QImage exportImage() const;
+    // Which of the export sizes is chosen (exportSize in chartexport.h).
+    int exportSizeIndex() const;
+    void setExportSizeIndex(int index);
 
     // The cursor on the time axis: the values at that time on every plot and in the readout.
     virtual void showCursorAt(double minutes) = 0;
+    // The values at the cursor beside the mouse at `global`, over a plot: only while the
+    // readout's own values are out of sight (the picture scrolled in a small window), and then
+    // on the side of the mouse away from the readout, never over it. Hidden otherwise, and
+    // when the mouse leaves the plot.
+    void showCursorTip(const QPoint& global);
+    // The tip, while it is shown; else none.
+    QWidget* cursorTip() const;
+
     // By sample points; from the first when no cursor is shown.
     void stepCursor(int samples);
     QString cursorText() const;
@@ -73,8 +90,10 @@ protected:
     QLabel* subheading() const { return subheading_; }
     // Puts a plot on the picture, under the plots before it.
     void addPlot(TimePlot* plot);
-    // The values at the cursor: wrapped plain text that Tab reaches, in the readout.
+    // The values at the cursor: wrapped plain text that Tab reaches, in the readout, under
+    // their title, AT THE CURSOR.
     QLabel* makeCursorValues(QWidget* readout, double points);
+    QLabel* makeCursorTitle(QWidget* readout);
     // Lays the picture out: the headings, `headingGap` pixels (none for 0), then the plots
     // beside the readout `bodySpacing` apart.
     void layOutPicture(QWidget* readout, int bodySpacing, const QMargins& margins, int spacing,
@@ -100,13 +119,28 @@ protected:
     // The CSV table's text, or why there is none.
     virtual Outcome csvTable(std::string& csv) const = 0;
 
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void hideCursorTip();
+
     void chooseAndExport(const QString& caption, const QString& filter, const QString& suffix,
                          Outcome (CurvesWindow::*write)(const QString&) const);
     QByteArray pngBytes() const; // empty when the picture could not be encoded
     QByteArray svgBytes() const;
+    // Lays the picture out for an export at the chosen size, without the cursor and its
+    // values, and back as it was.
+    struct ExportState {
+        QSize size;
+        QWidget* focus = nullptr;
+        bool titleShown = false;
+        bool valuesShown = false;
+    };
+    ExportPlan prepareExport(ExportState& state) const;
+    void endExport(const ExportState& state) const;
+    void settlePicture() const;
 
     const char* exportStem_;
     int cursorStep_;
@@ -119,6 +153,9 @@ private:
     QVBoxLayout* plotsColumn_ = nullptr;
     std::vector<TimePlot*> plots_;
     QLabel* cursorValues_ = nullptr;
+    QLabel* cursorTitle_ = nullptr;
+    QLabel* cursorTip_ = nullptr;
+    QComboBox* exportSizes_ = nullptr;
 };
 
 } // namespace zephran::ui

@@ -5,6 +5,7 @@
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
 #include "ui/curves/curveplot.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/widgets/palettes.h"
 #include "ui/widgets/qttext.h"
@@ -24,10 +25,11 @@ ReleaseCurvesWindow::ReleaseCurvesWindow(QWidget* parent)
     const Quantity order[] = {Quantity::Pressure, Quantity::Temperature, Quantity::GasLeft,
                               Quantity::Rate};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
-        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0, [this](double minutes) {
-            showCursorAt(minutes);
-            return cursorText();
-        });
+        plots_[i] = new CurvePlot(order[i], i + 1 == plots_.size(), i == 0,
+                                  [this](double minutes, const QPoint& global) {
+                                      showCursorAt(minutes);
+                                      showCursorTip(global);
+                                  });
         addPlot(plots_[i]);
     }
 
@@ -61,7 +63,7 @@ void ReleaseCurvesWindow::buildReadout() {
     readoutLines_->setSpacing(1);
     layout->addLayout(readoutLines_);
     layout->addSpacing(10);
-    QLabel* cursorTitle = readoutTitle("AT THE CURSOR", readout_);
+    QLabel* cursorTitle = makeCursorTitle(readout_);
     layout->addWidget(cursorTitle);
     QLabel* cursorValues = makeCursorValues(readout_, 9);
     // Read as the figures are: the values as its name, the title the label tied to it.
@@ -80,7 +82,7 @@ void ReleaseCurvesWindow::buildReadout() {
                         "hole with a discharge coefficient of 0.72; gauge pressures against an "
                         "atmosphere of 1 kgf/cm2. Release rates are the instantaneous mass flow "
                         "out of the vessel.");
-    setColour(modelNote_, QPalette::WindowText, QColor(90, 90, 90));
+    setPictureColour(modelNote_, QColor(90, 90, 90));
     layout->addWidget(modelNote_);
 }
 
@@ -109,7 +111,7 @@ void ReleaseCurvesWindow::fillReadout() {
         auto* caption = new WrappedLabel(fromUtf8(line.caption), readout_);
         caption->setFont(plotFont(8.5));
         wrapWhenLong(caption);
-        setColour(caption, QPalette::WindowText, QColor(80, 80, 80));
+        setPictureColour(caption, QColor(80, 80, 80));
         auto* value = new WrappedLabel(fromUtf8(line.value), readout_);
         value->setObjectName(fromUtf8(line.key));
         value->setFont(plotFont(10.5, true));

@@ -4,6 +4,7 @@
 #include "output/commands/curvetext.h"
 #include "output/forms/axisscale.h"
 #include "ui/curves/charttrace.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/widgets/qttext.h"
 
 #include <QAreaSeries>
@@ -165,6 +166,7 @@ TimePlot::TimePlot(const Look& look)
     shade_->setPen(QPen(SHADEEDGE, 1));
     mark_ = new QLineSeries;
     mark_->setPen(look.markPen);
+    markColour_ = look.markPen.color();
     chart_->addSeries(shade_);
     chart_->addSeries(mark_);
 
@@ -175,6 +177,8 @@ TimePlot::TimePlot(const Look& look)
     y_->setTitleText(axisTitle(title_, {}, true));
     if (bottom_)
         x_->setTitleText(QString::fromLatin1(CURVE_TIME));
+    // Ticks at round steps inside the time axis's range (setRanges), not spread over it.
+    x_->setTickType(QValueAxis::TicksDynamic);
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(y_, Qt::AlignLeft);
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{shade_, mark_}) {
@@ -197,6 +201,50 @@ TimePlot::TimePlot(const Look& look)
     if (drawing_ == CursorDrawing::OverPicture)
         connect(scene(), &QGraphicsScene::changed, this, [this] { cacheValid_ = false; });
     setAccessibleName(title_ + " against time");
+    applyColours();
+}
+
+QColor TimePlot::onPlot(const QColor& colour, double ratio) const {
+    return onSurface(colour, plotColours(palette()), ratio);
+}
+
+QColor TimePlot::ink() const { return plotColours(palette()).ink; }
+
+void TimePlot::applyColours() {
+    const PlotColours c = plotColours(palette());
+    if (chart_->backgroundBrush().color() != c.background)
+        chart_->setBackgroundBrush(c.background);
+    for (QValueAxis* a : {x_, y_}) {
+        if (a->labelsColor() != c.ink) {
+            a->setLabelsColor(c.ink);
+            a->setLinePen(QPen(c.ink, 1));
+            a->setTitleBrush(c.ink);
+        }
+        if (a->gridLineColor() != c.grid)
+            a->setGridLineColor(c.grid);
+    }
+    if (chart_->legend()->labelColor() != c.ink)
+        chart_->legend()->setLabelColor(c.ink);
+    QPen mark = mark_->pen();
+    if (mark.color() != onPlot(markColour_)) {
+        mark.setColor(onPlot(markColour_));
+        mark_->setPen(mark);
+    }
+    cursorPen_.setColor(c.cursor);
+    dotEdge_ = c.background;
+    if (cursorLineItem_) {
+        cursorLineItem_->setPen(cursorPen_);
+        for (QGraphicsEllipseItem* d : cursorDotItems_)
+            d->setPen(QPen(dotEdge_, 1));
+    }
+}
+
+void TimePlot::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColours();
+        coloursChanged();
+    }
 }
 
 void TimePlot::setRanges(double lo, double hi, bool fromZero, double endMinutes,
@@ -215,22 +263,26 @@ void TimePlot::setRanges(double lo, double hi, bool fromZero, double endMinutes,
         if (bottom_)
             x_->setTitleText(axisTitle(QString::fromLatin1(CURVE_TIME), xScale_, false));
     }
-    // The nice ranges are worked out on axes of no chart.
-    QValueAxis niceY, niceX;
+    // The nice range of the values is worked out on an axis of no chart.
+    QValueAxis niceY;
     niceRangeOn(niceY, yScale_.plotted(lo), yScale_.plotted(hi));
-    niceRangeOn(niceX, xScale_.plotted(0), xScale_.plotted(end));
-    const auto differs = [](const QValueAxis* a, const QValueAxis& b) {
-        return a->min() != b.min() || a->max() != b.max() || a->tickCount() != b.tickCount();
-    };
-    const bool newY = differs(y_, niceY), newX = differs(x_, niceX);
+    // The time axis ends where the curves do, its ticks at round steps from the start.
+    const double start = xScale_.plotted(0), stop = xScale_.plotted(end);
+    const double step = tickStep(stop - start);
+    const bool newY = y_->min() != niceY.min() || y_->max() != niceY.max() ||
+                      y_->tickCount() != niceY.tickCount();
+    const bool newX = x_->min() != start || x_->max() != stop || x_->tickInterval() != step ||
+                      x_->tickAnchor() != start;
     if ((newY || newX) && emptied)
         emptied();
-    for (auto [axis, nice, changed] :
-         {std::tuple{y_, &niceY, newY}, std::tuple{x_, &niceX, newX}}) {
-        if (!changed)
-            continue;
-        axis->setTickCount(nice->tickCount());
-        axis->setRange(nice->min(), nice->max());
+    if (newY) {
+        y_->setTickCount(niceY.tickCount());
+        y_->setRange(niceY.min(), niceY.max());
+    }
+    if (newX) {
+        x_->setTickAnchor(start);
+        x_->setTickInterval(step);
+        x_->setRange(start, stop);
     }
 }
 
@@ -280,6 +332,20 @@ void TimePlot::setCursorAt(std::optional<double> minutes, std::vector<CursorDot>
     placeCursor();
 }
 
+void TimePlot::setExporting(bool exporting) {
+    exporting_ = exporting;
+    drawn_ = exporting;
+    if (drawing_ != CursorDrawing::InChart)
+        return;
+    if (exporting) {
+        cursorLineItem_->hide();
+        for (QGraphicsEllipseItem* d : cursorDotItems_)
+            d->hide();
+    } else {
+        placeCursor();
+    }
+}
+
 void TimePlot::clearCursor() {
     cursorMinutes_.reset();
     placeCursor();
@@ -287,9 +353,11 @@ void TimePlot::clearCursor() {
 
 void TimePlot::placeCursor() {
     if (drawing_ == CursorDrawing::InChart) {
+        if (exporting_)
+            return; // placed once the export is done
         while (cursorDotItems_.size() < cursorDots_.size()) {
             auto* dot = new QGraphicsEllipseItem(-DOT / 2, -DOT / 2, DOT, DOT, chart_);
-            dot->setPen(QPen(Qt::white, 1));
+            dot->setPen(QPen(dotEdge_, 1));
             dot->setZValue(21);
             cursorDotItems_.push_back(dot);
         }
@@ -396,7 +464,7 @@ void TimePlot::paintEvent(QPaintEvent* event) {
         p.drawPixmap(QPoint(0, 0), cache_);
     }
     QPainter p(viewport());
-    if (!cursorShown_)
+    if (!cursorShown_ || exporting_)
         return;
     // As the view draws an item of the chart: its hints, in the chart's coordinates.
     p.setRenderHints(renderHints());
@@ -413,7 +481,7 @@ void TimePlot::paintEvent(QPaintEvent* event) {
             p.setTransform(t);
         first = false;
         p.translate(d.at);
-        p.setPen(QPen(Qt::white, 1));
+        p.setPen(QPen(dotEdge_, 1));
         p.setBrush(d.brush);
         p.drawEllipse(QRectF(-DOT / 2, -DOT / 2, DOT, DOT));
     }

@@ -83,7 +83,7 @@ public:
         bool bottom = false; // the plot carries the time axis's title
         int minimumHeight = 0;
         QMargins margins;    // the chart's
-        bool legend = false; // a legend above the plot area, else none
+        bool legend = false; // the chart's legend set up (its entries), else hidden
         QPen markPen;        // the line that marks a time or a value
         // The axes' values scaled where their labels would not read the range plainly
         // (AxisScale), the titles naming the scale; else plotted as they are.
@@ -102,6 +102,9 @@ public:
     // a picture of them, and for a picture of the window, which comes out as the chart draws
     // itself there.
     void setDrawn(bool drawn) { drawn_ = drawn; }
+    // While set, the plot is drawn for an export: drawn afresh, as above, and without the
+    // cursor, which is the screen's alone.
+    void setExporting(bool exporting);
 
 protected:
     explicit TimePlot(const Look& look);
@@ -117,10 +120,11 @@ protected:
     // No cursor, after a change of the content.
     void clearCursor();
 
-    // Gives the axes nice ranges round the values from `lo` to `hi` (from 0 with `fromZero`; a
-    // flat range gets one of 1) and the times from 0 to `endMinutes` (1 when none), under the
-    // scales that read them. A range is set only where it differs from the axis's, `emptied`
-    // called first: a chart lays every series out again at each change of a range.
+    // Gives the value axis a nice range round the values from `lo` to `hi` (from 0 with
+    // `fromZero`; a flat range gets one of 1) and the time axis the times from 0 to `endMinutes`
+    // exactly (1 when none), its ticks at round steps inside, under the scales that read them. A
+    // range is set only where it differs from the axis's, `emptied` called first: a chart lays
+    // every series out again at each change of a range.
     void setRanges(double lo, double hi, bool fromZero, double endMinutes,
                    const std::function<void()>& emptied = {});
     // Shades the times from `fromMinutes` to `toMinutes` over the whole value range; none when
@@ -154,11 +158,20 @@ protected:
     // the screen.
     virtual void hovered(double minutes, const QPoint& global) = 0;
 
+    // The colour a curve of `colour` is drawn in on this plot's surface, readable there.
+    QColor onPlot(const QColor& colour, double ratio = 3) const;
+    // The ink of the plot's text.
+    QColor ink() const;
+    // The plot's palette changed: the subclass gives what it draws its colours again.
+    virtual void coloursChanged() {}
+
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void applyColours(); // the chart's, the axes' and the cursor's, from the palette
     void placeCursor();
     QTransform chartToViewport() const;
     bool cacheUsable() const;
@@ -182,6 +195,8 @@ private:
 
     static constexpr double DOT = 7; // the cursor dot's diameter
     QPen cursorPen_;
+    QColor markColour_; // the marking line's on a light surface
+    QColor dotEdge_ = Qt::white;
     std::optional<double> cursorMinutes_;
     std::vector<CursorDot> cursorDots_;
     // Drawn over the picture: what is drawn, in the chart's coordinates.
@@ -197,6 +212,7 @@ private:
     bool cacheValid_ = false;
     bool paintingCache_ = false;
     bool drawn_ = false;
+    bool exporting_ = false;
     // Drawn in the chart: its items.
     QGraphicsLineItem* cursorLineItem_ = nullptr;
     std::vector<QGraphicsEllipseItem*> cursorDotItems_;

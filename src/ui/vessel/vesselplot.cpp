@@ -2,9 +2,12 @@
 #include "ui/vessel/vesselplot.h"
 
 #include "ui/curves/charttrace.h"
+#include "ui/curves/plotcolours.h"
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -13,12 +16,14 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zephran::ui {
 
 namespace {
 
 const QColor LIMIT(30, 90, 200);
+const QColor STALE(170, 40, 40);
 
 TimePlot::Look plotLook(const QString& name, const QString& title, bool bottom) {
     TimePlot::Look l;
@@ -43,9 +48,19 @@ VesselPlot::VesselPlot(const QString& name, const QString& title, bool bottom, H
     setMinimumWidth(400); // its legend of three curves whole
     staleLabel_ = new QGraphicsSimpleTextItem("OUT OF DATE: the inputs have changed", plotChart());
     staleLabel_->setFont(plotFont(10, true));
-    staleLabel_->setBrush(QColor(170, 40, 40));
+    staleLabel_->setBrush(onPlot(STALE, 4.5));
     staleLabel_->setZValue(30);
     staleLabel_->hide();
+    // The chart's legend sets one row of entries and cuts their names short where they do not
+    // fit across the plot. Its entries say what the key shows, and the plot writes the key
+    // itself, in as many rows as the names need whole: the legend is kept, shown for its
+    // entries to be, but apart from the chart and out of its sight, wide enough to write every
+    // name whole.
+    QLegend* legend = plotChart()->legend();
+    legend->detachFromChart();
+    legend->setGeometry(QRectF(0, -100000, 100000, 100));
+    legend->setOpacity(0);
+    connect(plotChart(), &QGraphicsWidget::geometryChanged, this, [this] { layOutKey(); });
     showLegendEntries();
 }
 
@@ -101,7 +116,7 @@ void VesselPlot::setContent(const Content& content) {
         const Curve& c = content.curves[i];
         if (s->name() != c.name)
             s->setName(c.name);
-        const QPen pen(c.colour, c.width, c.style);
+        const QPen pen(onPlot(c.colour), c.width, c.style);
         if (s->pen() != pen)
             s->setPen(pen);
         t->setPen(pen);
@@ -111,7 +126,7 @@ void VesselPlot::setContent(const Content& content) {
     while (marks_.size() < content.marks.size()) {
         auto* s = new QScatterSeries;
         s->setMarkerSize(9);
-        s->setBorderColor(Qt::white);
+        s->setBorderColor(plotColours(palette()).background);
         addOnAxes(s);
         marks_.push_back(s);
     }
@@ -122,7 +137,7 @@ void VesselPlot::setContent(const Content& content) {
             continue;
         }
         const Mark& m = content.marks[i];
-        s->setColor(m.colour);
+        s->setColor(onPlot(m.colour));
         s->replace(QList<QPointF>{m.at});
         s->show();
     }
@@ -153,7 +168,7 @@ void VesselPlot::setContent(const Content& content) {
         markLabels_[i]->setVisible(shown);
         if (shown) {
             markLabels_[i]->setText(content.marks[i].name);
-            markLabels_[i]->setBrush(content.marks[i].colour);
+            markLabels_[i]->setBrush(onPlot(content.marks[i].colour, 4.5));
         }
     }
     clearCursor();
@@ -165,14 +180,107 @@ void VesselPlot::showLegendEntries() {
     // picture's key, and each marked point carries its own label. The series of those two have
     // no names: their entries are hidden, and the legend would still lay a name out. So is
     // every entry of a series without a name, such as those of a plot with nothing drawn yet.
-    for (QLegendMarker* m : plotChart()->legend()->markers()) {
-        const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
-        m->setVisible(!m->series()->name().isEmpty() &&
-                      (curve != lines_.end()
-                           ? traces_[static_cast<std::size_t>(curve - lines_.begin())]->isVisible()
-                           : m->series()->isVisible() && m->series() != shade() &&
-                                 m->series()->type() != QAbstractSeries::SeriesTypeScatter));
+    for (QLegendMarker* m : plotChart()->legend()->markers())
+        m->setVisible(named(m));
+    layOutKey();
+}
+
+bool VesselPlot::named(QLegendMarker* m) const {
+    const auto curve = std::find(lines_.begin(), lines_.end(), m->series());
+    return !m->series()->name().isEmpty() &&
+           (curve != lines_.end()
+                ? traces_[static_cast<std::size_t>(curve - lines_.begin())]->isVisible()
+                : m->series()->isVisible() && m->series() != shade() &&
+                      m->series()->type() != QAbstractSeries::SeriesTypeScatter);
+}
+
+void VesselPlot::layOutKey() {
+    QChart* chart = plotChart();
+    std::vector<std::pair<QString, QPen>> entries;
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (auto* line = qobject_cast<QLineSeries*>(m->series()); line && named(m))
+            entries.emplace_back(m->label(), line->pen());
+    while (keyNames_.size() < entries.size()) {
+        auto* sample = new QGraphicsLineItem(chart);
+        sample->setZValue(12);
+        keySamples_.push_back(sample);
+        auto* name = new QGraphicsSimpleTextItem(chart);
+        name->setFont(plotFont(7.5));
+        name->setZValue(12);
+        keyNames_.push_back(name);
     }
+    constexpr double SAMPLE = 16, GAP = 4, BETWEEN = 14, SIDE = 6;
+    const QFontMetricsF fm(plotFont(7.5));
+    const double rowHeight = std::ceil(fm.height()) + 2;
+    const double width = chart->size().width();
+    // Entries left to right, a new row where the next would not fit; each row centred.
+    std::vector<std::vector<std::size_t>> rows;
+    double x = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keyNames_[i]->setText(entries[i].first);
+        keyNames_[i]->setBrush(ink());
+        QPen pen = entries[i].second;
+        pen.setWidthF(std::min(pen.widthF(), 2.2));
+        keySamples_[i]->setPen(pen);
+        const double w = SAMPLE + GAP + keyNames_[i]->boundingRect().width();
+        if (rows.empty() || (x > 0 && x + BETWEEN + w > width - 2 * SIDE)) {
+            rows.emplace_back();
+            x = 0;
+        }
+        x += (x > 0 ? BETWEEN : 0) + w;
+        rows.back().push_back(i);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        double used = 0;
+        for (std::size_t i : rows[r])
+            used += (used > 0 ? BETWEEN : 0) + SAMPLE + GAP + keyNames_[i]->boundingRect().width();
+        double at = std::max(SIDE, (width - used) / 2);
+        const double top = 2 + static_cast<double>(r) * rowHeight;
+        for (std::size_t i : rows[r]) {
+            const double middle = top + rowHeight / 2;
+            keySamples_[i]->setLine(at, middle, at + SAMPLE, middle);
+            keyNames_[i]->setPos(at + SAMPLE + GAP, top + 1);
+            at += SAMPLE + GAP + keyNames_[i]->boundingRect().width() + BETWEEN;
+        }
+    }
+    for (std::size_t i = 0; i < keyNames_.size(); ++i) {
+        keyNames_[i]->setVisible(i < entries.size());
+        keySamples_[i]->setVisible(i < entries.size());
+    }
+    // Room above the plot area for the rows; the margin is set only where it changes, as that
+    // lays the chart out again.
+    const double height = rows.empty() ? 0 : 4 + static_cast<double>(rows.size()) * rowHeight;
+    if (height != keyHeight_) {
+        keyHeight_ = height;
+        QMargins m = chart->margins();
+        m.setTop(static_cast<int>(std::ceil(height)));
+        chart->setMargins(m);
+    }
+}
+
+std::vector<std::pair<QString, QRectF>> VesselPlot::keyPlaces() const {
+    std::vector<std::pair<QString, QRectF>> places;
+    for (QGraphicsSimpleTextItem* name : keyNames_)
+        if (name->isVisible())
+            places.emplace_back(name->text(), name->mapRectToParent(name->boundingRect()));
+    return places;
+}
+
+void VesselPlot::coloursChanged() {
+    staleLabel_->setBrush(onPlot(STALE, 4.5));
+    for (std::size_t i = 0; i < lines_.size() && i < content_.curves.size(); ++i) {
+        const Curve& c = content_.curves[i];
+        const QPen pen(onPlot(c.colour), c.width, c.style);
+        lines_[i]->setPen(pen);
+        traces_[i]->setPen(pen);
+    }
+    for (std::size_t i = 0; i < marks_.size() && i < content_.marks.size(); ++i) {
+        marks_[i]->setColor(onPlot(content_.marks[i].colour));
+        marks_[i]->setBorderColor(plotColours(palette()).background);
+    }
+    for (std::size_t i = 0; i < markLabels_.size() && i < content_.marks.size(); ++i)
+        markLabels_[i]->setBrush(onPlot(content_.marks[i].colour, 4.5));
+    layOutKey();
 }
 
 void VesselPlot::setOutOfDate(bool outOfDate) {
@@ -183,6 +291,8 @@ void VesselPlot::setOutOfDate(bool outOfDate) {
         t->setOpacity(outOfDate ? 0.35 : 1.0);
     for (QScatterSeries* s : marks_)
         s->setOpacity(outOfDate ? 0.35 : 1.0);
+    for (QGraphicsLineItem* s : keySamples_)
+        s->setOpacity(outOfDate ? 0.35 : 1.0);
     staleLabel_->setVisible(outOfDate);
     placeItems();
 }
@@ -192,7 +302,7 @@ void VesselPlot::setCursor(std::optional<double> minutes,
     std::vector<CursorDot> dots;
     for (std::size_t i = 0; i < values.size(); ++i)
         dots.push_back(
-            {values[i], i < content_.curves.size() ? content_.curves[i].colour : QColor()});
+            {values[i], i < content_.curves.size() ? onPlot(content_.curves[i].colour) : QColor()});
     setCursorAt(minutes, std::move(dots));
 }
 
@@ -204,9 +314,9 @@ std::vector<std::pair<QPointF, QRectF>> VesselPlot::markPlaces() const {
     return places;
 }
 
-void VesselPlot::hovered(double minutes, const QPoint&) {
+void VesselPlot::hovered(double minutes, const QPoint& global) {
     if (hovered_)
-        hovered_(minutes);
+        hovered_(minutes, global);
 }
 
 void VesselPlot::placeItems() {

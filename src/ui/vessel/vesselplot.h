@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsLineItem;
+class QLegendMarker;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QScatterSeries;
@@ -48,8 +50,8 @@ public:
         QString limitName;
     };
 
-    // Called with the time in minutes under the mouse.
-    using Hovered = std::function<void(double minutes)>;
+    // Called with the time in minutes under the mouse and the mouse's place on the screen.
+    using Hovered = std::function<void(double minutes, const QPoint& global)>;
 
     VesselPlot(const QString& name, const QString& title, bool bottom, Hovered hovered);
 
@@ -64,13 +66,18 @@ public:
     const Content& content() const { return content_; }
     // Where each marked point and its label are, in the chart's coordinates (for the tests).
     std::vector<std::pair<QPointF, QRectF>> markPlaces() const;
+    // The key's entries as written and where each is, in the chart's coordinates.
+    std::vector<std::pair<QString, QRectF>> keyPlaces() const;
 
 protected:
     void placeItems() override;
     void hovered(double minutes, const QPoint& global) override;
+    void coloursChanged() override;
 
 private:
     void showLegendEntries();
+    bool named(QLegendMarker* m) const; // whether the legend and the key show its entry
+    void layOutKey();
 
     Hovered hovered_;
     Content content_;
@@ -80,6 +87,10 @@ private:
     std::vector<QScatterSeries*> marks_;
     std::vector<QGraphicsSimpleTextItem*> markLabels_;
     QGraphicsSimpleTextItem* staleLabel_ = nullptr;
+    // The key above the plot area: a sample of each line's pen and its name, in rows.
+    std::vector<QGraphicsLineItem*> keySamples_;
+    std::vector<QGraphicsSimpleTextItem*> keyNames_;
+    double keyHeight_ = -1;
 };
 
 } // namespace zephran::ui

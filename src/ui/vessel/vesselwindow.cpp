@@ -6,6 +6,7 @@
 #include "output/commands/curvetext.h"
 #include "output/forms/significant.h"
 #include "ui/curves/curveplot.h"
+#include "ui/curves/plotcolours.h"
 #include "ui/curves/readoutlabels.h"
 #include "ui/vessel/sheetactions.h"
 #include "ui/vessel/vesselinputs.h"
@@ -104,11 +105,12 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     const char* titles[] = {"Pressure (bar abs)", "Temperature (degC)", "Gas left (kg)",
                             "Release rate (kg/s)"};
     for (std::size_t i = 0; i < plots_.size(); ++i) {
-        plots_[i] = new VesselPlot(QString::fromLatin1(names[i]), QString::fromLatin1(titles[i]),
-                                   i + 1 == plots_.size(), [this](double minutes) {
-                                       showCursorAt(minutes);
-                                       QToolTip::showText(QCursor::pos(), cursorText(), this);
-                                   });
+        plots_[i] =
+            new VesselPlot(QString::fromLatin1(names[i]), QString::fromLatin1(titles[i]),
+                           i + 1 == plots_.size(), [this](double minutes, const QPoint& global) {
+                               showCursorAt(minutes);
+                               showCursorTip(global);
+                           });
         addPlot(plots_[i]);
     }
 
@@ -124,7 +126,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutStale_->setObjectName("readoutOutOfDate");
     readoutStale_->setFont(pictureFont(8.5, true));
     readoutStale_->setWordWrap(true);
-    setColour(readoutStale_, QPalette::WindowText, QColor(170, 40, 40));
+    setPictureColour(readoutStale_, QColor(170, 40, 40));
     readoutStale_->hide();
     readoutColumn->addWidget(readoutStale_);
     readoutGrid_ = new QGridLayout;
@@ -132,7 +134,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     readoutGrid_->setVerticalSpacing(1);
     readoutColumn->addLayout(readoutGrid_);
     readoutColumn->addSpacing(8);
-    readoutColumn->addWidget(readoutTitle("AT THE CURSOR", readout_));
+    readoutColumn->addWidget(makeCursorTitle(readout_));
     QLabel* cursorValues = makeCursorValues(readout_, 8.5);
     cursorValues->setAccessibleName("Values at the cursor");
     readoutColumn->addWidget(cursorValues);
@@ -148,7 +150,7 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
         "exactly. Fixed model: the program's own release law (ideal gas, isentropic, choked to "
         "its end) from its own conversions. Both are shown in exact units; no stratification, "
         "no fire, single phase only.");
-    setColour(note, QPalette::WindowText, QColor(90, 90, 90));
+    setPictureColour(note, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 
     layOutPicture(readout_, 12, QMargins(12, 10, 12, 8), 3, 0);
@@ -514,7 +516,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
         const auto head = [this](const QString& text, int column) {
             auto* l = new WrappedLabel(text, readout_);
             l->setFont(pictureFont(8, true));
-            setColour(l, QPalette::WindowText, QColor(80, 80, 80));
+            setPictureColour(l, QColor(80, 80, 80));
             readoutGrid_->addWidget(l, 0, column);
         };
         head("FIXED MODEL", 1);
@@ -542,7 +544,7 @@ void VesselWindow::fillReadout(const Comparison& c) {
             r.caption = new WrappedLabel(readout_);
             r.caption->setFont(pictureFont(8));
             r.caption->setWordWrap(true);
-            setColour(r.caption, QPalette::WindowText, QColor(80, 80, 80));
+            setPictureColour(r.caption, QColor(80, 80, 80));
             readoutGrid_->addWidget(r.caption, at, 0);
             int column = 1;
             for (QLabel** value : {&r.fixed, &r.vessel}) {

@@ -72,6 +72,36 @@ private slots:
         QCOMPARE(QString::fromStdString(scaledName("Temperature", s, ",")),
                  QString("Temperature - 12,5"));
     }
+
+    // A time axis that ends where its data does: the step of its ticks is round, and three to
+    // eight ticks fall inside the span, the first at its start.
+    // clang-format off
+    void tickStepOfASpan_data() {
+        QTest::addColumn<double>("span");
+        QTest::addColumn<double>("step");
+        QTest::newRow("2.05 min, just past a round number") << 2.05 << 0.5;
+        QTest::newRow("2 min exactly") << 2.0 << 0.5;
+        QTest::newRow("4.256 min") << 4.256 << 1.0;
+        QTest::newRow("2.9 min") << 2.9 << 1.0;
+        QTest::newRow("6.9 min") << 6.9 << 2.0;
+        QTest::newRow("1.4 min") << 1.4 << 0.5;
+        QTest::newRow("1000 min") << 1000.0 << 200.0;
+        QTest::newRow("a scaled span of 9.99") << 9.99 << 2.0;
+        QTest::newRow("3E-7 min") << 3e-7 << 1e-7;
+        QTest::newRow("nothing") << 0.0 << 1.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0;
+    }
+    // clang-format on
+    void tickStepOfASpan() {
+        QFETCH(double, span);
+        QFETCH(double, step);
+        const double got = tickStep(span);
+        QVERIFY2(std::abs(got - step) <= step * 1e-12, qPrintable(QString::number(got, 'g', 17)));
+        if (span > 0) {
+            const double ticks = std::floor(span / got * (1 + 1e-12)) + 1;
+            QVERIFY2(ticks >= 3 && ticks <= 8, qPrintable(QString::number(ticks)));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestAxisScale)

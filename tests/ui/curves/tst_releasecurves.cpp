@@ -11,9 +11,12 @@
 #include "output/commands/curvetext.h"
 #include "output/commands/releasetable.h"
 #include "records.h"
+#include "ui/cursortip.h"
 #include "ui/curves/releasecurveswindow.h"
+#include "ui/darkpicture.h"
 #include "ui/startednavigator.h"
 #include "ui/tabwalk.h"
+#include "ui/timeaxis.h"
 #include "ui/wholeplots.h"
 #include "ui/widgets/uifonts.h"
 #include "ui/windows/frmsource.h"
@@ -27,6 +30,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -327,6 +331,34 @@ private slots:
         QVERIFY(curves()->pictureImage() == picture);
     }
 
+    // The time axis of every plot ends where the curves end, not at the next round number
+    // past it, and labels round ticks inside: releases that end just past, well past and well
+    // short of a round number of minutes.
+    // clang-format off
+    void timeAxisEndsWithTheData_data() {
+        QTest::addColumn<QString>("pressure");
+        QTest::newRow("the worked example") << "10";
+        QTest::newRow("20 kgf/cm2 g") << "20";
+        QTest::newRow("3 kgf/cm2 g") << "3";
+        QTest::newRow("40 kgf/cm2 g") << "40";
+    }
+    // clang-format on
+    void timeAxisEndsWithTheData() {
+        QFETCH(QString, pressure);
+        test::setInputs(main(), test::exampleInputs("", pressure.toStdString()));
+        pressCtrlG();
+        ReleaseCurvesWindow* w = curves();
+        QVERIFY2(w, qPrintable(answerer->texts().join(" | ")));
+        QVERIFY(test::waitExposed(w));
+        const double end = w->points().back().minutes;
+        QCOMPARE(end, w->plottedState().TDEPRESS / 60);
+        const auto plots = w->findChildren<QChartView*>();
+        QCOMPARE(plots.size(), 4);
+        for (QChartView* plot : plots)
+            QVERIFY2(test::timeAxisWrong(plot, end).isEmpty(),
+                     qPrintable(plot->objectName() + ": " + test::timeAxisWrong(plot, end)));
+    }
+
     // A window as small as it goes keeps each plot at the size it needs, its axis labels and
     // titles whole, and scrolls the picture instead; at its first size it shows the whole
     // picture without a scroll bar.
@@ -421,6 +453,113 @@ private slots:
                 colours.insert(image.pixel(x, y));
         QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
         QVERIFY(!w->exportPng(dir.filePath("no/such/folder/curves.png")));
+    }
+
+    // The exports and the copy at each size the window offers: the PNG that size, and at the
+    // report's width 160 mm at 300 dpi as its resolution says; the SVG as large on paper. Both
+    // without the cursor and its values, which are the screen's: the same with the cursor at
+    // a time as without it and its hint. The window stays as it was.
+    // clang-format off
+    void exportsAtTheChosenSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");  // pixels; 0: the picture's in the window
+        QTest::addColumn<int>("height"); // pixels; 0: as the picture in the window for its width
+        QTest::addColumn<int>("dpi");    // 0: none set
+        QTest::addColumn<double>("svgMm"); // the drawing's width on paper; 0: not asked
+        QTest::newRow("as in the window") << 0 << 0 << 0 << 0 << 0.0;
+        QTest::newRow("1600 x 1200 pixels") << 1 << 1600 << 1200 << 0 << 0.0;
+        QTest::newRow("160 mm at 300 dpi") << 2 << 1890 << 0 << 300 << 160.0;
+    }
+    // clang-format on
+    void exportsAtTheChosenSize() {
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, dpi);
+        QFETCH(double, svgMm);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        auto* choice = w->findChild<QComboBox*>("exportSize");
+        QVERIFY(choice);
+        QCOMPARE(choice->count(), 3);
+        QCOMPARE(choice->currentIndex(), 0);
+        QTemporaryDir dir;
+        // The text of a drawing at any size is as large against the drawing as in the window.
+        const auto fontSizes = [](const QByteArray& svg) {
+            QSet<QByteArray> sizes;
+            static const QRegularExpression size("font-size=\"([0-9.]+)\"");
+            for (auto m = size.globalMatch(QString::fromUtf8(svg)); m.hasNext();)
+                sizes.insert(m.next().captured(1).toUtf8());
+            return sizes;
+        };
+        QVERIFY(w->exportSvg(dir.filePath("window.svg")));
+        const QSet<QByteArray> windowFonts = fontSizes(contents(dir.filePath("window.svg")));
+        QVERIFY(windowFonts.size() >= 3);
+        choice->setCurrentIndex(size);
+        QCoreApplication::processEvents();
+        const QSize picture = w->picture()->size();
+        const QImage screen = w->pictureImage();
+        w->showCursorAt(2);
+        QVERIFY(w->exportPng(dir.filePath("cursor.png")));
+        QVERIFY(w->exportSvg(dir.filePath("cursor.svg")));
+        const QImage copied = [w] {
+            w->copyPicture();
+            return QApplication::clipboard()->image();
+        }();
+        pressCtrlG(); // drawn again: no cursor, and the readout's hint
+        QCOMPARE(curves(), w);
+        QCoreApplication::processEvents(); // the readout's new figures shown
+        QVERIFY(w->exportPng(dir.filePath("hint.png")));
+        QVERIFY(w->exportSvg(dir.filePath("hint.svg")));
+
+        const QImage png(dir.filePath("cursor.png"));
+        QVERIFY(!png.isNull());
+        const qreal dpr = w->devicePixelRatioF();
+        const QSize expected =
+            width == 0 ? picture * dpr
+            : height == 0
+                ? QSize(width, int(std::lround(double(width) * picture.height() / picture.width())))
+                : QSize(width, height);
+        if (height == 0 && width != 0) {
+            // As tall as the picture is for its width, or taller where it needs the room.
+            QCOMPARE(png.width(), expected.width());
+            QVERIFY2(png.height() >= expected.height() - 1,
+                     qPrintable(QString("%1 x %2").arg(png.width()).arg(png.height())));
+        } else {
+            QCOMPARE(png.size(), expected);
+        }
+        QCOMPARE(copied.size(), png.size());
+        if (dpi > 0)
+            QCOMPARE(png.dotsPerMeterX(), int(std::lround(dpi / 0.0254)));
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 QImage(dir.filePath("hint.png")).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+                 png.convertToFormat(QImage::Format_RGB32));
+
+        for (const char* name : {"cursor.svg", "hint.svg"}) {
+            const SvgTexts svg = readSvg(dir.filePath(name));
+            QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+            const QString drawn = svg.texts.join(' ');
+            QVERIFY2(drawn.contains("THE RELEASE IN FIGURES"), qPrintable(drawn));
+            for (const char* hint : {"AT THE CURSOR", "Move the mouse", "at 2 min:"})
+                QVERIFY2(!drawn.contains(hint), qPrintable(hint + (": " + drawn)));
+            for (const QString& text : svg.texts)
+                QVERIFY2(!text.endsWith("..."), qPrintable("cut: " + text));
+            const QByteArray bytes = contents(dir.filePath(name));
+            QCOMPARE(fontSizes(bytes), windowFonts);
+            if (svgMm > 0) {
+                static const QRegularExpression width("<svg width=\"([0-9.]+)mm\"");
+                const QRegularExpressionMatch m = width.match(QString::fromUtf8(bytes));
+                QVERIFY(m.hasMatch());
+                QVERIFY2(std::abs(m.captured(1).toDouble() - svgMm) < 0.2,
+                         qPrintable(m.captured(1)));
+            }
+        }
+        // The window as it was.
+        QCOMPARE(w->picture()->size(), picture);
+        QCoreApplication::processEvents();
+        QVERIFY(w->pictureImage() == screen);
+        QVERIFY(w->findChild<QLabel*>("cursorValues")->isVisible());
     }
 
     void svgExport() {
@@ -730,6 +869,76 @@ private slots:
         QTest::keyClick(plot, Qt::Key_Right);
         const CurvePoint& next = w->points()[ReleaseCurvesWindow::INTERVALS / 100];
         QCOMPARE(w->cursorText(), QString::fromStdString(curvePointText(next, ".")));
+    }
+
+    // Over a plot next to the readout no tip covers the readout: the values at the cursor are
+    // in its own AT THE CURSOR, which stays in sight here even in a window as small as it goes
+    // (the vessel model's window, whose readout is longer, shows the tip where it is not).
+    // clang-format off
+    void cursorTipKeepsClearOfTheReadout_data() {
+        QTest::addColumn<bool>("small");
+        QTest::newRow("at the window's first size") << false;
+        QTest::newRow("as small as it goes, scrolled to the end") << true;
+    }
+    // clang-format on
+    void cursorTipKeepsClearOfTheReadout() {
+        QFETCH(bool, small);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        if (small) {
+            w->resize(w->minimumSize());
+            QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+            QCoreApplication::processEvents();
+            QScrollBar* bar = w->findChild<QScrollArea*>("pictureArea")->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        auto* readout = w->findChild<QWidget*>("readout");
+        auto* values = w->findChild<QLabel*>("cursorValues");
+        QVERIFY(readout && values);
+        int hovered = 0;
+        for (QChartView* plot : w->findChildren<QChartView*>()) {
+            const std::optional<test::TipSeen> seen =
+                test::hoverNextToTheReadout(plot, readout, values);
+            if (!seen)
+                continue; // scrolled out of sight
+            ++hovered;
+            QVERIFY2(seen->covers.isEmpty(), qPrintable(plot->objectName() + ": " + seen->covers));
+            QVERIFY(seen->valuesInSight);
+            QVERIFY2(!seen->shown, qPrintable(seen->text));
+        }
+        QVERIFY(hovered >= 2);
+    }
+
+    // On a dark desktop the picture is dark: on the palette's base, its text, axes, grid and
+    // every curve in colours that read there, whether the palette is set before the window
+    // opens or while it is open, and back on white with the light palette again. Its exports
+    // stay on white, as printed.
+    // clang-format off
+    void followsADarkPalette_data() {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("set before it opens") << false;
+        QTest::newRow("set while it is open") << true;
+    }
+    // clang-format on
+    void followsADarkPalette() {
+        QFETCH(bool, whileOpen);
+        const test::PaletteKept kept;
+        const QPalette light = QApplication::palette();
+        const QPalette dark = test::darkPalette();
+        if (!whileOpen)
+            QApplication::setPalette(dark);
+        ReleaseCurvesWindow* w = openExample();
+        QVERIFY(w);
+        if (whileOpen)
+            QApplication::setPalette(dark);
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        const QImage exported = w->exportImage();
+        QCOMPARE(exported.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        QApplication::setPalette(light);
+        QCOMPARE(test::pictureUnreadable(w, Qt::white), QString());
+        QCOMPARE(w->exportImage(), exported);
     }
 
     // A cursor move repaints the strips where the cursor was and is, and the readout's text,

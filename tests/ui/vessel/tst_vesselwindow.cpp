@@ -10,9 +10,12 @@
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselform.h"
 #include "records.h"
+#include "ui/cursortip.h"
+#include "ui/darkpicture.h"
 #include "ui/guiwatchdog.h"
 #include "ui/startednavigator.h"
 #include "ui/tabwalk.h"
+#include "ui/timeaxis.h"
 #include "ui/vessel/mixturetable.h"
 #include "ui/vessel/vesselinputs.h"
 #include "ui/vessel/vesselplot.h"
@@ -263,6 +266,83 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!area->verticalScrollBar()->isVisible());
         QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
+
+    // The time axis of every plot ends where the longer run ends, with round ticks inside:
+    // the worked example, and runs that end elsewhere.
+    // clang-format off
+    void timeAxisEndsWithTheRuns_data() {
+        QTest::addColumn<QString>("pressure");
+        QTest::newRow("the worked example") << "10";
+        QTest::newRow("20 kgf/cm2 g") << "20";
+        QTest::newRow("3 kgf/cm2 g") << "3";
+    }
+    // clang-format on
+    void timeAxisEndsWithTheRuns() {
+        QFETCH(QString, pressure);
+        test::setInputs(main(), test::exampleInputs("2", pressure.toStdString()));
+        pressCtrlShiftG();
+        QVERIFY(vw());
+        QVERIFY(test::waitExposed(vw()));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        const double end = vw()->plotted().endMinutes;
+        QVERIFY(end > 0);
+        const auto plots = vw()->findChildren<VesselPlot*>();
+        QCOMPARE(plots.size(), 4);
+        for (VesselPlot* plot : plots)
+            QVERIFY2(test::timeAxisWrong(plot, end).isEmpty(),
+                     qPrintable(plot->objectName() + ": " + test::timeAxisWrong(plot, end)));
+    }
+
+    // Over a plot next to the readout no tip covers the readout. Where its values at the cursor
+    // are in sight they say what a tip would, and there is none; in a window as small as it
+    // goes, where they are out of sight (the picture scrolls both ways), a tip beside the mouse
+    // says them, clear of the readout.
+    // clang-format off
+    void cursorTipKeepsClearOfTheReadout_data() {
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<bool>("toTheEnd");
+        QTest::addColumn<bool>("tipped");
+        QTest::newRow("at the window's first size") << false << false << false;
+        QTest::newRow("as small as it goes") << true << false << true;
+        QTest::newRow("as small as it goes, scrolled to the end") << true << true << true;
+    }
+    // clang-format on
+    void cursorTipKeepsClearOfTheReadout() {
+        QFETCH(bool, small);
+        QFETCH(bool, toTheEnd);
+        QFETCH(bool, tipped);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        if (small) {
+            w->resize(w->minimumSize());
+            QVERIFY(QTest::qWaitFor([w] { return w->size() == w->minimumSize(); }));
+            QCoreApplication::processEvents();
+        }
+        if (toTheEnd) {
+            QScrollBar* bar = w->findChild<QScrollArea*>("pictureArea")->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        auto* readout = w->findChild<QWidget*>("readout");
+        auto* values = w->findChild<QLabel*>("cursorValues");
+        QVERIFY(readout && values);
+        int tips = 0, hovered = 0;
+        for (VesselPlot* plot : w->findChildren<VesselPlot*>()) {
+            const std::optional<test::TipSeen> seen =
+                test::hoverNextToTheReadout(plot, readout, values);
+            if (!seen)
+                continue; // scrolled out of sight
+            ++hovered;
+            QVERIFY2(seen->covers.isEmpty(), qPrintable(plot->objectName() + ": " + seen->covers));
+            QCOMPARE(seen->shown, !seen->valuesInSight);
+            if (seen->shown) {
+                ++tips;
+                QCOMPARE(seen->text, w->cursorText());
+            }
+        }
+        QVERIFY(hovered >= 2);
+        QCOMPARE(tips > 0, tipped);
     }
 
     // Tab stops at what the window holds, never at the areas that scroll it.
@@ -818,6 +898,57 @@ private slots:
     }
 
     // An export that cannot be written whole says why, and keeps the file that was there.
+    // The exports at each size the window offers, every text whole, without the cursor and
+    // its values: the same with the cursor at a time as without it. The window stays as it was.
+    // clang-format off
+    void exportsAtTheChosenSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width"); // pixels; 0: the picture's in the window
+        QTest::newRow("as in the window") << 0 << 0;
+        QTest::newRow("1600 x 1200 pixels") << 1 << 1600;
+        QTest::newRow("160 mm at 300 dpi") << 2 << 1890;
+    }
+    // clang-format on
+    void exportsAtTheChosenSize() {
+        QFETCH(int, size);
+        QFETCH(int, width);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        typeField("mdmt", "-29");
+        w->setExportSizeIndex(size);
+        QCOMPARE(w->exportSizeIndex(), size);
+        const QSize picture = w->picture()->size();
+        QTemporaryDir dir;
+        w->showCursorAt(1);
+        QVERIFY2(w->cursorText().startsWith("At 1.000 min\nVessel model: "),
+                 qPrintable(w->cursorText()));
+        QVERIFY(w->exportPng(dir.filePath("cursor.png")));
+        QVERIFY(w->exportSvg(dir.filePath("cursor.svg")));
+        const QImage withCursor = w->exportImage();
+        w->showCursorAt(3);
+        QCOMPARE(w->exportImage(), withCursor);
+        const QImage png(dir.filePath("cursor.png"));
+        QCOMPARE(png.width(), width == 0 ? int(picture.width() * w->devicePixelRatioF()) : width);
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 withCursor.convertToFormat(QImage::Format_RGB32));
+        QFile f(dir.filePath("cursor.svg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&f);
+        QStringList texts;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"text")
+                texts << svg.readElementText();
+        QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        const QString drawn = texts.join(' ');
+        QVERIFY2(drawn.contains("MDMT -29.00 degC"), qPrintable(drawn));
+        QVERIFY2(!drawn.contains("AT THE CURSOR") && !drawn.contains("At 1.000 min"),
+                 qPrintable(drawn));
+        for (const QString& text : texts)
+            QVERIFY2(!text.endsWith("..."), qPrintable("cut: " + text));
+        QCOMPARE(w->picture()->size(), picture);
+        QVERIFY(w->findChild<QLabel*>("cursorValues")->isVisible());
+    }
+
     void failedExportSaysWhyAndKeepsTheOldFile() {
         VesselWindow* w = openExample();
         QVERIFY(w);
@@ -1078,6 +1209,90 @@ private slots:
     }
 
     // EXIT unloads the vessel window with the others.
+    // Every entry of every legend is written whole, clear of the plot area and of the others,
+    // however many a plot names: the four temperature curves and an MDMT line, at the window's
+    // first size and as small as it goes.
+    // clang-format off
+    void legendEntriesWhole_data() {
+        QTest::addColumn<QString>("mdmt");
+        QTest::newRow("no MDMT") << "";
+        QTest::newRow("MDMT -29 degC") << "-29";
+        QTest::newRow("MDMT -101.5 degC") << "-101.5";
+    }
+    // clang-format on
+    void legendEntriesWhole() {
+        QFETCH(QString, mdmt);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        if (!mdmt.isEmpty())
+            typeField("mdmt", mdmt);
+        QCOMPARE(w->plotted().mdmt.has_value(), !mdmt.isEmpty());
+        const QSize first = w->size();
+        for (const QSize size : {first, w->minimumSize()}) {
+            w->resize(size);
+            QVERIFY(QTest::qWaitFor([w, size] { return w->size() == size; }));
+            QCoreApplication::processEvents();
+            QCOMPARE(test::plotNotWhole(w), QString());
+            for (VesselPlot* plot : w->findChildren<VesselPlot*>()) {
+                QChart* chart = plot->chart();
+                QStringList named, written;
+                for (QLegendMarker* m : chart->legend()->markers())
+                    if (m->isVisible())
+                        named << m->label();
+                const QRectF area = chart->plotArea();
+                const QRectF whole = chart->rect();
+                std::vector<QRectF> placed;
+                for (const auto& [text, at] : plot->keyPlaces()) {
+                    written << text;
+                    const QString where = plot->objectName() + ": " + text;
+                    QVERIFY2(!at.intersects(area), qPrintable(where + " over the plot area"));
+                    QVERIFY2(whole.contains(at), qPrintable(where + " outside the chart"));
+                    for (const QRectF& other : placed)
+                        QVERIFY2(!at.intersects(other), qPrintable(where + " over another"));
+                    placed.push_back(at);
+                }
+                named.sort();
+                written.sort();
+                QVERIFY2(written == named,
+                         qPrintable(plot->objectName() + ": " + written.join(", ") + " against " +
+                                    named.join(", ")));
+                if (plot->objectName() == "plotTemperature")
+                    QCOMPARE(named.size(), mdmt.isEmpty() ? 4 : 5);
+            }
+        }
+    }
+
+    // On a dark desktop the picture is dark: on the palette's base, its text, axes, grid and
+    // every curve in colours that read there, whether the palette is set before the window
+    // opens or while it is open, and back on white with the light palette again. Its exports
+    // stay on white, as printed.
+    // clang-format off
+    void followsADarkPalette_data() {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("set before it opens") << false;
+        QTest::newRow("set while it is open") << true;
+    }
+    // clang-format on
+    void followsADarkPalette() {
+        QFETCH(bool, whileOpen);
+        const test::PaletteKept kept;
+        const QPalette light = QApplication::palette();
+        const QPalette dark = test::darkPalette();
+        if (!whileOpen)
+            QApplication::setPalette(dark);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        if (whileOpen)
+            QApplication::setPalette(dark);
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        const QImage exported = w->exportImage();
+        QCOMPARE(exported.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(test::pictureUnreadable(w, dark.color(QPalette::Base)), QString());
+        QApplication::setPalette(light);
+        QCOMPARE(test::pictureUnreadable(w, Qt::white), QString());
+        QCOMPARE(w->exportImage(), exported);
+    }
+
     void exitUnloadsIt() {
         QVERIFY(openExample());
         test::clickButton(main(), "CMDEXIT");
