@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegion>
@@ -33,6 +34,10 @@ inline std::optional<TipSeen> hoverNextToTheReadout(QChartView* plot, QWidget* r
     const QPoint at = plot->mapFromScene(QPointF(area.right() - 2, area.center().y()));
     if (!plot->viewport()->visibleRegion().contains(at))
         return std::nullopt;
+    // The pointer itself goes there too, as the user's does: a tip shown where the pointer
+    // was left would take it from the plot, which hides the tip.
+    QCursor::setPos(plot->viewport()->mapToGlobal(at));
+    QCoreApplication::processEvents();
     QMouseEvent move(QEvent::MouseMove, at, plot->viewport()->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(plot->viewport(), &move);
