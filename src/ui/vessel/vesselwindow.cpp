@@ -148,8 +148,9 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
         "the wall's thickness, heat from the ambient and a free-convection inside coefficient, "
         "choked and then subsonic flow against the back pressure, from the typed values taken "
         "exactly. Fixed model: the program's own release law (ideal gas, isentropic, choked to "
-        "its end) from its own conversions. Both are shown in exact units; no stratification, "
-        "no fire, single phase only.");
+        "its end) from its own conversions, its masses in its own kilogram of 0.454 lb, as "
+        "RELEASE CURVES gives them. No stratification, no fire; a run stops at the two-phase "
+        "boundary.");
     setPictureColour(note, QColor(90, 90, 90));
     readoutColumn->addWidget(note);
 
