@@ -21,6 +21,7 @@ inline constexpr Range WALL_THICKNESS{0, 500, true};             // mm
 inline constexpr Range WALL_DENSITY{0, 25000, true};             // kg/m3
 inline constexpr Range WALL_HEAT_CAPACITY{0, 10000, true};       // J/(kg K)
 inline constexpr Range COEFFICIENT{0, 10000, false};             // W/(m2 K)
+inline constexpr Range COEFFICIENT_FACTOR{0, 10, false};         // on the inside coefficient
 inline constexpr Range AMBIENT{-200, 700, false};                // degC
 inline constexpr Range PRESSURE{0, 1000, true};                  // bar abs, initial and back
 inline constexpr Range TEMPERATURE_IDEAL{-223.15, 2000, false};  // degC (50 K up)
