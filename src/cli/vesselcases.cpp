@@ -14,6 +14,7 @@
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
 #include "vessel/options.h"
+#include "vessel/uncertainty.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,6 +157,9 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
         if (!ok || !(output.step > 0) || !std::isfinite(output.step))
             return usage("--step needs a number of seconds above 0");
     }
+    for (const char* band : {"samples", "seed", "vary", "sensitivity"})
+        if (parser.isSet(QString::fromUtf8(band)) && command != "vessel")
+            return usage(std::string("--") + band + " is an option of vessel");
     if (parser.isSet(QStringLiteral("case")) && command != "vessel" && command != "size")
         return usage("--case is an option of vessel and size");
     return 0;
@@ -362,6 +366,27 @@ std::vector<QCommandLineOption> vesselOptions() {
                                   "docs/case-file.md); an option given beside it overrides the "
                                   "file's value."),
                    QStringLiteral("file"));
+    o.emplace_back(QStringLiteral("samples"),
+                   QStringLiteral("vessel: the band of the answers over the uncertain inputs, "
+                                  "from N runs of a Latin hypercube sample (2 to 100000); "
+                                  "default none, the one run."),
+                   QStringLiteral("N"));
+    o.emplace_back(QStringLiteral("seed"),
+                   QStringLiteral("vessel --samples: the seed of the sample, a whole number; "
+                                  "default ") +
+                       QString::number(static_cast<qulonglong>(vessel::DEFAULT_SEED)) +
+                       QStringLiteral("."),
+                   QStringLiteral("S"));
+    o.emplace_back(QStringLiteral("vary"),
+                   QStringLiteral("vessel --samples: the inputs varied, NAME:LOW..HIGH[:uniform|"
+                                  "triangular|normal[:SD]],... in the options' units, of "
+                                  "discharge-coefficient, inside-coefficient-factor, "
+                                  "outside-coefficient, ambient, temperature, wall-thickness; "
+                                  "default the preset ranges (docs/vessel-model.md, How sure)."),
+                   QStringLiteral("list"));
+    o.emplace_back(QStringLiteral("sensitivity"),
+                   QStringLiteral("vessel --samples: the ranking of the inputs by their rank "
+                                  "correlation with each figure instead of the summary."));
     return o;
 }
 
