@@ -236,7 +236,7 @@ std::vector<VariedInput> presetInputs(const VesselCase& c) {
     };
     // The sources of these are in the header and in docs/vessel-model.md, "How sure".
     add(UncertainInput::DischargeCoefficient, 0.563, 0.788);
-    add(UncertainInput::InsideCoefficientFactor, 0.75, 1.25);
+    add(UncertainInput::InsideCoefficientFactor, 0.75, 3);
     add(UncertainInput::OutsideCoefficient, 2, 25);
     const double ambient = inputValue(c, UncertainInput::Ambient);
     add(UncertainInput::Ambient, ambient - 5, ambient + 5);

@@ -76,7 +76,9 @@ limits::Range inputRange(const VesselCase& c, UncertainInput input);
 // its range (an insulated vessel stays insulated, a typed nozzle's coefficient stays):
 //   discharge-coefficient 0.563 to 0.788, uniform (Weisbach's measurements with air through
 //     circular sharp-edged orifices, the edge of an accidental hole being unknown);
-//   inside-coefficient-factor 0.75 to 1.25, uniform (a judgement: no published scatter of the
+//   inside-coefficient-factor 0.75 to 3, uniform (the top from the measured nitrogen run of
+//     docs/validation.md, docs/vessel-model.md's Limits: its wall gave its gas some three times the
+//     heat of the correlation's coefficient; the bottom a judgement: no published scatter of the
 //     free-convection correlation inside a vessel that blows down was found);
 //   outside-coefficient 2 to 25 W/(m2 K), uniform (the range of free convection in gases of
 //     the heat-transfer textbooks, Incropera et al. Table 1.1);
