@@ -169,9 +169,11 @@ void bandCells(const UncertaintyResult& u, BandCells& to) {
 // The settings of a case's band, or why its --vary is refused.
 std::optional<UncertaintySettings> bandSettings(const VesselCase& c, const BandOptions& band,
                                                 const std::optional<double>& mdmt,
-                                                bool severalCases, std::string& refusal) {
+                                                bool severalCases, bool series,
+                                                std::string& refusal) {
     UncertaintySettings s;
     s.samples = band.samples;
+    s.series = series; // the table's band only
     s.seed = band.seed;
     // Cases run in parallel already when there are several; one case takes every core.
     s.threads = severalCases ? 1 : 0;
@@ -422,9 +424,10 @@ int vesselCommand(const CommandLine& line) {
     const bool caseColumn = !cases.single();
     const DecimalMark mark = c.mark;
     // The band of a case, or why it could not be made (refusal).
-    const auto bandOf = [&band, caseColumn](const BuiltCase& b, Summary& summary) {
+    const auto bandOf = [&band, &output, caseColumn](const BuiltCase& b, Summary& summary) {
         std::string refusal;
-        const auto settings = bandSettings(*b.vesselCase, band, b.mdmt, caseColumn, refusal);
+        const auto settings =
+            bandSettings(*b.vesselCase, band, b.mdmt, caseColumn, output.table, refusal);
         if (!settings) {
             notRun(summary, "refused", refusal);
             return std::optional<UncertaintyResult>();
