@@ -43,12 +43,13 @@ QMap<QString, QString> cells(const QByteArray& out) {
 }
 
 // The program on one CPU (taskset -c 0); code -1 when taskset cannot run here.
-Run onOneCpu(const QStringList& args) {
+Run onOneCpu(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(QStringLiteral("taskset"),
             QStringList{"-c", "0", QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli")} + args);
     if (!p.waitForStarted())
         return {};
+    p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -125,22 +126,34 @@ private slots:
     }
 
     // The same seed, the same bytes on one CPU and on all; another seed, another band.
+    // With several cases (a CSV file on standard input) the cases share the cores.
     void sameBytesOnAnyCpus_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("summary") << QStringList{"--samples=40", "--mdmt=15"};
-        QTest::newRow("table") << QStringList{"--samples=24", "--table", "--step=60"};
-        QTest::newRow("ranking") << QStringList{"--samples=40", "--sensitivity"};
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("summary") << (CASE + QStringList{"--samples=40", "--mdmt=15"})
+                                 << QByteArray();
+        QTest::newRow("table") << (CASE + QStringList{"--samples=24", "--table", "--step=60"})
+                               << QByteArray();
+        QTest::newRow("ranking") << (CASE + QStringList{"--samples=40", "--sensitivity"})
+                                 << QByteArray();
+        const QByteArray csv = "k,hole,volume,pressure,temperature,molecular-weight,gas,mdmt\n"
+                               "1.4,0.25,1,10,20,28,,0\n1.4,0.5,2,20,10,28,nitrogen,-10\n"
+                               "1.4,0.3,1,15,30,28,,\n1.4,0.2,0.5,10,0,28,air,5\n";
+        QTest::newRow("several cases") << QStringList{"vessel", "--samples=16", "-"} << csv;
+        QTest::newRow("several cases' ranking")
+            << QStringList{"vessel", "--samples=16", "--sensitivity", "-"} << csv;
     }
     void sameBytesOnAnyCpus() {
         QFETCH(QStringList, args);
-        const Run all = runCli(CASE + args);
+        QFETCH(QByteArray, input);
+        const Run all = runCli(args, input);
         QCOMPARE(all.code, 0);
-        const Run one = onOneCpu(CASE + args);
+        const Run one = onOneCpu(args, input);
         if (one.code == -1)
             QSKIP("taskset cannot run here");
         QCOMPARE(one.code, 0);
         QCOMPARE(one.out, all.out);
-        const Run other = runCli(CASE + args + QStringList{"--seed=7"});
+        const Run other = runCli(args + QStringList{"--seed=7"}, input);
         QCOMPARE(other.code, 0);
         QVERIFY(other.out != all.out);
     }
