@@ -45,6 +45,9 @@ vmodel=$("$build/bin/bench_vessel" --runs 7)
 echo "$vmodel" | grep -v '^ratio' | sed 's/^/   /'
 echo "$vmodel" | grep '^ratio'
 
+echo "== vessel model: the band over the uncertain inputs, 200 and 1000 runs of the nitrogen case on all $(nproc) cores"
+"$build/bin/bench_band" --runs 5 | sed 's/^/   /'
+
 echo "== zephran-cli vessel: 10,000 cases of a CSV file on all $(nproc) cores"
 cases=$(mktemp -d)
 awk 'BEGIN {

@@ -14,6 +14,7 @@
 #include "vessel/gas.h"
 #include "vessel/inputlimits.h"
 #include "vessel/options.h"
+#include "vessel/uncertainty.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,6 +157,9 @@ int vesselUsage(const CommandLine& line, const std::string& command, VesselOutpu
         if (!ok || !(output.step > 0) || !std::isfinite(output.step))
             return usage("--step needs a number of seconds above 0");
     }
+    for (const char* band : {"samples", "seed", "vary", "sensitivity"})
+        if (parser.isSet(QString::fromUtf8(band)) && command != "vessel")
+            return usage(std::string("--") + band + " is an option of vessel");
     if (parser.isSet(QStringLiteral("case")) && command != "vessel" && command != "size")
         return usage("--case is an option of vessel and size");
     return 0;
@@ -367,6 +371,27 @@ std::vector<QCommandLineOption> vesselOptions() {
                                   "file: the inputs, both models' figures and curves, their "
                                   "assumptions and limits, the validation."),
                    QStringLiteral("file.pdf"));
+    o.emplace_back(QStringLiteral("samples"),
+                   QStringLiteral("vessel: the band of the answers over the uncertain inputs, "
+                                  "from N runs of a Latin hypercube sample (2 to 100000); "
+                                  "default none, the one run."),
+                   QStringLiteral("N"));
+    o.emplace_back(QStringLiteral("seed"),
+                   QStringLiteral("vessel --samples: the seed of the sample, a whole number; "
+                                  "default ") +
+                       QString::number(static_cast<qulonglong>(vessel::DEFAULT_SEED)) +
+                       QStringLiteral("."),
+                   QStringLiteral("S"));
+    o.emplace_back(QStringLiteral("vary"),
+                   QStringLiteral("vessel --samples: the inputs varied, NAME:LOW..HIGH[:uniform|"
+                                  "triangular|normal[:SD]],... in the options' units, of "
+                                  "discharge-coefficient, inside-coefficient-factor, "
+                                  "outside-coefficient, ambient, temperature, wall-thickness; "
+                                  "default the preset ranges (docs/vessel-model.md, How sure)."),
+                   QStringLiteral("list"));
+    o.emplace_back(QStringLiteral("sensitivity"),
+                   QStringLiteral("vessel --samples: the ranking of the inputs by their rank "
+                                  "correlation with each figure instead of the summary."));
     return o;
 }
 
@@ -464,6 +489,26 @@ std::string vesselDescription() {
            "gas column, k and molecular-weight may be left out. A header's columns that stand\n"
            "twice and those it lacks are named in one message. Cases run in parallel, in input\n"
            "order.\n"
+           "--samples N gives vessel the band of its answers over the uncertain inputs: N\n"
+           "more runs of a Latin hypercube sample (std::mt19937_64 of --seed, default " +
+           std::to_string(DEFAULT_SEED) +
+           ",\n"
+           "the same output for a seed on any number of cores) of the inputs of --vary\n"
+           "NAME:LOW..HIGH[:uniform|triangular|normal[:SD]],... in the options' units, of\n"
+           "discharge-coefficient, inside-coefficient-factor (times the inside coefficient),\n"
+           "outside-coefficient, ambient, temperature (the initial gas temperature) and\n"
+           "wall-thickness; without --vary the preset ranges of docs/vessel-model.md (How\n"
+           "sure). The summary then adds, before message, the 5, 50 and 95 % points (Hyndman\n"
+           "and Fan's definition 7) of min_wall_inner_temperature_c, min_gas_temperature_c,\n"
+           "time_to_target_s, time_to_end_s and mass_released_kg, each as NAME_p05,\n"
+           "NAME_p50, NAME_p95, and below_mdmt_share (the share of the runs whose inner wall\n"
+           "falls below --mdmt); --table adds the 5 and 95 % points of pressure_bar_abs,\n"
+           "gas_temperature_c, wall_inner_temperature_c, wall_outer_temperature_c,\n"
+           "gas_left_kg and rate_kg_s at each row, as NAME_p05 and NAME_p95; --sensitivity\n"
+           "writes instead the columns figure, input and rank_correlation (Spearman's, of each\n"
+           "input with each figure, the largest first). A time some runs do not reach is an\n"
+           "empty cell where a point falls among them; runs that do not run to their end are\n"
+           "left out and counted in the message.\n"
            "--case FILE gives vessel or size its one case in a case file (TOML: format_version\n"
            "= 1, an [inputs] table keyed as the CSV columns, k, hole_in, volume_m3 and so on,\n"
            "a [vessel] table keyed by each option's name and unit, wall_thickness_mm,\n"

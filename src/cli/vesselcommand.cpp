@@ -8,12 +8,16 @@
 #include "cli/vesselcases.h"
 #include "model/siunits.h"
 #include "vessel/fielderror.h"
+#include "vessel/inputlimits.h"
 #include "vessel/result.h"
 #include "vessel/sizing.h"
+#include "vessel/uncertainty.h"
 #include "vessel/vessel.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +30,10 @@ using namespace zephran::vessel;
 using units::barFromPa;
 using units::celsiusFromKelvin;
 
+// The band's summary cells (--samples): each figure's 5, 50 and 95 % points, then the share of
+// the runs below the MDMT.
+using BandCells = std::array<std::optional<double>, FIGURES * 3 + 1>;
+
 struct Summary {
     std::string status;  // ok, refused, two-phase, failed, malformed
     std::string message; // empty when ok
@@ -33,6 +41,8 @@ struct Summary {
     std::array<std::optional<double>, 22> values; // in SUMMARY_COLUMNS order
     std::optional<bool> belowMdmt;                // with an MDMT
     std::string note;                             // the typed k or molecular weight not taken
+    bool band = false;                            // with --samples: the band's cells
+    BandCells bandValues{};
 };
 
 // The numbers of the summary, before below_mdmt, note and message; those added later after
@@ -112,6 +122,90 @@ void notRun(Summary& s, const char* status, const std::string& message) {
     s.values.fill(std::nullopt);
     s.belowMdmt.reset();
     s.note.clear();
+    s.bandValues.fill(std::nullopt);
+}
+
+// The band over the uncertain inputs (--samples): the runs, the seed, the inputs varied and
+// whether the ranking is written instead of the summary.
+struct BandOptions {
+    int samples = 0; // 0: one run, as without the band
+    std::uint64_t seed = DEFAULT_SEED;
+    std::string vary; // empty: presetInputs
+    bool sensitivity = false;
+    bool on() const { return samples > 0; }
+};
+
+// The figures of the band as the summary names them, in Figure's order, and the series'
+// quantities as the table names them, in Quantity's order.
+constexpr std::array<const char*, FIGURES> BAND_FIGURES{"min_wall_inner_temperature_c",
+                                                        "min_gas_temperature_c", "time_to_target_s",
+                                                        "time_to_end_s", "mass_released_kg"};
+constexpr std::array<const char*, QUANTITIES> BAND_QUANTITIES{
+    "pressure_bar_abs",         "gas_temperature_c", "wall_inner_temperature_c",
+    "wall_outer_temperature_c", "gas_left_kg",       "rate_kg_s"};
+
+// A value of the band in the command's units: degC for temperatures, bar for pressures;
+// none for a time that some runs do not reach.
+std::optional<double> shownValue(bool temperature, bool pressure, double x) {
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (temperature)
+        return celsiusFromKelvin(x);
+    return pressure ? barFromPa(x) : x;
+}
+
+void bandCells(const UncertaintyResult& u, BandCells& to) {
+    to.fill(std::nullopt);
+    if (u.status != VesselStatus::Ok)
+        return;
+    for (std::size_t f = 0; f < FIGURES; ++f) {
+        const bool t = f <= static_cast<std::size_t>(Figure::LowestGas);
+        to[3 * f] = shownValue(t, false, u.figures[f].p05);
+        to[3 * f + 1] = shownValue(t, false, u.figures[f].p50);
+        to[3 * f + 2] = shownValue(t, false, u.figures[f].p95);
+    }
+    to[FIGURES * 3] = u.belowMdmtShare;
+}
+
+// The settings of a case's band, or why its --vary is refused.
+std::optional<UncertaintySettings> bandSettings(const VesselCase& c, const BandOptions& band,
+                                                const std::optional<double>& mdmt,
+                                                bool severalCases, bool series,
+                                                std::string& refusal) {
+    UncertaintySettings s;
+    s.samples = band.samples;
+    s.series = series; // the table's band only
+    s.seed = band.seed;
+    // Cases run in parallel already when there are several; one case takes every core.
+    s.threads = severalCases ? 1 : 0;
+    if (mdmt)
+        s.mdmt = units::kelvinFromCelsius(*mdmt);
+    if (band.vary.empty()) {
+        s.inputs = presetInputs(c);
+    } else {
+        VariedFromText v = variedFromText(c, band.vary);
+        if (v.error) {
+            refusal = v.error->message;
+            return std::nullopt;
+        }
+        s.inputs = std::move(v.inputs);
+    }
+    return s;
+}
+
+// The ranking's rows: the figure, the input and Spearman's rank correlation.
+void appendRanking(std::string& o, const UncertaintyResult& u, std::int64_t caseNumber) {
+    for (const RankCorrelation& k : u.ranking) {
+        if (caseNumber > 0)
+            o += std::to_string(caseNumber) + ",";
+        o += BAND_FIGURES[static_cast<std::size_t>(k.figure)];
+        o += ',';
+        o += UNCERTAIN_INPUT_TABLE[static_cast<std::size_t>(k.input)].name;
+        o += ',';
+        if (k.rho)
+            appendNumber(o, *k.rho);
+        o += '\n';
+    }
 }
 
 constexpr const char* SERIES_HEADER =
@@ -120,10 +214,12 @@ constexpr const char* SERIES_HEADER =
 
 // The series' rows, each after the case's number when caseNumber > 0; only those at the
 // times asked for when `times` is given (sorted).
+// With a band, its 5 and 95 % points of each quantity after the row's own columns.
 void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber,
-                  const std::vector<double>* times) {
+                  const std::vector<double>* times, const UncertaintyResult* band = nullptr) {
     const std::string number = caseNumber > 0 ? std::to_string(caseNumber) + "," : std::string();
-    for (const Sample& s : r.series) {
+    for (std::size_t i = 0; i < r.series.size(); ++i) {
+        const Sample& s = r.series[i];
         if (times && !std::binary_search(times->begin(), times->end(), s.time))
             continue;
         o += number;
@@ -136,6 +232,22 @@ void appendSeries(std::string& o, const VesselResult& r, std::int64_t caseNumber
         appendNumber(o, celsiusFromKelvin(s.wallInnerTemperature));
         o += ',';
         appendNumber(o, celsiusFromKelvin(s.wallOuterTemperature));
+        if (band)
+            for (std::size_t q = 0; q < QUANTITIES; ++q) {
+                const bool ok = band->status == VesselStatus::Ok && i < band->series[q].size();
+                const bool t = q != static_cast<std::size_t>(Quantity::Pressure) &&
+                               q != static_cast<std::size_t>(Quantity::GasMass) &&
+                               q != static_cast<std::size_t>(Quantity::Rate);
+                const bool p = q == static_cast<std::size_t>(Quantity::Pressure);
+                for (int k = 0; k < 2; ++k) {
+                    o += ',';
+                    if (!ok)
+                        continue;
+                    const Percentiles& b = band->series[q][i];
+                    if (const auto v = shownValue(t, p, k == 0 ? b.p05 : b.p95))
+                        appendNumber(o, *v);
+                }
+            }
         o += '\n';
     }
 }
@@ -154,9 +266,25 @@ void appendSummaryCsv(std::string& o, const CaseSource& cases, const RowBatch& r
         o += *s.belowMdmt ? "true" : "false";
     o += ',';
     appendCsvField(o, s.note);
+    if (s.band)
+        for (const auto& v : s.bandValues) {
+            o += ',';
+            if (v)
+                appendNumber(o, *v);
+        }
     o += ',';
     appendCsvField(o, s.message);
     o += '\n';
+}
+
+// The band's summary columns, in BandCells' order.
+std::vector<std::string> bandColumns() {
+    std::vector<std::string> out;
+    for (const char* f : BAND_FIGURES)
+        for (const char* p : {"_p05", "_p50", "_p95"})
+            out.push_back(std::string(f) + p);
+    out.emplace_back("below_mdmt_share");
+    return out;
 }
 
 void appendSummaryJson(std::string& o, const CaseSource& cases, const RowBatch& rows,
@@ -178,6 +306,13 @@ void appendSummaryJson(std::string& o, const CaseSource& cases, const RowBatch& 
         o += "null";
     else
         appendJsonString(o, s.note);
+    if (s.band) {
+        static const std::vector<std::string> names = bandColumns();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            o += ",\"" + names[i] + "\":";
+            appendJsonNumber(o, s.bandValues[i]);
+        }
+    }
     o += ",\"message\":";
     if (s.message.empty())
         o += "null";
@@ -235,11 +370,53 @@ VesselResult seriesRun(VesselCase& c, const VesselOutput& output,
     return r;
 }
 
+// The band's options: EXIT_USAGE (said) or 0.
+int bandUsage(const CommandLine& line, const VesselOutput& output, BandOptions& band) {
+    const QCommandLineParser& parser = line.parser;
+    const bool samples = parser.isSet(QStringLiteral("samples"));
+    for (const char* o : {"seed", "vary", "sensitivity"})
+        if (parser.isSet(QString::fromUtf8(o)) && !samples)
+            return usage(std::string("--") + o + " goes with --samples");
+    if (!samples)
+        return 0;
+    const limits::Range runs = limits::SAMPLES;
+    bool ok = false;
+    band.samples = parser.value(QStringLiteral("samples")).toInt(&ok);
+    if (!ok || !limits::inside(runs, band.samples))
+        return usage("--samples needs a whole number of runs from " +
+                     std::to_string(static_cast<int>(runs.lo)) + " to " +
+                     std::to_string(static_cast<int>(runs.hi)) + "; it is " +
+                     echoedText(utf8(parser.value(QStringLiteral("samples")))));
+    if (parser.isSet(QStringLiteral("seed"))) {
+        const std::string t = utf8(parser.value(QStringLiteral("seed")));
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), band.seed);
+        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+            return usage("--seed needs a whole number from 0 to 18446744073709551615; it is " +
+                         echoedText(t));
+    }
+    if (parser.isSet(QStringLiteral("vary"))) {
+        band.vary = utf8(parser.value(QStringLiteral("vary")));
+        // Read against a plain case here; a case's own (its gas, its wall's layers) again with
+        // the case.
+        if (const VariedFromText v = variedFromText(VesselCase{}, band.vary); v.error)
+            return usage(v.error->message);
+    }
+    band.sensitivity = parser.isSet(QStringLiteral("sensitivity"));
+    if (band.sensitivity && output.table)
+        return usage("--sensitivity or --table, not both");
+    if (band.sensitivity && output.json)
+        return usage("--sensitivity writes CSV");
+    return 0;
+}
+
 } // namespace
 
 int vesselCommand(const CommandLine& line) {
     VesselOutput output;
     if (const int status = vesselUsage(line, "vessel", output); status != 0)
+        return status;
+    BandOptions band;
+    if (const int status = bandUsage(line, output, band); status != 0)
         return status;
     VesselCases c = vesselCases(line, true);
     if (c.status != 0)
@@ -247,28 +424,70 @@ int vesselCommand(const CommandLine& line) {
     CaseSource& cases = *c.cases;
     const bool caseColumn = !cases.single();
     const DecimalMark mark = c.mark;
-    const auto work = [&cases, &output, caseColumn, mark](const RowBatch& rows,
-                                                          const RowBatch::Row& row, Scratch& s,
-                                                          RowChunk& chunk) {
+    // The band of a case, or why it could not be made (refusal).
+    const auto bandOf = [&band, &output, caseColumn](const BuiltCase& b, Summary& summary) {
+        std::string refusal;
+        const auto settings =
+            bandSettings(*b.vesselCase, band, b.mdmt, caseColumn, output.table, refusal);
+        if (!settings) {
+            notRun(summary, "refused", refusal);
+            return std::optional<UncertaintyResult>();
+        }
+        std::optional<UncertaintyResult> u = runUncertainty(*b.vesselCase, *settings);
+        if (u->status == VesselStatus::Refused && u->nominal.status != VesselStatus::Refused) {
+            notRun(summary, "refused", u->message);
+            return std::optional<UncertaintyResult>();
+        }
+        return u;
+    };
+    // The band's own word on a case that ran: runs left out, or none that ran to its end.
+    const auto noteBand = [](const UncertaintyResult& u, Summary& summary) {
+        if (u.nominal.status == VesselStatus::Refused || u.message.empty())
+            return;
+        summary.message +=
+            (summary.message.empty() ? "" : "; ") + std::string("the band: ") + u.message;
+        if (u.status != VesselStatus::Ok)
+            summary.ok = false;
+    };
+    const auto work = [&cases, &output, &band, &bandOf, &noteBand, caseColumn,
+                       mark](const RowBatch& rows, const RowBatch::Row& row, Scratch& s,
+                             RowChunk& chunk) {
         Summary& summary = s.summary;
+        summary.band = band.on();
         if (!row.record.error.empty()) {
             notRun(summary, "malformed", row.record.error);
         } else if (BuiltCase b = buildCase(cases, rows, row, mark, true, s.texts); !b.vesselCase) {
             notRun(summary, "refused", b.refusal);
         } else if (output.table) {
             const VesselResult r = seriesRun(*b.vesselCase, output, chunk.messages, row);
-            summarise(r, b, summary);
-            if (r.status != VesselStatus::Failed)
-                appendSeries(chunk.text, r, caseColumn ? row.number : 0,
-                             output.rowTimes() ? &b.vesselCase->sampleTimes : nullptr);
+            std::optional<UncertaintyResult> u;
+            if (band.on() && !(u = bandOf(b, summary))) {
+                // refused: said below
+            } else {
+                summarise(r, b, summary);
+                if (u)
+                    noteBand(*u, summary);
+                if (r.status != VesselStatus::Failed)
+                    appendSeries(chunk.text, r, caseColumn ? row.number : 0,
+                                 output.rowTimes() ? &b.vesselCase->sampleTimes : nullptr,
+                                 u ? &*u : nullptr);
+            }
         } else {
             // The time to the sizing's target is reported, the default target when none is
             // given, as the VESSEL MODEL window reports it.
             if (!b.vesselCase->targetPressure)
                 b.vesselCase->targetPressure = sizingTargetPressure(*b.vesselCase, b.sizing);
-            summarise(runVessel(*b.vesselCase), b, summary);
+            if (!band.on()) {
+                summarise(runVessel(*b.vesselCase), b, summary);
+            } else if (const std::optional<UncertaintyResult> u = bandOf(b, summary)) {
+                summarise(u->nominal, b, summary);
+                bandCells(*u, summary.bandValues);
+                noteBand(*u, summary);
+                if (band.sensitivity && u->status == VesselStatus::Ok)
+                    appendRanking(chunk.text, *u, caseColumn ? row.number : 0);
+            }
         }
-        if (output.table) {
+        if (output.table || band.sensitivity) {
             if (!summary.ok && row.record.error.empty())
                 chunk.messages.push_back(caseLabel(row) + summary.message);
         } else if (output.json) {
@@ -282,7 +501,13 @@ int vesselCommand(const CommandLine& line) {
     Output out = Output::standard(line.stdoutClosed);
     std::string head;
     if (output.table) {
-        head = std::string(caseColumn ? "case," : "") + SERIES_HEADER + "\n";
+        head = std::string(caseColumn ? "case," : "") + SERIES_HEADER;
+        if (band.on())
+            for (const char* q : BAND_QUANTITIES)
+                head += std::string(",") + q + "_p05," + q + "_p95";
+        head += "\n";
+    } else if (band.sensitivity) {
+        head = std::string(caseColumn ? "case," : "") + "figure,input,rank_correlation\n";
     } else if (output.json) {
         head = "[";
     } else {
@@ -290,11 +515,16 @@ int vesselCommand(const CommandLine& line) {
         head += "status";
         for (const char* name : SUMMARY_COLUMNS)
             head += std::string(",") + name;
-        head += ",below_mdmt,note,message\n";
+        head += ",below_mdmt,note";
+        if (band.on())
+            for (const std::string& name : bandColumns())
+                head += "," + name;
+        head += ",message\n";
     }
     // A case runs for milliseconds: small batches keep the memory flat and every core busy;
     // with the series, one case a chunk, so that its message follows its rows.
-    const BatchShape shape = output.table ? BatchShape{256, 1} : BatchShape{1024, 4};
+    const BatchShape shape =
+        output.table || band.sensitivity ? BatchShape{256, 1} : BatchShape{1024, 4};
     BatchRun run;
     if (out.write(head))
         run = runBatches<Scratch>(cases, out, shape, work, say, nullptr);

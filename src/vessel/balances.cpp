@@ -44,6 +44,7 @@ Balances::Balances(const VesselCase& c, const Gas& g, const Geometry& geometry)
     horizontal = c.orientation == Orientation::Horizontal;
     outsideCoefficient = fixedLaw ? 0 : c.outsideCoefficient;
     insideCoefficient = fixedLaw ? std::optional<double>(0.0) : c.insideCoefficient;
+    insideFactor = c.insideCoefficientFactor;
     ambient = c.ambientTemperature.value_or(c.initialTemperature);
     const WallProperties w = wallProperties(c);
     wallHeat = geometry.wallVolume * w.density * w.heatCapacity;
@@ -129,7 +130,7 @@ double Balances::chokeMargin(const GasProperties& g) const {
 
 double Balances::insideCoefficientAt(const GasProperties& g, double wallT) const {
     if (insideCoefficient)
-        return *insideCoefficient;
+        return *insideCoefficient * insideFactor;
     // Free convection between the wall and the gas, properties at the gas's state. Churchill
     // and Chu (1975), as Incropera, DeWitt, Bergman and Lavine give them (6th ed., eq. 9.26
     // and 9.34): a vertical vessel as a vertical surface of the height of the gas space,
@@ -150,7 +151,7 @@ double Balances::insideCoefficientAt(const GasProperties& g, double wallT) const
     const double pc = horizontal ? 0.559 : 0.492;
     const double s =
         c0 + 0.387 * std::pow(ra, 1.0 / 6) / std::pow(1 + std::pow(pc / pr, 9.0 / 16), 8.0 / 27);
-    return s * s * lambda / l;
+    return s * s * lambda / l * insideFactor;
 }
 
 double Balances::wallMean(const State& x) const {

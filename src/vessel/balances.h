@@ -70,6 +70,7 @@ public:
     double volume = 0, holeArea = 0, cd = 0, backPressure = 0;
     double outsideCoefficient = 0;
     std::optional<double> insideCoefficient;
+    double insideFactor = 1;            // the case's factor on the inside coefficient
     double ambient = 0;                 // K
     double wallHeat = 0;                // J/K, wall mass times heat capacity
     std::optional<ConductingWall> wall; // the conducting wall; empty for the lumped one

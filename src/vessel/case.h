@@ -72,6 +72,9 @@ struct VesselCase {
     double outsideCoefficient = 5;            // W/(m2 K); 0 = insulated
     std::optional<double> insideCoefficient;  // W/(m2 K); empty = the correlation
     std::optional<double> ambientTemperature; // K; empty = the initial gas temperature
+    // The inside coefficient, typed or from the correlation, times this (the band of the
+    // uncertain inputs, vessel/uncertainty.h, varies it); 1 leaves the coefficient as it is.
+    double insideCoefficientFactor = 1;
 
     // The initial gas and the hole.
     double initialPressure = 10e5;               // Pa absolute

@@ -107,6 +107,9 @@ std::optional<FieldError> checkVessel(const VesselCase& c) {
         (r = checkRange("inside-coefficient", "the inside heat transfer coefficient",
                         *c.insideCoefficient, COEFFICIENT, "W/(m2 K)")))
         return r;
+    if ((r = checkRange("inside-coefficient-factor", "the factor on the inside coefficient",
+                        c.insideCoefficientFactor, COEFFICIENT_FACTOR, "")))
+        return r;
     if (c.ambientTemperature &&
         (r = checkRange("ambient", "the ambient temperature",
                         celsiusFromKelvin(*c.ambientTemperature), AMBIENT, "degC")))
