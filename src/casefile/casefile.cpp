@@ -329,8 +329,8 @@ const CaseOption* caseOption(std::string_view name) {
     return nullptr;
 }
 
-std::string caseUnit(const CaseOption& option, const vessel::OptionTexts& /*texts*/) {
-    return option.unit;
+std::string caseUnit(const CaseOption& option, const vessel::OptionTexts& texts) {
+    return vessel::optionUnit(option.unit, texts);
 }
 
 std::string unitInKey(std::string_view unit) {

@@ -2,8 +2,10 @@
 #include "cli/sheetcommand.h"
 
 #include "cli/arguments.h"
+#include "cli/casefileoption.h"
 #include "cli/clishared.h"
 #include "cli/numberrule.h"
+#include "cli/vesselcases.h"
 #include "model/calcstate.h"
 #include "model/inputfields.h"
 #include "model/inputs.h"
@@ -11,6 +13,7 @@
 #include "output/files/programdir.h"
 #include "output/vesselview/vesselcompare.h"
 #include "output/vesselview/vesselsheet.h"
+#include "vessel/fixedgas.h"
 #include "vessel/options.h"
 #include "vessel/result.h"
 
@@ -84,22 +87,63 @@ int writeSheet(const CommandLine& line, const SheetWriter& write) {
         say("no sheet written to " + shown(path) + ": " + why);
         return EXIT_REFUSED;
     };
-    // The six inputs as vessel reads them, the fixed model's record from its own checks.
+    // The case as vessel takes it: the six inputs and the options given, or those of a case
+    // file with the options given beside it; the MDMT among the options.
+    std::vector<std::string> columns, values;
+    if (parser.isSet(QStringLiteral("case"))) {
+        static constexpr Field SIX[] = {Field::K,        Field::Diameter,    Field::Volume,
+                                        Field::Pressure, Field::Temperature, Field::MolWt};
+        if (const std::string e = caseFileTexts(parser, SIX, columns, values); !e.empty())
+            return refuse(e);
+    } else {
+        for (Field f : SCREENORDER)
+            if (f != Field::Elapsed) {
+                columns.emplace_back(inputField(f).option);
+                values.push_back(utf8(parser.value(QString::fromUtf8(inputField(f).option))));
+            }
+        for (const vessel::VesselOption& o : vessel::VESSEL_OPTIONS)
+            if (parser.isSet(QString::fromUtf8(o.name))) {
+                columns.emplace_back(o.name);
+                values.push_back(utf8(parser.value(QString::fromUtf8(o.name))));
+            }
+        if (parser.isSet(QString::fromUtf8(MDMT_COLUMN))) {
+            columns.emplace_back(MDMT_COLUMN);
+            values.push_back(utf8(parser.value(QString::fromUtf8(MDMT_COLUMN))));
+        }
+    }
     TypedInputs typed;
-    for (Field f : SCREENORDER)
-        if (f != Field::Elapsed)
-            fieldText(typed, f) = utf8(parser.value(QString::fromUtf8(inputField(f).option)));
+    vessel::OptionTexts texts;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        bool input = false;
+        for (Field f : SCREENORDER)
+            if (columns[i] == inputField(f).option) {
+                fieldText(typed, f) = values[i];
+                input = true;
+            }
+        if (!input)
+            texts[columns[i] == MDMT_COLUMN ? std::string(MDMT_OPTION) : columns[i]] = values[i];
+    }
     const DecimalMark mark =
         parser.isSet(QStringLiteral("decimal-comma")) ? DecimalMark::Comma : DecimalMark::Point;
     typed.decimalSeparator = decimalSeparatorOf(mark);
+    // A gas named: a k or molecular weight left out is the gas's, as vessel takes it.
+    if (const auto gas = texts.find("gas"); gas != texts.end()) {
+        const std::vector<vessel::Component> components = vessel::parseGas(gas->second);
+        TypedInputs onGas = typed;
+        if (!components.empty() && vessel::putGasOnTyped(components, gas->second, onGas)) {
+            const auto blank = [](const std::string& t) {
+                return t.find_first_not_of(" \t") == std::string::npos;
+            };
+            if (blank(typed.k))
+                typed.k = onGas.k;
+            if (blank(typed.molwt))
+                typed.molwt = onGas.molwt;
+        }
+    }
     CALCSTATE fixed;
     if (const Outcome checked = checkInputs(fixed, typed, true); !checked)
         return refuse(checked.reason());
     CALFUN(fixed);
-    vessel::OptionTexts texts;
-    for (const vessel::VesselOption& o : vessel::VESSEL_OPTIONS)
-        if (parser.isSet(QString::fromUtf8(o.name)))
-            texts[o.name] = utf8(parser.value(QString::fromUtf8(o.name)));
 
     const FormRun run(fixed, typed, texts, typed.decimalSeparator);
     if (!run.accepted())

@@ -89,6 +89,20 @@ const std::array<VesselOption, 21> VESSEL_OPTIONS{{
      "time within which the sizing reaches its target pressure"},
 }};
 
+std::string optionUnit(std::string_view unit, const OptionTexts& texts) {
+    if (unit == "bar abs")
+        if (const auto it = texts.find("pressure-unit"); it != texts.end()) {
+            std::string_view t = it->second;
+            while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+                t.remove_prefix(1);
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+                t.remove_suffix(1);
+            if (t == "bar-g")
+                return "bar g";
+        }
+    return std::string(unit);
+}
+
 namespace {
 
 std::string trimmed(std::string_view s) {

@@ -35,6 +35,10 @@ extern const std::array<VesselOption, 21> VESSEL_OPTIONS;
 // are read with the decimal point whatever the locale.
 using OptionTexts = std::map<std::string, std::string, std::less<>>;
 
+// The unit an option's number is in for a case of these texts: its own, but bar g for the
+// back, end and target pressures (the options in bar abs) under pressure-unit bar-g.
+std::string optionUnit(std::string_view unit, const OptionTexts& texts);
+
 struct CaseFromTexts {
     std::optional<VesselCase> vesselCase; // set when every text was accepted
     std::vector<FieldError> errors;       // one per bad text, in VESSEL_OPTIONS order

@@ -186,6 +186,25 @@ private slots:
         QVERIFY(sameBits(*ha.vessel, *hb.vessel));
     }
 
+    // Under pressure-unit bar-g the back, end and target pressures are keyed in bar g, and the
+    // case read back is the case written.
+    void gaugePressuresKeyedInBarG() {
+        CaseFile c;
+        c.inputs = test::exampleInputs("2");
+        c.options = {{"pressure-unit", "bar-g"},
+                     {"back-pressure", "0"},
+                     {"end-pressure", "0.1"},
+                     {"target-pressure", "3"}};
+        const std::string text = caseText(c);
+        for (const char* line : {"back_pressure_bar_g = 0\n", "end_pressure_bar_g = 0.1\n",
+                                 "target_pressure_bar_g = 3\n", "pressure_unit = \"bar-g\"\n"})
+            QVERIFY2(text.find(line) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("_bar_abs =") == std::string::npos, text.c_str());
+        const ReadCase read = parseCase(text, "gauge.toml");
+        QVERIFY2(read.caseFile, joined(read.errors).c_str());
+        QVERIFY(read.caseFile->options == c.options);
+    }
+
     // A text with blanks around it is the text, an empty one the default: read, written and
     // read again, the case is the same.
     void blanksAroundATextAreNothing() {

@@ -45,6 +45,15 @@ private slots:
         QTest::newRow("stopped: the gas condenses")
             << SIX + QStringList{"--gas=propane"}
             << QStringList{"The vessel model stopped where the gas would condense"};
+        QTest::newRow("a gas, no k or molecular weight")
+            << QStringList{"--hole=1", "--volume=10", "--pressure=10", "--temperature=30",
+                           "--gas=nitrogen"}
+            << QStringList{"Gas of the fixed model", "molecular weight 28.014"};
+        QTest::newRow("MDMT") << SIX + QStringList{"--mdmt=-20"}
+                              << QStringList{"minimum design metal temperature -20 degC"};
+        QTest::newRow("gauge pressures")
+            << SIX + QStringList{"--pressure-unit=bar-g", "--back-pressure=0"}
+            << QStringList{"back pressure 0 bar g"};
         QTest::newRow("decimal comma")
             << QStringList{"--decimal-comma",      "--k=1,4",         "--hole=1",
                            "--volume=10",          "--pressure=10,5", "--temperature=30",
@@ -81,6 +90,30 @@ private slots:
             QVERIFY(zephran::test::pdfText(path, i).endsWith(
                 QStringLiteral("Page %1 of %2").arg(i).arg(pages)));
         QCOMPARE(zephran::test::renderedPages(path, dir.path(), 20).size(), pages);
+    }
+
+    // The case of a case file, an option beside it overriding the file's value, as vessel
+    // runs it.
+    void sheetOfACaseFile() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("tank.toml");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("format_version = 1\n[inputs]\nk = 1.4\nhole_in = 1\nvolume_m3 = 10\n"
+                    "pressure_kgf_cm2_g = 10\ntemperature_c = 30\nmolecular_weight = 28\n"
+                    "[vessel]\ngas = \"argon\"\nwall_thickness_mm = 12\nmdmt_c = -5\n");
+        }
+        const QString path = dir.filePath("sheet.pdf");
+        const QStringList args{"vessel", "--case", file, "--wall-thickness=14"};
+        const Run plain = runCli(args);
+        const Run r = runCli(args + QStringList{"--sheet", path});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, plain.out);
+        const QString text = zephran::test::pdfText(path);
+        for (const char* s : {"gas argon", "wall thickness 14 mm",
+                              "minimum design metal temperature -5 degC"})
+            QVERIFY2(text.contains(s), s);
     }
 
     // Command lines --sheet does not go with: said, status 2, no file.

@@ -348,7 +348,7 @@ std::vector<std::vector<std::string>> sheetOptionRows(const vessel::OptionTexts&
                         isDefault ? "default" : ""});
     };
     for (const vessel::VesselOption& o : vessel::VESSEL_OPTIONS)
-        row(o.name, o.unit, o.defaultText, optionDefault(o.name));
+        row(o.name, vessel::optionUnit(o.unit, texts), o.defaultText, optionDefault(o.name));
     row(MDMT_OPTION, vesselFormUnit(MDMT_OPTION), "none", "");
     return rows;
 }
