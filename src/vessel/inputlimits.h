@@ -17,13 +17,13 @@ inline constexpr Range MOLECULAR_WEIGHT{1, 1000, false}; // kg/kmol
 inline constexpr Range VOLUME{1e-6, 1e5, false};         // m3
 inline constexpr Range INSIDE_DIAMETER{0.01, 50, false}; // m
 inline constexpr Range LENGTH_TO_DIAMETER{0.1, 100, false};
-inline constexpr Range WALL_THICKNESS{0, 500, true};             // mm
-inline constexpr Range WALL_DENSITY{0, 25000, true};             // kg/m3
-inline constexpr Range WALL_HEAT_CAPACITY{0, 10000, true};       // J/(kg K)
-inline constexpr Range COEFFICIENT{0, 10000, false};             // W/(m2 K)
-inline constexpr Range COEFFICIENT_FACTOR{0, 10, false};         // on the inside coefficient
-inline constexpr Range AMBIENT{-200, 700, false};                // degC
-inline constexpr Range PRESSURE{0, 1000, true};                  // bar abs, initial and back
+inline constexpr Range WALL_THICKNESS{0, 500, true};       // mm
+inline constexpr Range WALL_DENSITY{0, 25000, true};       // kg/m3
+inline constexpr Range WALL_HEAT_CAPACITY{0, 10000, true}; // J/(kg K)
+inline constexpr Range COEFFICIENT{0, 10000, false};       // W/(m2 K)
+inline constexpr Range COEFFICIENT_FACTOR{0, 10, false};   // on the inside coefficient
+inline constexpr Range AMBIENT{-200, 700, false};          // degC
+inline constexpr Range PRESSURE{0, 1000, true};            // bar abs, initial and back
 // bar g, the same pressures above the standard atmosphere of 1.01325 bar (pressure-unit bar-g)
 inline constexpr Range PRESSURE_GAUGE{-1.01325, 998.98675, true};
 inline constexpr Range TEMPERATURE_IDEAL{-223.15, 2000, false};  // degC (50 K up)

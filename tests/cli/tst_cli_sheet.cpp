@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, plain.out);
         const QString text = zephran::test::pdfText(path);
-        for (const char* s : {"gas argon", "wall thickness 14 mm",
-                              "minimum design metal temperature -5 degC"})
+        for (const char* s :
+             {"gas argon", "wall thickness 14 mm", "minimum design metal temperature -5 degC"})
             QVERIFY2(text.contains(s), s);
     }
 
