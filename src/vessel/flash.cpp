@@ -591,20 +591,24 @@ std::optional<Saturation> saturation(const PhaseModel& pure, double t) {
     const double vc = PR_ZC * R_MOLAR * c.tc / c.pc;
     double lo = 1e-12 * c.pc, hi = c.pc;
     double p = std::clamp(c.pc * std::exp(wilsonLnK(c, t, c.pc)), 2 * lo, 0.999 * hi);
+    // The point of two roots with the smallest difference of fugacities: near Tc the bracket
+    // can close on a pressure of one root only.
+    std::optional<Saturation> best;
+    double bestF = 1e300;
     for (int it = 0; it < 400; ++it) {
         const std::vector<double> zr = pure.roots(x, t, p);
         double next = NaN;
-        if (zr.size() >= 2 && zr.back() - zr.front() > 1e-12) {
+        const double rt = R_MOLAR * t / p;
+        if (zr.size() >= 2 && zr.front() * rt < vc && zr.back() * rt > vc) {
             const auto l = pure.phase(x, t, p, PhaseModel::Root::Liquid);
             const auto v = pure.phase(x, t, p, PhaseModel::Root::Vapour);
             const double f = l->lnPhi[0] - v->lnPhi[0];
-            if (std::fabs(f) < 1e-14 || hi - lo <= 1e-15 * p) {
-                Saturation s;
-                s.pressure = p;
-                s.liquidVolume = l->volume;
-                s.vapourVolume = v->volume;
-                return s;
+            if (std::fabs(f) < bestF) {
+                bestF = std::fabs(f);
+                best = Saturation{p, l->volume, v->volume};
             }
+            if (std::fabs(f) < 1e-14)
+                return best;
             if (f > 0)
                 lo = p;
             else
@@ -612,18 +616,20 @@ std::optional<Saturation> saturation(const PhaseModel& pure, double t) {
             // d(ln phi_L - ln phi_V)/d ln P = Z_L - Z_V
             next = p * std::exp(-f / (l->z - v->z));
         } else if (!zr.empty()) {
-            if (zr.back() * R_MOLAR * t / p > vc)
+            if (zr.back() * rt > vc)
                 lo = p; // vapour only: below the liquid's spinodal
             else
                 hi = p;
         } else {
             return std::nullopt;
         }
+        if (hi - lo <= 1e-15 * p)
+            return bestF < 1e-9 ? best : std::nullopt;
         if (!(next > lo && next < hi))
             next = std::sqrt(lo * hi);
         p = next;
     }
-    return std::nullopt;
+    return bestF < 1e-9 ? best : std::nullopt;
 }
 
 // ---- the flash at (u, v) ---------------------------------------------------------------------
@@ -669,10 +675,14 @@ bool stableAt(const PhaseModel& model, const std::vector<double>& z, double t, d
 }
 
 FlashState pureUV(const PhaseModel& model, double u, double v, double tGuess) {
+    // On the saturation curve: g(T) = beta u_V + (1 - beta) u_L - u with the vapour fraction
+    // beta = (v - v_L)/(v_V - v_L) of the volume, rising with T while 0 < beta < 1; beyond
+    // (the state at v is then a single phase) it counts as too hot.
     const ComponentData& c = model.component(0);
     const std::vector<double> x{1.0};
     struct Eval {
         double g = NaN;
+        bool over = false;
         Saturation s;
         double beta = 0;
     };
@@ -682,54 +692,64 @@ FlashState pureUV(const PhaseModel& model, double u, double v, double tGuess) {
         if (!s)
             return e;
         e.s = *s;
-        e.beta = std::clamp((v - s->liquidVolume) / (s->vapourVolume - s->liquidVolume), 0.0, 1.0);
+        e.beta = (v - s->liquidVolume) / (s->vapourVolume - s->liquidVolume);
+        if (!(e.beta >= 0 && e.beta <= 1)) {
+            e.over = true;
+            return e;
+        }
         e.g = e.beta * model.internalEnergy(x, t, s->vapourVolume) +
               (1 - e.beta) * model.internalEnergy(x, t, s->liquidVolume) - u;
         return e;
     };
-    double lo = 0.2 * c.tc, hi = c.tc * (1 - 1e-9);
-    Eval elo = eval(lo), ehi = eval(hi);
-    if (!(elo.g < 0) || !(ehi.g > 0))
+    // From 0.3 Tc (colder than any gas of the table is taken) to within 1e-4 of Tc, where the
+    // two roots merge too closely for the saturation's Newton.
+    double lo = 0.3 * c.tc, hi = c.tc * (1 - 1e-4);
+    const Eval elo = eval(lo), ehi = eval(hi);
+    if (!(elo.g < 0) || !(ehi.over || ehi.g > 0))
         return {};
     double t = std::clamp(tGuess, lo, hi);
     if (!(t > lo && t < hi))
         t = (lo + hi) / 2;
-    FlashState out;
-    for (int it = 0; it < 200; ++it) {
+    for (int it = 0; it < 300; ++it) {
         const Eval e = eval(t);
-        if (!std::isfinite(e.g))
-            return {};
-        if (e.g > 0)
+        double next = NaN;
+        if (e.over) {
             hi = t;
-        else
-            lo = t;
-        const double h = 1e-7 * t;
-        const Eval eh = eval(t + h < c.tc ? t + h : t - h);
-        const double dg = (t + h < c.tc ? eh.g - e.g : e.g - eh.g) / h;
-        double next = t - e.g / dg;
+        } else if (!std::isfinite(e.g)) {
+            return {};
+        } else {
+            if (e.g > 0)
+                hi = t;
+            else
+                lo = t;
+            const double h = 1e-7 * t;
+            const Eval eh = eval(t - h);
+            if (!eh.over && std::isfinite(eh.g))
+                next = t - e.g * h / (e.g - eh.g);
+            if (std::fabs(e.g) <= 1e-12 * std::fabs(u) + 1e-9 && std::fabs(next - t) <= 1e-13 * t) {
+                FlashState out;
+                out.phases = 2;
+                out.temperature = t;
+                out.pressure = e.s.pressure;
+                out.vapourFraction = e.beta;
+                out.liquid = x;
+                out.vapour = x;
+                out.liquidVolume = e.s.liquidVolume;
+                out.vapourVolume = e.s.vapourVolume;
+                out.volume = v;
+                out.internalEnergy = u;
+                out.iterations = it + 1;
+                return out;
+            }
+        }
         if (!(next > lo && next < hi))
             next = (lo + hi) / 2;
-        const bool done = std::fabs(next - t) <= 1e-14 * t || hi - lo <= 1e-14 * t;
+        if (hi - lo <= 1e-15 * t)
+            return {};
         t = next;
-        if (done) {
-            const Eval f = eval(t);
-            out.phases = 2;
-            out.temperature = t;
-            out.pressure = f.s.pressure;
-            out.vapourFraction = f.beta;
-            out.liquid = x;
-            out.vapour = x;
-            out.liquidVolume = f.s.liquidVolume;
-            out.vapourVolume = f.s.vapourVolume;
-            out.volume = v;
-            out.internalEnergy = u;
-            out.iterations = it + 1;
-            return out;
-        }
     }
     return {};
 }
-
 } // namespace
 
 namespace {
