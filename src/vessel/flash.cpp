@@ -567,14 +567,32 @@ FlashState flashPT(const PhaseModel& model, const std::vector<double>& z, double
     const Stability st = stabilityOf(model, z, t, p, feed->lnPhi);
     if (st.stable)
         return single;
+    // A split counts where its Gibbs energy is below the feed's (a converged substitution can
+    // find a stationary point that is not the equilibrium).
+    double gFeed = 0;
+    for (std::size_t i = 0; i < model.size(); ++i)
+        if (z[i] > 0)
+            gFeed += z[i] * (std::log(z[i]) + feed->lnPhi[i]);
+    auto good = [&](const Split& sp) {
+        if (!sp.ok || !(sp.beta > 0 && sp.beta < 1))
+            return false;
+        double g = 0;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            if (z[i] <= 0)
+                continue;
+            g += sp.beta * sp.y[i] * (std::log(sp.y[i]) + sp.vapour.lnPhi[i]) +
+                 (1 - sp.beta) * sp.x[i] * (std::log(sp.x[i]) + sp.liquid.lnPhi[i]);
+        }
+        return g < gFeed;
+    };
     std::vector<double> lnK = lnKFromTrial(model, z, st, t, p, feed->z);
     Split s = equilibrium(model, z, t, p, lnK, false);
-    if (!s.ok || !(s.beta > 0 && s.beta < 1)) {
+    if (!good(s)) {
         for (std::size_t i = 0; i < model.size(); ++i)
             lnK[i] = wilsonLnK(model.component(i), t, p);
         s = equilibrium(model, z, t, p, lnK, false);
     }
-    if (!s.ok || !(s.beta > 0 && s.beta < 1))
+    if (!good(s))
         return single; // unstable, yet no split found: left as the phase of lowest energy
     FlashState f = twoPhases(model, s, t, p);
     f.iterations = 1;
