@@ -270,7 +270,7 @@ PhaseModel::Phase PhaseModel::phaseAt(const std::vector<double>& x, double t, do
 namespace {
 
 Stability stabilityOf(const PhaseModel& model, const std::vector<double>& z, double t, double p,
-                      const std::vector<double>& lnPhiFeed) {
+                      const std::vector<double>& lnPhiFeed, bool thorough = true) {
     // Michelsen, "The isothermal flash problem. Part I. Stability", Fluid Phase Equilibria 9
     // (1982) 1-19: with d_i = ln z_i + ln phi_i(z), the modified tangent-plane distance of
     // the trial amounts W, tm = 1 + sum W_i (ln W_i + ln phi_i(w) - d_i - 1), is negative for
@@ -282,12 +282,24 @@ Stability stabilityOf(const PhaseModel& model, const std::vector<double>& z, dou
     for (std::size_t i = 0; i < n; ++i)
         d[i] = z[i] > 0 ? std::log(z[i]) + lnPhiFeed[i] : -1e300;
     Stability out;
-    for (int trial = 0; trial < 2; ++trial) {
+    // The two starts of Wilson's K, then (a mixture) each component nearly pure, as Michelsen
+    // recommends where the two can miss (a light gas far above its critical temperature).
+    const int trials = n > 1 && thorough ? 2 + static_cast<int>(n) : 2;
+    const int iterations = thorough ? 2000 : 100;
+    for (int trial = 0; trial < trials; ++trial) {
+        if (trial >= 2 && z[trial - 2] <= 0)
+            continue;
         for (std::size_t i = 0; i < n; ++i) {
-            const double lk = wilsonLnK(model.component(i), t, p);
-            lw[i] = z[i] > 0 ? std::log(z[i]) + (trial == 0 ? lk : -lk) : -1e300;
+            if (z[i] <= 0) {
+                lw[i] = -1e300;
+            } else if (trial < 2) {
+                const double lk = wilsonLnK(model.component(i), t, p);
+                lw[i] = std::log(z[i]) + (trial == 0 ? lk : -lk);
+            } else {
+                lw[i] = i == static_cast<std::size_t>(trial - 2) ? 0.0 : std::log(1e-3 * z[i]);
+            }
         }
-        for (int it = 0; it < 2000; ++it) {
+        for (int it = 0; it < iterations; ++it) {
             double sum = 0;
             for (std::size_t i = 0; i < n; ++i)
                 sum += (w[i] = std::exp(lw[i]));
@@ -471,6 +483,14 @@ Split equilibrium(const PhaseModel& model, const std::vector<double>& z, double 
             for (std::size_t i = 0; i < n; ++i)
                 jac[i * n + j] = (sj.residual[i] - s.residual[i]) / h;
         }
+        // A component absent from the feed has no equation: its ln K stays.
+        for (std::size_t j = 0; j < n; ++j)
+            if (z[j] <= 0) {
+                for (std::size_t i = 0; i < n; ++i)
+                    jac[i * n + j] = jac[j * n + i] = 0;
+                jac[j * n + j] = 1;
+                rhs[j] = 0;
+            }
         if (!solveLinear(jac, rhs)) {
             s.ok = false;
             return s;
@@ -793,6 +813,18 @@ Equilibrium equilibriumAt(const PhaseModel& model, const std::vector<double>& z,
             lnK[i] = wilsonLnK(model.component(i), t, p);
         e.s = equilibrium(model, z, t, p, lnK, true);
     }
+    if (!e.s.ok && !negative) {
+        // From the stability test's trial phase, where the feed is unstable (the nested
+        // solution's fallback; Newton's residuals stay cheap).
+        const auto feed = model.phase(z, t, p);
+        if (feed) {
+            const Stability st = stabilityOf(model, z, t, p, feed->lnPhi, false);
+            if (!st.stable) {
+                lnK = lnKFromTrial(model, z, st, t, p, feed->z);
+                e.s = equilibrium(model, z, t, p, lnK, true);
+            }
+        }
+    }
     if (e.s.ok && (negative || (e.s.beta >= 0 && e.s.beta <= 1))) {
         const double b = e.s.beta;
         e.u = b * model.internalEnergy(e.s.y, t, e.s.vapour.volume) +
@@ -905,7 +937,8 @@ FlashState newtonUV(const PhaseModel& model, const std::vector<double>& z, doubl
         r = next;
         e = en;
         if (std::fabs(lambda * dt) <= 1e-12 * t && std::fabs(lambda * dlp) <= 1e-12) {
-            if (e.split && !(e.s.beta >= -1e-12 && e.s.beta <= 1 + 1e-12))
+            // The single phase at (u, v) is unstable: only a split is an answer.
+            if (!e.split || !(e.s.beta >= -1e-12 && e.s.beta <= 1 + 1e-12))
                 return {};
             return stateOf(model, z, e, t, std::exp(lp), u, v, it + 1);
         }
@@ -942,7 +975,7 @@ FlashState nestedUV(const PhaseModel& model, const std::vector<double>& z, doubl
         else
             lo = t;
         if (std::fabs(r) < 1e-14)
-            return stateOf(model, z, e, t, p, u, v, it + 1);
+            return e.split ? stateOf(model, z, e, t, p, u, v, it + 1) : FlashState{};
         Equilibrium eh;
         double ph = NaN;
         const double h = 1e-7 * t;
@@ -959,7 +992,7 @@ FlashState nestedUV(const PhaseModel& model, const std::vector<double>& z, doubl
         t = next;
         if (done) {
             g(t, e, p);
-            return stateOf(model, z, e, t, p, u, v, it + 1);
+            return e.split ? stateOf(model, z, e, t, p, u, v, it + 1) : FlashState{};
         }
     }
     return {};

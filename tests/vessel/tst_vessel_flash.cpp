@@ -213,6 +213,9 @@ private slots:
             << QList<double>{0.80, 0.08, 0.05, 0.03, 0.02, 0.02} << 230.0 << 40e5 << 2;
         QTest::newRow("hydrogen-methane, 150 K, 30 bar")
             << QStringList{"hydrogen", "methane"} << QList<double>{0.1, 0.9} << 150.0 << 30e5 << 2;
+        QTest::newRow("methane-ethane with no propane, 150 K, 6 bar")
+            << QStringList{"methane", "ethane", "propane"} << QList<double>{0.6, 0.4, 0.0} << 150.0
+            << 6e5 << 2;
         QTest::newRow("air, 300 K, 200 bar: gas")
             << QStringList{"nitrogen", "oxygen", "argon"} << QList<double>{0.7812, 0.2096, 0.0092}
             << 300.0 << 200e5 << 1;
@@ -247,6 +250,12 @@ private slots:
                                     .arg(i)
                                     .arg(balance, 0, 'g', 17)
                                     .arg(x[i], 0, 'g', 17)));
+            if (x[i] == 0) {
+                // An absent component stays absent.
+                QCOMPARE(f.liquid[i], 0.0);
+                QCOMPARE(f.vapour[i], 0.0);
+                continue;
+            }
             // Equal fugacities x_i phi_i^L = y_i phi_i^V.
             QVERIFY(std::fabs(std::log(f.liquid[i]) + l->lnPhi[i] - std::log(f.vapour[i]) -
                               v->lnPhi[i]) < 1e-10);
@@ -293,6 +302,12 @@ private slots:
             QTest::newRow(qPrintable("carbon dioxide-methane, 250 K, 24 bar" + s))
                 << QStringList{"carbon-dioxide", "methane"} << QList<double>{0.95, 0.05} << 250.0
                 << 24e5 << g;
+            QTest::newRow(qPrintable("methane-ethane with no propane, 150 K, 6 bar" + s))
+                << QStringList{"methane", "ethane", "propane"} << QList<double>{0.6, 0.4, 0.0}
+                << 150.0 << 6e5 << g;
+            QTest::newRow(qPrintable("hydrogen-helium-methane, 170 K, 42 bar" + s))
+                << QStringList{"hydrogen", "helium", "methane"} << QList<double>{0.2, 0.1, 0.7}
+                << 170.0 << 42e5 << g;
             QTest::newRow(qPrintable("natural gas, 230 K, 40 bar" + s))
                 << QStringList{"methane",  "ethane",   "propane",
                                "n-butane", "nitrogen", "carbon-dioxide"}
