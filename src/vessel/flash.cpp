@@ -271,7 +271,7 @@ namespace {
 
 Stability stabilityOf(const PhaseModel& model, const std::vector<double>& z, double t, double p,
                       const std::vector<double>& lnPhiFeed, bool thorough = true) {
-    // Michelsen, "The isothermal flash problem. Part I. Stability", Fluid Phase Equilibria 9
+    // Michelsen, on the stability of the isothermal flash, Fluid Phase Equilibria 9
     // (1982) 1-19: with d_i = ln z_i + ln phi_i(z), the modified tangent-plane distance of
     // the trial amounts W, tm = 1 + sum W_i (ln W_i + ln phi_i(w) - d_i - 1), is negative for
     // some W exactly where the feed is unstable; successive substitution
