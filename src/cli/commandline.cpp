@@ -7,9 +7,16 @@
 #include "cli/csvcases.h"
 #include "cli/vesselcases.h"
 #include "model/inputfields.h"
+#include "output/files/cpus.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -147,8 +154,39 @@ void addOptions(QCommandLineParser& parser) {
          "(1,5 under the point rule, 1.000,5 under the comma rule) is refused."});
     for (const QCommandLineOption& v : vesselOptions())
         parser.addOption(v);
+    parser.addOption({"threads",
+                      "results, report, vessel, size and validate: work on N threads, 1 to " +
+                          QString::number(MOST_THREADS) +
+                          " (default: ZEPHRAN_THREADS, else one per CPU the process is given: its "
+                          "CPU affinity and its control group's CPU quota).",
+                      "N"});
     parser.addPositionalArgument("command", QString::fromStdString(commandList(" or ") + "."));
     parser.addPositionalArgument("file", "CSV file of cases, - for standard input.", "[file]");
+}
+
+int takeThreads(const QCommandLineParser& parser, std::string_view command) {
+    const std::string range = " is a whole number from 1 to " + std::to_string(MOST_THREADS);
+    int threads = 0;
+    if (parser.isSet("threads")) {
+        const std::string given = bytesOf(parser.value("threads"));
+        const std::optional<int> n = threadCountOf(given);
+        if (!n)
+            return usage("--threads " + shown(given) + ": the count of threads" + range);
+        const std::string_view threaded[] = {"results", "report", "vessel", "size", "validate"};
+        if (std::find(std::begin(threaded), std::end(threaded), command) == std::end(threaded))
+            return usage("--threads is an option of results, report, vessel, size and validate");
+        threads = *n;
+    } else if (const char* asked = std::getenv(THREADS_VARIABLE); asked && *asked) {
+        const std::optional<int> n = threadCountOf(asked);
+        if (!n)
+            return usage(std::string(THREADS_VARIABLE) + "=" + shown(asked) +
+                         ": the count of threads" + range);
+        threads = *n;
+    } else {
+        threads = cpusGiven();
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    return 0;
 }
 
 int finishedRun(const CommandLine& line, const Output& out, const CaseSource& cases, int status) {

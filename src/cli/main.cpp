@@ -77,5 +77,7 @@ int main(int argc, char* argv[]) {
     if (!command)
         return usage("unknown command " + utf8(pos[0]) + "; the commands are " +
                      commandList(" and "));
+    if (const int status = takeThreads(parser, command->name); status != 0)
+        return status;
     return command->run({parser, stdoutClosed});
 }
