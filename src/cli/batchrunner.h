@@ -165,13 +165,18 @@ void runPieces(const PieceRun& run);
 // on, at most 2 x BATCH of them at a time.
 template <typename Task, typename Work, typename Done>
 void runCases(CaseSource& cases, const Work& work, const Done& done) {
-    std::vector<Task> tasks(2 * BATCH); // a piece a case: a case may be a long report
+    // A piece a case, since a case may be a long report; each slot's task made at its first use.
+    std::vector<std::unique_ptr<Task>> tasks(2 * BATCH);
     PieceRun run;
     run.inFlight = tasks.size();
     run.threads = runThreads();
-    run.fill = [&](std::size_t slot) { return cases.next(tasks[slot].row); };
-    run.work = [&](std::size_t slot, int) { work(tasks[slot]); };
-    run.take = [&](std::size_t slot) { return bool(done(std::as_const(tasks[slot]))); };
+    run.fill = [&](std::size_t slot) {
+        if (!tasks[slot])
+            tasks[slot] = std::make_unique<Task>();
+        return cases.next(tasks[slot]->row);
+    };
+    run.work = [&](std::size_t slot, int) { work(*tasks[slot]); };
+    run.take = [&](std::size_t slot) { return bool(done(std::as_const(*tasks[slot]))); };
     runPieces(run);
 }
 

@@ -291,9 +291,11 @@ int vesselCommand(const CommandLine& line) {
             head += std::string(",") + name;
         head += ",below_mdmt,note,message\n";
     }
-    // A case runs for milliseconds: small batches keep the memory flat and every core busy;
-    // with the series, one case a chunk, so that its message follows its rows.
-    const BatchShape shape = output.table ? BatchShape{256, 1} : BatchShape{1024, 4};
+    // A case runs for milliseconds, a few for a second or more: small pieces keep every thread
+    // busy, and room for 8192 cases in flight lets the others go on past a slow one while the
+    // memory stays flat; with the series, one case a piece, so that its message follows its
+    // rows.
+    const BatchShape shape = output.table ? BatchShape{256, 1} : BatchShape{4096, 4};
     BatchRun run;
     if (out.write(head))
         run = runBatches<Scratch>(cases, out, shape, work, say, nullptr);
