@@ -130,7 +130,7 @@ std::string lineText(std::int64_t line);
 std::string caseLabel(const CaseRow& row);
 std::string caseLabel(const RowBatch::Row& row);
 
-// Cases are read and run in batches of this many.
+// Half the cases in flight at a time in results and report (and the default of BatchShape).
 inline constexpr std::size_t BATCH = 16384;
 
 // The threads a run works on, the calling one among them: as many as Qt's global pool may

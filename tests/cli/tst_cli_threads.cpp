@@ -165,9 +165,10 @@ private slots:
             QSKIP("this machine gives fewer CPUs");
         if (threads == 0) // the test's own quota holds for the program too
             threads = std::min(cpus, zephran::cpusGiven());
-        // More rows than can be in flight: the first row is written before the input ends.
+        // More rows than can be in flight (2 x 16384 for results, 2 x 4096 for vessel, 2 x 1024
+        // for size): the first row is written before the input ends.
         const QByteArray study = command == "results" ? resultsStudy(2 * 16384 + 1000)
-                                                      : vesselStudy(2 * 1024 + 100, true);
+                                                      : vesselStudy(2 * 4096 + 100, true);
         const QStringList args = QStringList{command} + options + QStringList{"-"};
         const Counted c = countThreads(args, mask, study, variable);
         QCOMPARE(c.threads, threads);
