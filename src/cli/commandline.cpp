@@ -171,16 +171,20 @@ void addOptions(QCommandLineParser& parser) {
 
 int takeThreads(const QCommandLineParser& parser, std::string_view command) {
     const std::string range = " is a whole number from 1 to " + std::to_string(MOST_THREADS);
+    const std::string_view threaded[] = {"results", "report", "vessel", "size", "validate"};
+    const bool runsThreads =
+        std::find(std::begin(threaded), std::end(threaded), command) != std::end(threaded);
     int threads = 0;
     if (parser.isSet("threads")) {
         const std::string given = bytesOf(parser.value("threads"));
         const std::optional<int> n = threadCountOf(given);
         if (!n)
             return usage("--threads " + shown(given) + ": the count of threads" + range);
-        const std::string_view threaded[] = {"results", "report", "vessel", "size", "validate"};
-        if (std::find(std::begin(threaded), std::end(threaded), command) == std::end(threaded))
+        if (!runsThreads)
             return usage("--threads is an option of results, report, vessel, size and validate");
         threads = *n;
+    } else if (!runsThreads) {
+        return 0; // the command's one thread: ZEPHRAN_THREADS is not its own
     } else if (const char* asked = std::getenv(THREADS_VARIABLE); asked && *asked) {
         const std::optional<int> n = threadCountOf(asked);
         if (!n)

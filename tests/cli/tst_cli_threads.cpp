@@ -231,6 +231,22 @@ private slots:
             << (QStringList{"table", "--threads=2"} + one) << QByteArray()
             << QByteArray("--threads is an option of results, report, vessel, size and validate");
     }
+    // A command that runs on one thread takes no count of threads from the environment: a
+    // ZEPHRAN_THREADS out of range leaves it alone.
+    void oneThreadCommandLeavesTheVariable() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(zephran::THREADS_VARIABLE, "0");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZEPHRAN_BIN_DIR "/zephran-cli"),
+                {"table", "--k=1.4", "--hole=1", "--volume=10", "--pressure=10", "--temperature=30",
+                 "--molecular-weight=28"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardError().isEmpty());
+        QVERIFY(p.readAllStandardOutput().startsWith("time_s,"));
+    }
+
     void countOutOfRange() {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, variable);
