@@ -10,6 +10,7 @@
 //   results_floor FILE                  their results, as zephran-cli results writes them
 
 #include "model/factors.h"
+#include "output/files/cpus.h"
 
 #include <charconv>
 #include <cmath>
@@ -186,7 +187,7 @@ int main(int argc, char* argv[]) {
     if (!in)
         return 1;
     const std::size_t BATCH = 16384, CHUNK = 256;
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const auto threads = static_cast<unsigned>(zephran::threadsToUse()); // as zephran-cli
     std::vector<char> buf(std::size_t(1) << 22);
     std::size_t have = std::fread(buf.data(), 1, buf.size(), in), at = 0;
     const auto line = [&](const char*& begin, std::size_t& size) {

@@ -69,8 +69,12 @@ echo "   $rows cases ($okrows ok) in $(( (t1 - t0) / 1000000 )) ms"
 awk -v ns="$((t1 - t0))" \
   'BEGIN { printf "ratio zephran-cli vessel 10000 cases time / 10 s goal   %.3f\n", ns / 1e9 / 10 }'
 
+echo "== zephran-cli vessel: a study of 20,000 cases on 1 CPU and on all $(nproc), the cases handed out piece by piece"
+bench/study.sh "$build/bin/zephran-cli" 20000 "1,$(nproc)"
+
 echo "== zephran-cli vessel: peak memory (GNU time's maximum resident set) on 10^4 and 10^5 identical cases"
-# The cases are read and run in batches: the peak stays that of a batch, whatever the study.
+# The cases are read and run in pieces, a bounded number in flight: the peak stays the same,
+# whatever the study.
 cases=$(mktemp -d)
 declare -A peak
 for n in 10000 100000; do

@@ -3,6 +3,13 @@
 
 #include "cli/clishared.h"
 
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace zephran::cli {
 
 namespace {
@@ -199,5 +206,87 @@ std::string caseLabel(std::int64_t number, std::int64_t line) {
 std::string caseLabel(const CaseRow& row) { return caseLabel(row.number, row.line); }
 
 std::string caseLabel(const RowBatch::Row& row) { return caseLabel(row.number, row.record.line); }
+
+int runThreads() { return std::max(1, QThreadPool::globalInstance()->maxThreadCount()); }
+
+void runPieces(const PieceRun& run) {
+    const std::size_t room = std::max<std::size_t>(1, run.inFlight);
+    // Pieces are numbered as they are filled; piece n stands in slot n % room. Every piece
+    // below `filled` is filled, below `claimed` claimed by a thread, below `taken` taken.
+    std::uint64_t filled = 0, claimed = 0, taken = 0;
+    std::vector<char> worked(room, 0); // by slot: its piece worked and not yet taken
+    bool end = false;                  // no piece will be filled any more, or the run stops
+    bool stop = false;
+    std::mutex m;
+    std::condition_variable waiting; // a piece filled, or the end: for the other threads
+    std::condition_variable done;    // a piece worked: for the calling thread
+
+    const auto workPiece = [&](std::unique_lock<std::mutex>& lock, int thread) {
+        const std::size_t slot = static_cast<std::size_t>(claimed++ % room);
+        lock.unlock();
+        run.work(slot, thread);
+        lock.lock();
+        worked[slot] = 1;
+        done.notify_one();
+    };
+    const auto other = [&](int thread) {
+        std::unique_lock lock(m);
+        for (;;) {
+            waiting.wait(lock, [&] { return stop || end || claimed < filled; });
+            if (stop || claimed >= filled)
+                return;
+            workPiece(lock, thread);
+        }
+    };
+    std::vector<std::thread> others;
+    bool started = run.threads <= 1;
+
+    std::unique_lock lock(m);
+    for (;;) {
+        const std::size_t head = static_cast<std::size_t>(taken % room);
+        if (taken < filled && worked[head]) {
+            worked[head] = 0;
+            lock.unlock();
+            const bool going = run.take(head);
+            lock.lock();
+            ++taken;
+            if (!going)
+                break;
+        } else if (!end && filled < taken + room) {
+            lock.unlock();
+            const bool got = run.fill(static_cast<std::size_t>(filled % room));
+            lock.lock();
+            if (!got) {
+                end = true;
+                waiting.notify_all();
+                continue;
+            }
+            ++filled;
+            waiting.notify_one();
+            if (!started && filled - taken >= 2) {
+                started = true;
+                lock.unlock();
+                try {
+                    for (int t = 1; t < run.threads; ++t)
+                        others.emplace_back(other, t);
+                } catch (const std::system_error&) {
+                    // no more threads to be had: those started and this one do the work
+                }
+                lock.lock();
+            }
+        } else if (claimed < filled) {
+            workPiece(lock, 0);
+        } else if (end && taken == filled) {
+            break;
+        } else {
+            done.wait(lock);
+        }
+    }
+    stop = true;
+    lock.unlock();
+    waiting.notify_all();
+    for (std::thread& t : others)
+        t.join();
+}
 
 } // namespace zephran::cli

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The cases of a run and the batches they are run in: read in input order as a stream, worked
-// on all cores, handed on in input order, so that the output streams out as the cases come in
-// and memory stays bounded by the batch, whatever the input's size.
+// The cases of a run and the pieces they are run in: read in input order as a stream, worked
+// on the threads given, handed on in input order, so that the output streams out as the cases
+// come in and memory stays bounded by the pieces in flight, whatever the input's size.
 
 #include "cli/csvcases.h"
 #include "cli/csvstream.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "model/outcome.h"
-
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zephran::cli {
@@ -132,48 +130,54 @@ std::string lineText(std::int64_t line);
 std::string caseLabel(const CaseRow& row);
 std::string caseLabel(const RowBatch::Row& row);
 
-// Cases are read and run in batches of this many.
+// Half the cases in flight at a time in results and report (and the default of BatchShape).
 inline constexpr std::size_t BATCH = 16384;
 
-// Calls work(task) for every case, batch by batch on all cores, and then done(task) for each
-// task of the batch on the calling thread, in input order; done returns false to stop the
-// run. A Task holds the case as `CaseRow row` and what work makes of it; work may run on
-// several threads at once and must change nothing but its task. While one batch runs, the
-// next is read; while it is handed on, the next runs.
+// The threads a run works on, the calling one among them: as many as Qt's global pool may
+// run, which zephran-cli sets from --threads (or ZEPHRAN_THREADS, or the CPUs given).
+int runThreads();
+
+// A run cut into pieces, each filled on the calling thread in input order, worked on any one
+// of `threads` threads and taken on the calling thread in input order; at most `inFlight`
+// pieces stand between filled and taken, so that the memory stays bounded whatever the
+// input's size. A thread that is free takes the next piece filled, so that a slow piece holds
+// up no other; the calling thread works pieces too while it has nothing to fill or take.
+struct PieceRun {
+    std::size_t inFlight = 2;
+    int threads = 1;
+    // Fills the piece of that slot; false at the end of the input (the slot left unused).
+    std::function<bool(std::size_t slot)> fill;
+    // Works the piece of that slot, on the thread numbered `thread` (0 the calling one, up
+    // to threads - 1); pieces of different slots are worked at the same time.
+    std::function<void(std::size_t slot, int thread)> work;
+    // Takes the piece of that slot, worked; false stops the run.
+    std::function<bool(std::size_t slot)> take;
+};
+
+// The other threads are started once two pieces wait, so that a run of one piece starts
+// none; where a thread cannot be started, the threads that could work the rest.
+void runPieces(const PieceRun& run);
+
+// Calls work(task) for every case, on runThreads() threads, and then done(task) for each task
+// on the calling thread, in input order; done returns false to stop the run. A Task holds the
+// case as `CaseRow row` and what work makes of it; work may run on several threads at once
+// and must change nothing but its task. Cases are read while others are worked and handed
+// on, at most 2 x BATCH of them at a time.
 template <typename Task, typename Work, typename Done>
 void runCases(CaseSource& cases, const Work& work, const Done& done) {
-    std::vector<Task> batches[2];
-    const auto fill = [&cases](std::vector<Task>& tasks) {
-        tasks.resize(BATCH); // the strings of the last batch keep their room
-        std::size_t n = 0;
-        while (n < BATCH && cases.next(tasks[n].row))
-            ++n;
-        tasks.resize(n);
+    // A piece a case, since a case may be a long report; each slot's task made at its first use.
+    std::vector<std::unique_ptr<Task>> tasks(2 * BATCH);
+    PieceRun run;
+    run.inFlight = tasks.size();
+    run.threads = runThreads();
+    run.fill = [&](std::size_t slot) {
+        if (!tasks[slot])
+            tasks[slot] = std::make_unique<Task>();
+        return cases.next(tasks[slot]->row);
     };
-    const auto start = [&work](std::vector<Task>& tasks) {
-        if (tasks.size() >= 64)
-            return QtConcurrent::map(tasks, work);
-        for (Task& t : tasks)
-            work(t);
-        return QFuture<void>();
-    };
-    int current = 0;
-    fill(batches[current]);
-    QFuture<void> running = start(batches[current]);
-    while (!batches[current].empty()) {
-        std::vector<Task>& next = batches[1 - current];
-        fill(next);
-        running.waitForFinished();
-        QFuture<void> following = start(next);
-        for (const Task& t : batches[current])
-            if (!done(t)) {
-                following.waitForFinished();
-                return;
-            }
-        current = 1 - current;
-        running = following;
-    }
-    running.waitForFinished();
+    run.work = [&](std::size_t slot, int) { work(*tasks[slot]); };
+    run.take = [&](std::size_t slot) { return bool(done(std::as_const(*tasks[slot]))); };
+    runPieces(run);
 }
 
 // ---- rows written as they are worked ----
@@ -187,8 +191,9 @@ struct RowChunk {
     bool refused = false; // a row malformed or a case not done
 };
 
-// How a run cuts its input: cases read and run at a time, and cases worked on one thread
-// at a time (a cheap case wants many, a slow one few, so that every core has work).
+// How a run cuts its input: cases in flight (read, worked or waiting to be written: at most
+// twice rows), and cases worked on one thread at a time (a cheap case wants many, a slow one
+// few, so that every thread has work).
 struct BatchShape {
     std::size_t rows = BATCH;
     std::size_t chunkRows = 256;
@@ -201,101 +206,80 @@ struct BatchRun {
 
 namespace detail {
 
-template <typename Scratch> struct WorkChunk : RowChunk {
-    const RowBatch* rows = nullptr;
-    Scratch scratch; // kept from batch to batch, with its room
-};
-
-template <typename Scratch> struct WorkBatch {
-    RowBatch rows;
-    std::vector<WorkChunk<Scratch>> chunks; // the first `used` are this batch's
-    std::size_t used = 0;
+struct WorkPiece : RowChunk {
+    RowBatch rows; // its own rows, kept from piece to piece with their room
 };
 
 } // namespace detail
 
-// Runs every row of `cases` and writes what work makes of each to out, in input order, as the
-// batches are done: while one batch is worked on all cores the next is read, and while its
-// chunks are written the next one is worked. work(rows, row, scratch, chunk) appends the row's
+// Runs every row of `cases` and writes what work makes of each to out, in input order, as
+// the pieces of shape.chunkRows rows are done: they are read on the calling thread, worked on
+// runThreads() threads, each piece by whichever thread is free, and written in input order,
+// at most 2 x shape.rows rows in flight. work(rows, row, scratch, chunk) appends the row's
 // output to chunk.text (and any message to chunk.messages) and returns false for a case not
-// done; a malformed row's error goes to chunk.messages as "line N: ..." first. Each chunk's
-// text is written, then its messages said. `progress` names what a progress line counts
-// (nullptr: none).
+// done; a malformed row's error goes to chunk.messages as "line N: ..." first. scratch is the
+// working thread's own, kept from case to case with its room. Each chunk's text is written,
+// then its messages said; the bytes are the same on any number of threads. `progress` names
+// what a progress line counts (nullptr: none).
 // Done when every case was done; refused when some case was not or some row was malformed
 // (the rest still written); failed with the output's reason when a write failed, which stops
 // the run.
 template <typename Scratch, typename Work>
 BatchRun runBatches(CaseSource& cases, Output& out, const BatchShape& shape, const Work& work,
                     const std::function<void(const std::string&)>& say, const char* progress) {
-    using Chunk = detail::WorkChunk<Scratch>;
-    using Batch = detail::WorkBatch<Scratch>;
-    const auto workChunk = [&work](Chunk& c) {
-        c.text.clear();
-        c.messages.clear();
-        c.refused = false;
-        for (std::size_t i = c.begin; i < c.end; ++i) {
-            const RowBatch::Row& row = c.rows->rows[i];
-            if (!row.record.error.empty()) {
-                c.messages.push_back(lineText(row.record.line) + row.record.error);
-                c.refused = true;
-            }
-            if (!work(*c.rows, row, c.scratch, static_cast<RowChunk&>(c)))
-                c.refused = true;
-        }
-    };
-    const auto fill = [&cases, &shape](Batch& b) {
-        b.rows.clear();
-        while (b.rows.size < shape.rows && cases.next(b.rows)) {
-        }
-        b.used = (b.rows.size + shape.chunkRows - 1) / shape.chunkRows;
-        if (b.chunks.size() < b.used)
-            b.chunks.resize(b.used); // kept from batch to batch, with their buffers
-        for (std::size_t k = 0; k < b.used; ++k) {
-            Chunk& c = b.chunks[k];
-            c.rows = &b.rows;
-            c.begin = k * shape.chunkRows;
-            c.end = std::min(b.rows.size, c.begin + shape.chunkRows);
-        }
-    };
-    const auto start = [&workChunk](Batch& b) {
-        if (b.used > 1)
-            return QtConcurrent::map(b.chunks.begin(), b.chunks.begin() + std::ptrdiff_t(b.used),
-                                     workChunk);
-        for (std::size_t k = 0; k < b.used; ++k)
-            workChunk(b.chunks[k]);
-        return QFuture<void>();
-    };
+    using Piece = detail::WorkPiece;
+    const std::size_t chunkRows = std::max<std::size_t>(1, shape.chunkRows);
+    std::vector<Piece> pieces(
+        std::max<std::size_t>(2, 2 * ((shape.rows + chunkRows - 1) / chunkRows)));
+    PieceRun pieceRun;
+    pieceRun.inFlight = pieces.size();
+    pieceRun.threads = runThreads();
+    std::vector<Scratch> scratch(static_cast<std::size_t>(pieceRun.threads));
 
     Progress line(progress ? progress : "", progress && stderrIsTerminal());
     BatchRun run;
     bool refused = false;
-    Batch batches[2];
-    int current = 0;
-    fill(batches[current]);
-    QFuture<void> running = start(batches[current]);
-    while (batches[current].rows.size > 0) {
-        Batch& next = batches[1 - current];
-        fill(next);
-        running.waitForFinished();
-        QFuture<void> following = start(next);
-        const Batch& b = batches[current];
-        for (std::size_t k = 0; k < b.used; ++k) {
-            const Chunk& c = b.chunks[k];
-            if (Outcome written = out.write(c.text); !written) {
-                following.waitForFinished();
-                run.outcome = written;
-                return run;
-            }
-            refused = refused || c.refused;
-            for (const std::string& m : c.messages)
-                say(m);
+    pieceRun.fill = [&](std::size_t slot) {
+        Piece& p = pieces[slot];
+        p.rows.clear();
+        while (p.rows.size < chunkRows && cases.next(p.rows)) {
         }
-        run.cases += static_cast<std::int64_t>(b.rows.size);
+        p.begin = 0;
+        p.end = p.rows.size;
+        return p.rows.size > 0;
+    };
+    pieceRun.work = [&](std::size_t slot, int thread) {
+        Piece& c = pieces[slot];
+        Scratch& s = scratch[static_cast<std::size_t>(thread)];
+        c.text.clear();
+        c.messages.clear();
+        c.refused = false;
+        for (std::size_t i = c.begin; i < c.end; ++i) {
+            const RowBatch::Row& row = c.rows.rows[i];
+            if (!row.record.error.empty()) {
+                c.messages.push_back(lineText(row.record.line) + row.record.error);
+                c.refused = true;
+            }
+            if (!work(std::as_const(c.rows), row, s, static_cast<RowChunk&>(c)))
+                c.refused = true;
+        }
+    };
+    pieceRun.take = [&](std::size_t slot) {
+        const Piece& c = pieces[slot];
+        if (Outcome written = out.write(c.text); !written) {
+            run.outcome = written;
+            return false;
+        }
+        refused = refused || c.refused;
+        for (const std::string& m : c.messages)
+            say(m);
+        run.cases += static_cast<std::int64_t>(c.rows.size);
         line.update(run.cases);
-        current = 1 - current;
-        running = following;
-    }
-    running.waitForFinished();
+        return true;
+    };
+    runPieces(pieceRun);
+    if (run.outcome.kind() == Outcome::Kind::Failed)
+        return run;
     line.finish();
     if (refused)
         run.outcome = Outcome::refused("a case was refused or a row malformed");

@@ -7,9 +7,16 @@
 #include "cli/csvcases.h"
 #include "cli/vesselcases.h"
 #include "model/inputfields.h"
+#include "output/files/cpus.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -86,6 +93,11 @@ std::string description() {
            "  choked                            1 while the flow is choked, 0 after\n"
            "With a CSV file, a first column case gives the case's number.\n"
            "\n"
+           "Threads: results, report, vessel, size and validate work on one thread per CPU the\n"
+           "process is given (its CPU affinity, and its control group's CPU quota), or on\n"
+           "--threads N, or on ZEPHRAN_THREADS=N when --threads is not given; N is 1 to 1024.\n"
+           "The output is the same on any number of threads.\n"
+           "\n"
            "Exit status: 0 when every case ran, 1 when a case was refused by a check or could\n"
            "not run (a malformed row, a report that could not be written) or the output could "
            "not\n"
@@ -147,8 +159,43 @@ void addOptions(QCommandLineParser& parser) {
          "(1,5 under the point rule, 1.000,5 under the comma rule) is refused."});
     for (const QCommandLineOption& v : vesselOptions())
         parser.addOption(v);
+    parser.addOption({"threads",
+                      "results, report, vessel, size and validate: work on N threads, 1 to " +
+                          QString::number(MOST_THREADS) +
+                          " (default: ZEPHRAN_THREADS, else one per CPU the process is given: its "
+                          "CPU affinity and its control group's CPU quota).",
+                      "N"});
     parser.addPositionalArgument("command", QString::fromStdString(commandList(" or ") + "."));
     parser.addPositionalArgument("file", "CSV file of cases, - for standard input.", "[file]");
+}
+
+int takeThreads(const QCommandLineParser& parser, std::string_view command) {
+    const std::string range = " is a whole number from 1 to " + std::to_string(MOST_THREADS);
+    const std::string_view threaded[] = {"results", "report", "vessel", "size", "validate"};
+    const bool runsThreads =
+        std::find(std::begin(threaded), std::end(threaded), command) != std::end(threaded);
+    int threads = 0;
+    if (parser.isSet("threads")) {
+        const std::string given = bytesOf(parser.value("threads"));
+        const std::optional<int> n = threadCountOf(given);
+        if (!n)
+            return usage("--threads " + shown(given) + ": the count of threads" + range);
+        if (!runsThreads)
+            return usage("--threads is an option of results, report, vessel, size and validate");
+        threads = *n;
+    } else if (!runsThreads) {
+        return 0; // the command's one thread: ZEPHRAN_THREADS is not its own
+    } else if (const char* asked = std::getenv(THREADS_VARIABLE); asked && *asked) {
+        const std::optional<int> n = threadCountOf(asked);
+        if (!n)
+            return usage(std::string(THREADS_VARIABLE) + "=" + shown(asked) +
+                         ": the count of threads" + range);
+        threads = *n;
+    } else {
+        threads = cpusGiven();
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    return 0;
 }
 
 int finishedRun(const CommandLine& line, const Output& out, const CaseSource& cases, int status) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zephran::cli {
 
@@ -34,6 +35,11 @@ std::string shown(const std::string& pathBytes);
 // error: the file cannot be opened or read, or its header is refused.
 std::string openCsvCases(const std::string& name, const ColumnSet& columns,
                          std::unique_ptr<CaseSource>& cases);
+
+// The threads the command works on (runThreads()): --threads N, refused outside 1..1024 and
+// for a command that runs no threads, else ZEPHRAN_THREADS (refused outside the same range),
+// else one per CPU the process is given. 0 when taken; otherwise the usage error's status.
+int takeThreads(const QCommandLineParser& parser, std::string_view command);
 
 // A command's exit status once it has run: 1 when the output could not be written or the
 // input could not be read (said here, with the reason), otherwise its own status.

@@ -77,6 +77,8 @@ int runCommandLine(int argc, char* argv[], bool stdoutClosed, const char* versio
     if (!command)
         return usage("unknown command " + utf8(pos[0]) + "; the commands are " +
                      commandList(" and "));
+    if (const int status = takeThreads(parser, command->name); status != 0)
+        return status;
     if (parser.isSet("sheet")) {
         if (const int status = sheetUsage(parser, utf8(pos[0])); status != 0)
             return status;

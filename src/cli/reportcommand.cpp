@@ -32,6 +32,7 @@ int report(CaseSource& cases, DecimalMark mark, const std::string& target) {
     ReportEnv env;
     env.nowText = [] { return utf8(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")); };
     env.toLocal8Bit = toLocalEightBit; // the locale's own character set, as the window's
+    env.mostThreads = runThreads();
     std::string fixedName; // the one case's file; empty: N-ZEPHRANRESULTS.TXT for case N
     if (cases.single()) {
         const fs::path path(target);

@@ -20,7 +20,7 @@ struct ResultsOptions {
     bool texts = false; // the panel's texts instead of the numbers
 };
 
-// Runs the cases in batches on all cores and writes their rows to out as each batch is done;
+// Runs the cases on the threads given and writes their rows to out as each piece is done;
 // the error of every malformed row goes to `say` too.
 // Done when every case was done; refused when some case was refused or some row malformed
 // (the rest still written); failed with the output's reason when a write failed, which

@@ -176,8 +176,9 @@ std::optional<UncertaintySettings> bandSettings(const VesselCase& c, const BandO
     s.samples = band.samples;
     s.series = series; // the table's band only
     s.seed = band.seed;
-    // Cases run in parallel already when there are several; one case takes every core.
-    s.threads = severalCases ? 1 : 0;
+    // Cases run in parallel already when there are several; one case takes every thread
+    // zephran-cli is given (the CPUs given, --threads or ZEPHRAN_THREADS).
+    s.threads = severalCases ? 1 : static_cast<unsigned>(runThreads());
     if (mdmt)
         s.mdmt = units::kelvinFromCelsius(*mdmt);
     if (band.vary.empty()) {
@@ -521,10 +522,12 @@ int vesselCommand(const CommandLine& line) {
                 head += "," + name;
         head += ",message\n";
     }
-    // A case runs for milliseconds: small batches keep the memory flat and every core busy;
-    // with the series, one case a chunk, so that its message follows its rows.
+    // A case runs for milliseconds, a few for a second or more: small pieces keep every thread
+    // busy, and room for 8192 cases in flight lets the others go on past a slow one while the
+    // memory stays flat; with the series, one case a piece, so that its message follows its
+    // rows.
     const BatchShape shape =
-        output.table || band.sensitivity ? BatchShape{256, 1} : BatchShape{1024, 4};
+        output.table || band.sensitivity ? BatchShape{256, 1} : BatchShape{4096, 4};
     BatchRun run;
     if (out.write(head))
         run = runBatches<Scratch>(cases, out, shape, work, say, nullptr);

@@ -40,10 +40,13 @@ struct ReportEnv {
     // blocks, by the writing thread as each block goes to the file.
     std::function<void(std::int64_t row)> onRow = {};
     ReportProgress* progress = nullptr; // none: the report runs to its end
-    // Threads that format the table rows in blocks of blockRows: 0 for one per core once
+    // Threads that format the table rows in blocks of blockRows: 0 for one per CPU given once
     // the table is long enough to gain from them, 1 for the sequential walk (the reference;
     // the blocks give the same bytes).
     int threads = 0;
+    // The threads that threads = 0 takes: 0 for threadsToUse() (output/files/cpus.h), the
+    // CPUs given unless ZEPHRAN_THREADS says otherwise; zephran-cli gives its --threads.
+    int mostThreads = 0;
     std::int64_t blockRows = 256;
     // Set when the program's own directory could not be written and directory is another
     // folder (the user's documents): the closing message and the caption then name the

@@ -9,12 +9,12 @@
 #include "output/commands/commands.h"
 #include "output/commands/reporttext.h"
 #include "output/files/blockwriter.h"
+#include "output/files/cpus.h"
 #include "output/files/reportfile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace zephran {
@@ -216,7 +216,7 @@ void ReportJob::write() {
         int threads = d.env.threads;
         if (threads <= 0) // starting the threads costs more than a few blocks take alone
             threads = d.rows > AUTOBLOCKS * d.env.blockRows
-                          ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                          ? (d.env.mostThreads > 0 ? d.env.mostThreads : threadsToUse())
                           : 1;
         if (d.env.blockRows < 1 || d.rows <= d.env.blockRows)
             threads = 1; // one block or less: nothing to share out

@@ -3,11 +3,16 @@
 #include "fixedclock.h"
 #include "model/schedule.h"
 #include "output/commands/commands.h"
+#include "output/files/cpus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 using namespace zephran;
 using zephran::test::FakeWindow;
@@ -397,6 +402,77 @@ private slots:
         QCOMPARE(par.TEMP, seq.TEMP);
         QCOMPARE(par.WT, seq.WT);
         QCOMPARE(par.WT0, seq.WT0);
+    }
+
+    // A long report left to choose its threads forms its rows on one thread per CPU given (the
+    // affinity mask, the quota), or on ZEPHRAN_THREADS's count, or on the caller's; on one
+    // alone it walks the rows on its own thread. The threads are counted in /proc as the
+    // first block goes to the file, when every former has started.
+    // clang-format off
+    void autoThreads_data() {
+        QTest::addColumn<int>("cpus");
+        QTest::addColumn<int>("mostThreads");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<int>("formers"); // -1: those of the mask, as the quota allows
+        QTest::newRow("one CPU") << 1 << 0 << QByteArray() << 0;
+        QTest::newRow("two CPUs") << 2 << 0 << QByteArray() << -1;
+        QTest::newRow("ZEPHRAN_THREADS") << 1 << 0 << QByteArray("3") << 3;
+        QTest::newRow("ZEPHRAN_THREADS not a count") << 1 << 0 << QByteArray("x") << 0;
+        QTest::newRow("the caller's count") << 2 << 5 << QByteArray("3") << 5;
+        QTest::newRow("the caller's one") << 2 << 1 << QByteArray() << 0;
+    }
+    // clang-format on
+    void autoThreads() {
+#ifndef __linux__
+        QSKIP("the affinity mask and /proc are Linux's");
+#else
+        QFETCH(int, cpus);
+        QFETCH(int, mostThreads);
+        QFETCH(QByteArray, variable);
+        QFETCH(int, formers);
+        cpu_set_t all, some;
+        QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+        CPU_ZERO(&some);
+        for (int c = 0, n = 0; c < CPU_SETSIZE && n < cpus; ++c)
+            if (CPU_ISSET(c, &all)) {
+                CPU_SET(c, &some);
+                ++n;
+            }
+        if (CPU_COUNT(&some) < cpus)
+            QSKIP("this machine gives fewer CPUs");
+        if (formers < 0)
+            formers =
+                std::min(cpus, zephran::cpusGiven()) > 1 ? std::min(cpus, zephran::cpusGiven()) : 0;
+        const auto threadsNow = [] {
+            return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+        };
+        const int before = threadsNow();
+        Run r;
+        r.w.type({.k = "1.4",
+                  .diameter = "0.01",
+                  .volume = "10",
+                  .pressure = "10",
+                  .molwt = "28",
+                  .temperature = "30",
+                  .elapsed = "2"}); // 10215 rows, enough to share out
+        ReportEnv env = envFor(r.dir.path());
+        env.mostThreads = mostThreads;
+        int during = -1;
+        env.onRow = [&](std::int64_t) {
+            if (during < 0)
+                during = threadsNow();
+        };
+        if (variable.isEmpty())
+            qunsetenv(THREADS_VARIABLE);
+        else
+            qputenv(THREADS_VARIABLE, variable);
+        QCOMPARE(sched_setaffinity(0, sizeof some, &some), 0);
+        const Outcome written = DETAILEDREPORT(r.s, r.w, env);
+        QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+        qunsetenv(THREADS_VARIABLE);
+        QVERIFY(written.ok());
+        QCOMPARE(during - before, formers);
+#endif
     }
 
     // Progress goes up to all rows; a stop request ends the writing with its own message
