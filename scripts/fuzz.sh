@@ -20,7 +20,12 @@ for target in numval commands vessel digits15 casefile; do
   cp fuzz/corpus/$target/* "$work"/
   echo "fuzzing $target for ${seconds}s"
   set +e
-  "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=256 -timeout=20 \
+  # One vessel run in the instrumented build can take a hundred times its 0.1 s of the
+  # release build (a 600 bar, 36-tonne ideal gas with a conducting wall took 36 s): its
+  # units get more time before they count as hung.
+  unit=20
+  [ "$target" = vessel ] && unit=90
+  "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=256 -timeout="$unit" \
     -print_final_stats=1 -artifact_prefix="$work/" "$work" >"$work.log" 2>&1
   rc=$?
   set -e
