@@ -180,7 +180,7 @@ double Balances::wallHeatAbove(const State& x, double t0) const {
     return wall->storedHeat(t.data(), t0);
 }
 
-bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
+bool Balances::gasAndFlow(const State& x, bool choked, GasProperties& g, double& mdot) const {
     ++rhsCount;
     const double m = x[0] * mass0;
     const double uTotal = x[1] * energyScale;
@@ -192,10 +192,32 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     if (!(t > 0) || !std::isfinite(t))
         return false;
     lastT = t;
-    const GasProperties g = gas.state(t, v);
+    g = gas.state(t, v);
     if (!(g.pressure > 0) || !std::isfinite(g.pressure) || !(g.cv > 0))
         return false;
-    const double mdot = flowStopped ? 0 : flowRate(g, choked);
+    mdot = flowStopped ? 0 : flowRate(g, choked);
+    return true;
+}
+
+bool Balances::evaluateGas(const State& x, bool choked, Rates& out) const {
+    GasProperties g;
+    double mdot = 0;
+    if (!gasAndFlow(x, choked, g, mdot))
+        return false;
+    out.gas = g;
+    out.massRate = mdot;
+    return std::isfinite(mdot);
+}
+
+bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
+    GasProperties g;
+    double mdot = 0;
+    if (!gasAndFlow(x, choked, g, mdot))
+        return false;
+    const double m = x[0] * mass0;
+    const double uTotal = x[1] * energyScale;
+    const double tw = wall ? x[WALL_NODE] * temperatureScale : x[2] * temperatureScale;
+    const double t = g.temperature;
     const double hin = insideCoefficientAt(g, tw);
     const double qGas = hin * geom.insideArea * (tw - t);
     const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - wallOuter(x));

@@ -43,6 +43,11 @@ public:
     // The rates at x, with the flow choked or subsonic; false where the state is outside the
     // model (no mass, no temperature for the energy).
     bool evaluate(const State& x, bool choked, Rates& out) const;
+    // The gas's state and the flow through the hole at x alone (out.gas and out.massRate; the
+    // rest of out left as it is), for the samples and the events that ask for nothing more:
+    // the same figures as evaluate's, without the transport properties, the inside coefficient
+    // and the wall. False where the state is outside the model or the flow is not finite.
+    bool evaluateGas(const State& x, bool choked, Rates& out) const;
 
     double flowRate(const GasProperties& g, bool choked) const; // kg/s
     double chokeMargin(const GasProperties& g) const;           // > 0 while choked
@@ -84,6 +89,8 @@ public:
 
 private:
     double exponent(const GasProperties& g) const;
+    // The gas's state at x and the flow through the hole, the first part of both evaluations.
+    bool gasAndFlow(const State& x, bool choked, GasProperties& g, double& mdot) const;
 };
 
 } // namespace zephran::vessel
