@@ -11,6 +11,7 @@
 #include "vessel/wall.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -89,6 +90,12 @@ public:
 
 private:
     double exponent(const GasProperties& g) const;
+    // chokedFactor and criticalRatio of k, kept for the last k asked: the exponent of an ideal
+    // gas does not change during a run.
+    double chokedFactorOf(double k) const;
+    double criticalRatioOf(double k) const;
+    mutable double chokedK_ = std::numeric_limits<double>::quiet_NaN(), chokedValue_ = 0;
+    mutable double criticalK_ = std::numeric_limits<double>::quiet_NaN(), criticalValue_ = 0;
     // The gas's state at x and the flow through the hole, the first part of both evaluations.
     bool gasAndFlow(const State& x, bool choked, GasProperties& g, double& mdot) const;
 };
