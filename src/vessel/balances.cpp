@@ -95,6 +95,22 @@ double Balances::criticalRatio(double k) {
     return std::pow(2 / (k + 1), k / (k - 1));
 }
 
+double Balances::chokedFactorOf(double k) const {
+    if (!(k == chokedK_)) {
+        chokedK_ = k;
+        chokedValue_ = chokedFactor(k);
+    }
+    return chokedValue_;
+}
+
+double Balances::criticalRatioOf(double k) const {
+    if (!(k == criticalK_)) {
+        criticalK_ = k;
+        criticalValue_ = criticalRatio(k);
+    }
+    return criticalValue_;
+}
+
 double Balances::exponent(const GasProperties& g) const {
     // The nozzle equations below are an ideal gas's; a real gas enters through its density and
     // its isentropic exponent kappa = rho c^2 / P at the vessel's state, kept above 1.
@@ -108,14 +124,14 @@ double Balances::flowRate(const GasProperties& g, bool choked) const {
         // Choked down to the end: Cd A rho sqrt(k R T / M) (2/(k+1))^((k+1)/(2(k-1))).
         const double k = g.kappa;
         return cd * holeArea * rho * std::sqrt(k * flowGasConstant * g.temperature) *
-               chokedFactor(k);
+               chokedFactorOf(k);
     }
     if (!(p > backPressure))
         return 0;
     const double k = exponent(g);
     if (choked) {
         // Isentropic flow of an ideal gas through the throat at Mach 1.
-        return cd * holeArea * std::sqrt(k * rho * p) * chokedFactor(k);
+        return cd * holeArea * std::sqrt(k * rho * p) * chokedFactorOf(k);
     }
     // The subsonic orifice equation: isentropic expansion from the vessel to the back pressure.
     const double r = backPressure / p;
@@ -125,7 +141,7 @@ double Balances::flowRate(const GasProperties& g, bool choked) const {
 
 double Balances::chokeMargin(const GasProperties& g) const {
     // Positive while the flow is choked.
-    return g.pressure * criticalRatio(fixedLaw ? g.kappa : exponent(g)) - backPressure;
+    return g.pressure * criticalRatioOf(fixedLaw ? g.kappa : exponent(g)) - backPressure;
 }
 
 double Balances::insideCoefficientAt(const GasProperties& g, double wallT) const {
@@ -180,7 +196,7 @@ double Balances::wallHeatAbove(const State& x, double t0) const {
     return wall->storedHeat(t.data(), t0);
 }
 
-bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
+bool Balances::gasAndFlow(const State& x, bool choked, GasProperties& g, double& mdot) const {
     ++rhsCount;
     const double m = x[0] * mass0;
     const double uTotal = x[1] * energyScale;
@@ -192,10 +208,32 @@ bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
     if (!(t > 0) || !std::isfinite(t))
         return false;
     lastT = t;
-    const GasProperties g = gas.state(t, v);
+    g = gas.state(t, v);
     if (!(g.pressure > 0) || !std::isfinite(g.pressure) || !(g.cv > 0))
         return false;
-    const double mdot = flowStopped ? 0 : flowRate(g, choked);
+    mdot = flowStopped ? 0 : flowRate(g, choked);
+    return true;
+}
+
+bool Balances::evaluateGas(const State& x, bool choked, Rates& out) const {
+    GasProperties g;
+    double mdot = 0;
+    if (!gasAndFlow(x, choked, g, mdot))
+        return false;
+    out.gas = g;
+    out.massRate = mdot;
+    return std::isfinite(mdot);
+}
+
+bool Balances::evaluate(const State& x, bool choked, Rates& out) const {
+    GasProperties g;
+    double mdot = 0;
+    if (!gasAndFlow(x, choked, g, mdot))
+        return false;
+    const double m = x[0] * mass0;
+    const double uTotal = x[1] * energyScale;
+    const double tw = wall ? x[WALL_NODE] * temperatureScale : x[2] * temperatureScale;
+    const double t = g.temperature;
     const double hin = insideCoefficientAt(g, tw);
     const double qGas = hin * geom.insideArea * (tw - t);
     const double qAmb = outsideCoefficient * geom.outsideArea * (ambient - wallOuter(x));

@@ -11,6 +11,7 @@
 #include "vessel/wall.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
     // The rates at x, with the flow choked or subsonic; false where the state is outside the
     // model (no mass, no temperature for the energy).
     bool evaluate(const State& x, bool choked, Rates& out) const;
+    // The gas's state and the flow through the hole at x alone (out.gas and out.massRate; the
+    // rest of out left as it is), for the samples and the events that ask for nothing more:
+    // the same figures as evaluate's, without the transport properties, the inside coefficient
+    // and the wall. False where the state is outside the model or the flow is not finite.
+    bool evaluateGas(const State& x, bool choked, Rates& out) const;
 
     double flowRate(const GasProperties& g, bool choked) const; // kg/s
     double chokeMargin(const GasProperties& g) const;           // > 0 while choked
@@ -84,6 +90,14 @@ public:
 
 private:
     double exponent(const GasProperties& g) const;
+    // chokedFactor and criticalRatio of k, kept for the last k asked: the exponent of an ideal
+    // gas does not change during a run.
+    double chokedFactorOf(double k) const;
+    double criticalRatioOf(double k) const;
+    mutable double chokedK_ = std::numeric_limits<double>::quiet_NaN(), chokedValue_ = 0;
+    mutable double criticalK_ = std::numeric_limits<double>::quiet_NaN(), criticalValue_ = 0;
+    // The gas's state at x and the flow through the hole, the first part of both evaluations.
+    bool gasAndFlow(const State& x, bool choked, GasProperties& g, double& mdot) const;
 };
 
 } // namespace zephran::vessel

@@ -165,6 +165,8 @@ State Blowdown::stateAt(double t) {
 
 bool Blowdown::ratesAt(double t, Rates& r) { return model_.evaluate(stateAt(t), choked_, r); }
 
+bool Blowdown::gasAt(double t, Rates& r) { return model_.evaluateGas(stateAt(t), choked_, r); }
+
 void Blowdown::recordSegment(double a, double b) {
     const std::size_t n = model_.stateSize();
     Segment sg;
@@ -366,7 +368,7 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
     if (!toEndTime_ && rb.gas.pressure <= pEnd_) {
         const auto f = [&](double t) {
             Rates rr;
-            return ratesAt(t, rr) ? rr.gas.pressure - pEnd_ : -1.0;
+            return gasAt(t, rr) ? rr.gas.pressure - pEnd_ : -1.0;
         };
         consider(Ends::EndPressure,
                  findRoot(f, ta, tb, prev.gas.pressure - pEnd_, rb.gas.pressure - pEnd_));
@@ -374,7 +376,7 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
     if (toEndTime_ && !c_.fixedModelLaw && !model_.flowStopped && rb.gas.pressure <= pEqual_) {
         const auto f = [&](double t) {
             Rates rr;
-            return ratesAt(t, rr) ? rr.gas.pressure - pEqual_ : -1.0;
+            return gasAt(t, rr) ? rr.gas.pressure - pEqual_ : -1.0;
         };
         consider(Ends::Equalised,
                  findRoot(f, ta, tb, prev.gas.pressure - pEqual_, rb.gas.pressure - pEqual_));
@@ -382,7 +384,7 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
     if (gas_.twoPhase(rb.gas.temperature, rb.gas.volume)) {
         const auto pred = [&](double t) {
             Rates rr;
-            return !ratesAt(t, rr) || gas_.twoPhase(rr.gas.temperature, rr.gas.volume);
+            return !gasAt(t, rr) || gas_.twoPhase(rr.gas.temperature, rr.gas.volume);
         };
         consider(Ends::TwoPhase, firstTrue(pred, ta, tb));
     }
@@ -391,7 +393,7 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
         const double lim = rb.gas.temperature < tLo ? tLo : tHi;
         const auto f = [&](double t) {
             Rates rr;
-            return ratesAt(t, rr) ? rr.gas.temperature - lim : lim;
+            return gasAt(t, rr) ? rr.gas.temperature - lim : lim;
         };
         consider(Ends::Range,
                  findRoot(f, ta, tb, prev.gas.temperature - lim, rb.gas.temperature - lim));
@@ -401,7 +403,7 @@ Blowdown::StepEnd Blowdown::endingEvent(double ta, double tb, const Rates& rb, V
     if (choked_ && model_.chokeMargin(rb.gas) <= 0) {
         const auto f = [&](double t) {
             Rates rr;
-            return ratesAt(t, rr) ? model_.chokeMargin(rr.gas) : -1.0;
+            return gasAt(t, rr) ? model_.chokeMargin(rr.gas) : -1.0;
         };
         const double tc =
             findRoot(f, ta, tb, model_.chokeMargin(prev.gas), model_.chokeMargin(rb.gas));
@@ -425,7 +427,7 @@ void Blowdown::passingEvents(double ta, double te, const Rates& re, VesselResult
         const double pt = *c_.targetPressure;
         const auto f = [&](double t) {
             Rates rr;
-            return ratesAt(t, rr) ? rr.gas.pressure - pt : -1.0;
+            return gasAt(t, rr) ? rr.gas.pressure - pt : -1.0;
         };
         res.events.timeToTarget = findRoot(f, ta, te, prev.gas.pressure - pt, re.gas.pressure - pt);
         eventTimes_.push_back(*res.events.timeToTarget);
@@ -437,7 +439,7 @@ void Blowdown::passingEvents(double ta, double te, const Rates& re, VesselResult
         };
         const double tm = findRoot(f, ta, te, prev.gasTemperatureRate, re.gasTemperatureRate);
         Rates rm;
-        if (ratesAt(tm, rm) && rm.gas.temperature < lowGasT_) {
+        if (gasAt(tm, rm) && rm.gas.temperature < lowGasT_) {
             lowGasT_ = rm.gas.temperature, lowGasTime_ = tm;
             eventTimes_.push_back(tm);
         }
@@ -557,7 +559,7 @@ void Blowdown::finishEvents(VesselResult& res) {
     model_.lastT = prev_.gas.temperature;
     if (!segments_.empty())
         model_.flowStopped = !segments_.back().flowing;
-    if (!segments_.empty() && model_.evaluate(xEnd_, segments_.back().choked, rEnd_)) {
+    if (!segments_.empty() && model_.evaluateGas(xEnd_, segments_.back().choked, rEnd_)) {
         if (rEnd_.gas.temperature < lowGasT_)
             lowGasT_ = rEnd_.gas.temperature, lowGasTime_ = tEnd_;
         const double tw = model_.wallMean(xEnd_);
@@ -618,7 +620,7 @@ void Blowdown::sampleSeries(VesselResult& res) {
         const State xs = t == sg.t1 ? point(sg, 4) : interpolate(sg, t);
         model_.flowStopped = !sg.flowing;
         Rates rs;
-        if (!model_.evaluate(xs, sg.choked, rs))
+        if (!model_.evaluateGas(xs, sg.choked, rs))
             continue;
         Sample s;
         s.time = t;

@@ -93,6 +93,8 @@ private:
 
     State stateAt(double t);
     bool ratesAt(double t, Rates& r);
+    // The gas and the flow at t alone (Balances::evaluateGas), for the events of the state.
+    bool gasAt(double t, Rates& r);
     void recordSegment(double a, double b);
     State point(const Segment& s, int i) const; // its state i of 0..4
     State interpolate(const Segment& s, double t) const;

@@ -109,19 +109,21 @@ constexpr std::array<DiluteTable, 10> DILUTE{{
     {{0, 10.1, 15.0, 19.7, 24.0, 28.0}, {0, 9.6, 16.8, 25.1, 33.5, 41.6}}, // carbon dioxide
 }};
 
-// The tabulated property at t: a power of T through the two nearest tabulated values.
-double fromNodes(const std::array<double, 6>& y, double t) {
+// The tabulated property: a power of T through the two nearest tabulated values.
+GasTransport::PowerFit powerFit(const std::array<double, 6>& y) {
+    GasTransport::PowerFit f;
+    f.y = y;
     std::size_t lo = 0, hi = y.size() - 1;
     while (y[lo] == 0)
         ++lo;
     while (y[hi] == 0)
         --hi;
-    std::size_t a = lo;
-    while (a + 2 <= hi && t > NODE_T[a + 1])
-        ++a;
-    const std::size_t b = a + 1;
-    const double n = std::log(y[b] / y[a]) / std::log(NODE_T[b] / NODE_T[a]);
-    return y[a] * std::pow(t / NODE_T[a], n);
+    f.lo = lo, f.hi = hi;
+    for (std::size_t a = lo; a < hi; ++a) {
+        const std::size_t b = a + 1;
+        f.n[a] = std::log(y[b] / y[a]) / std::log(NODE_T[b] / NODE_T[a]);
+    }
+    return f;
 }
 
 const DiluteTable& diluteOf(const ComponentData& c) {
@@ -129,10 +131,12 @@ const DiluteTable& diluteOf(const ComponentData& c) {
 }
 
 // Wilke's phi_ij (Poling, Prausnitz and O'Connell, 5th ed., eq. 9-5.14), also the A_ij of
-// Wassiljewa's equation with Mason and Saxena's coefficients (eq. 10-6.4, epsilon = 1).
-double phi(double mui, double muj, double mi, double mj) {
-    const double r = 1 + std::sqrt(mui / muj) * std::pow(mj / mi, 0.25);
-    return r * r / std::sqrt(8 * (1 + mi / mj));
+// Wassiljewa's equation with Mason and Saxena's coefficients (eq. 10-6.4, epsilon = 1):
+// [1 + (mu_i/mu_j)^(1/2) (M_j/M_i)^(1/4)]^2 / (8 (1 + M_i/M_j))^(1/2), given the two factors
+// of the molar masses.
+double phi(double mui, double muj, double massPower, double massRoot) {
+    const double r = 1 + std::sqrt(mui / muj) * massPower;
+    return r * r / massRoot;
 }
 
 } // namespace
@@ -162,6 +166,13 @@ const std::vector<Component>& airComposition() {
 
 // ---- transport ---------------------------------------------------------------------------
 
+double GasTransport::PowerFit::at(double t) const {
+    std::size_t a = lo;
+    while (a + 2 <= hi && t > NODE_T[a + 1])
+        ++a;
+    return y[a] * std::pow(t / NODE_T[a], n[a]);
+}
+
 GasTransport GasTransport::of(const std::vector<const ComponentData*>& components,
                               const std::vector<double>& fractions) {
     GasTransport g;
@@ -170,34 +181,55 @@ GasTransport GasTransport::of(const std::vector<const ComponentData*>& component
     if (components.size() == 1) {
         const ComponentData& c = *components[0];
         g.tc = c.tc, g.pc = c.pc, g.vc = c.vc, g.molarMass = c.molarMass;
-        return g;
+    } else {
+        // Kay's rule for the pseudo-critical temperature and volume, the pressure from the
+        // critical compressibility 0.291 - 0.080 omega (Poling et al., eq. 9-5.18 to 9-5.21).
+        double omega = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            g.tc += fractions[i] * components[i]->tc;
+            g.vc += fractions[i] * components[i]->vc;
+            g.molarMass += fractions[i] * components[i]->molarMass;
+            omega += fractions[i] * components[i]->omega;
+        }
+        g.pc = (0.291 - 0.080 * omega) * R_MOLAR * g.tc / (g.vc * 1e-6);
     }
-    // Kay's rule for the pseudo-critical temperature and volume, the pressure from the
-    // critical compressibility 0.291 - 0.080 omega (Poling et al., eq. 9-5.18 to 9-5.21).
-    double omega = 0;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        g.tc += fractions[i] * components[i]->tc;
-        g.vc += fractions[i] * components[i]->vc;
-        g.molarMass += fractions[i] * components[i]->molarMass;
-        omega += fractions[i] * components[i]->omega;
+    const std::size_t n = components.size();
+    for (const ComponentData* c : components) {
+        g.viscosityFits.push_back(powerFit(diluteOf(*c).viscosity));
+        g.conductivityFits.push_back(powerFit(diluteOf(*c).conductivity));
     }
-    g.pc = (0.291 - 0.080 * omega) * R_MOLAR * g.tc / (g.vc * 1e-6);
+    g.massPowers.resize(n * n);
+    g.massRoots.resize(n * n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const double mi = components[i]->molarMass, mj = components[j]->molarMass;
+            g.massPowers[i * n + j] = std::pow(mj / mi, 0.25);
+            g.massRoots[i * n + j] = std::sqrt(8 * (1 + mi / mj));
+        }
+    // Jossi, Stiel and Thodos's xi = Tc^(1/6) M^(-1/2) Pc^(-2/3), Pc in atm.
+    g.xi = std::pow(g.tc, 1.0 / 6) / (std::sqrt(g.molarMass) * std::pow(g.pc / 101325, 2.0 / 3));
+    // Stiel and Thodos's Gamma = 210 (Tc M^3 / Pc^4)^(1/6), Pc in bar, times Zc^5.
+    const double pcBar = g.pc / 1e5;
+    const double gamma =
+        210 *
+        std::pow(g.tc * g.molarMass * g.molarMass * g.molarMass / std::pow(pcBar, 4), 1.0 / 6);
+    const double zc = g.pc * g.vc * 1e-6 / (R_MOLAR * g.tc);
+    g.gammaZc5 = gamma * std::pow(zc, 5);
     return g;
 }
 
 double GasTransport::diluteViscosity(double t) const {
     const std::size_t n = components.size();
+    if (n == 1)
+        return viscosityFits[0].at(t) * 1e-6;
     std::vector<double> mu(n);
     for (std::size_t i = 0; i < n; ++i)
-        mu[i] = fromNodes(diluteOf(*components[i]).viscosity, t) * 1e-6;
-    if (n == 1)
-        return mu[0];
+        mu[i] = viscosityFits[i].at(t) * 1e-6;
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double d = 0;
         for (std::size_t j = 0; j < n; ++j)
-            d += fractions[j] *
-                 phi(mu[i], mu[j], components[i]->molarMass, components[j]->molarMass);
+            d += fractions[j] * phi(mu[i], mu[j], massPowers[i * n + j], massRoots[i * n + j]);
         sum += fractions[i] * mu[i] / d;
     }
     return sum;
@@ -205,19 +237,18 @@ double GasTransport::diluteViscosity(double t) const {
 
 double GasTransport::diluteConductivity(double t) const {
     const std::size_t n = components.size();
+    if (n == 1)
+        return conductivityFits[0].at(t) * 1e-3;
     std::vector<double> mu(n), k(n);
     for (std::size_t i = 0; i < n; ++i) {
-        k[i] = fromNodes(diluteOf(*components[i]).conductivity, t) * 1e-3;
-        mu[i] = fromNodes(diluteOf(*components[i]).viscosity, t);
+        k[i] = conductivityFits[i].at(t) * 1e-3;
+        mu[i] = viscosityFits[i].at(t);
     }
-    if (n == 1)
-        return k[0];
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double d = 0;
         for (std::size_t j = 0; j < n; ++j)
-            d += fractions[j] *
-                 phi(mu[i], mu[j], components[i]->molarMass, components[j]->molarMass);
+            d += fractions[j] * phi(mu[i], mu[j], massPowers[i * n + j], massRoots[i * n + j]);
         sum += fractions[i] * k[i] / d;
     }
     return sum;
@@ -236,8 +267,6 @@ double GasTransport::viscosity(double t, double rho) const {
             0.10230 + r * (0.023364 + r * (0.058533 + r * (-0.040758 + r * 0.0093324)));
         return s * s * s * s;
     };
-    const double xi =
-        std::pow(tc, 1.0 / 6) / (std::sqrt(molarMass) * std::pow(pc / 101325, 2.0 / 3));
     const double excess = (q(rr) - q(0)) / xi * 1e-3; // cP to Pa s
     return diluteViscosity(t) + excess;
 }
@@ -256,11 +285,7 @@ double GasTransport::conductivity(double t, double rho) const {
         y = 1.14e-2 * (std::exp(0.67 * rr) - 1.069);
     else
         y = 2.60e-3 * (std::exp(1.155 * rr) + 2.016);
-    const double pcBar = pc / 1e5;
-    const double gamma =
-        210 * std::pow(tc * molarMass * molarMass * molarMass / std::pow(pcBar, 4), 1.0 / 6);
-    const double zc = pc * vc * 1e-6 / (R_MOLAR * tc);
-    return diluteConductivity(t) + y / (gamma * std::pow(zc, 5));
+    return diluteConductivity(t) + y / gammaZc5;
 }
 
 const std::vector<std::string>& gasNames() {

@@ -87,6 +87,21 @@ struct GasTransport {
     double tc = 0, pc = 0, vc = 0; // K, Pa, cm3/mol: the critical point, or Kay's rule's
     double molarMass = 0;          // g/mol
 
+    // A tabulated dilute-gas property of one component: the tabulated values at 100, 200, ...,
+    // 600 K from lo to hi (0 outside them) and the exponent of T on each interval.
+    struct PowerFit {
+        std::array<double, 6> y{};
+        std::array<double, 5> n{};
+        std::size_t lo = 0, hi = 0;
+        double at(double temperature) const;
+    };
+    // What does not change with the state, worked out once by of(): each component's fits,
+    // the factors of Wilke's phi of each pair (i, j) at i n + j, (M_j / M_i)^(1/4) and
+    // sqrt(8 (1 + M_i / M_j)), the viscosity's xi and the conductivity's Gamma Zc^5.
+    std::vector<PowerFit> viscosityFits, conductivityFits;
+    std::vector<double> massPowers, massRoots;
+    double xi = 0, gammaZc5 = 0;
+
     // The transport of one component, or of a mixture.
     static GasTransport of(const std::vector<const ComponentData*>& components,
                            const std::vector<double>& fractions);

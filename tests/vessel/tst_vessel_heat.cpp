@@ -14,6 +14,9 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <variant>
 
 using namespace zephran::vessel;
 
@@ -170,6 +173,90 @@ private slots:
         const double b = m.insideCoefficientAt(warmGas, cold);
         QEXPECT_FAIL("", "the inside coefficient takes the gas's state, not the film's", Abort);
         QVERIFY2(std::fabs(a / b - 1) < 1e-9, qPrintable(QString("%1 against %2").arg(a).arg(b)));
+    }
+
+    // The samples and the events of the state take the gas and the flow from the evaluation
+    // of the gas alone: its every figure is the full evaluation's, to the bit, and it starts
+    // the next temperature's Newton where the full one would, for both gases, both walls,
+    // choked, subsonic and stopped flow, and with the coefficient of free convection or a
+    // typed one; a state outside the model fails both.
+    void gasAloneAsTheFullEvaluation_data() {
+        QTest::addColumn<bool>("ideal");
+        QTest::addColumn<bool>("lumped");
+        QTest::addColumn<double>("pressure");    // Pa
+        QTest::addColumn<double>("temperature"); // K, of the gas
+        QTest::addColumn<double>("wall");        // K
+        QTest::addColumn<bool>("choked");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("typed"); // a typed inside coefficient
+        QTest::newRow("Peng-Robinson, conducting, choked")
+            << false << false << 150e5 << 288.0 << 288.0 << true << false << false;
+        QTest::newRow("Peng-Robinson, conducting, cold gas")
+            << false << false << 40e5 << 190.0 << 270.0 << true << false << false;
+        QTest::newRow("Peng-Robinson, lumped, subsonic")
+            << false << true << 1.4e5 << 230.0 << 260.0 << false << false << false;
+        QTest::newRow("Peng-Robinson, lumped, stopped")
+            << false << true << 1.1e5 << 250.0 << 280.0 << false << true << true;
+        QTest::newRow("ideal, conducting, choked")
+            << true << false << 150e5 << 288.0 << 300.0 << true << false << false;
+        QTest::newRow("ideal, conducting, typed")
+            << true << false << 20e5 << 200.0 << 280.0 << true << false << true;
+        QTest::newRow("ideal, lumped, subsonic")
+            << true << true << 1.5e5 << 210.0 << 275.0 << false << false << false;
+        QTest::newRow("ideal, lumped, stopped")
+            << true << true << 1.0e5 << 240.0 << 280.0 << false << true << false;
+    }
+    void gasAloneAsTheFullEvaluation() {
+        QFETCH(bool, ideal);
+        QFETCH(bool, lumped);
+        QFETCH(double, pressure);
+        QFETCH(double, temperature);
+        QFETCH(double, wall);
+        QFETCH(bool, choked);
+        QFETCH(bool, stopped);
+        QFETCH(bool, typed);
+        VesselCase c = testcases::nitrogenRun(ideal ? GasModel::Ideal : GasModel::PengRobinson);
+        c.backPressure = 1.01325e5;
+        if (lumped)
+            c.wallModel = WallModel::Lumped;
+        if (typed)
+            c.insideCoefficient = 350;
+        auto made = makeGas(c);
+        QVERIFY(std::holds_alternative<std::unique_ptr<Gas>>(made));
+        const Gas& f = *std::get<std::unique_ptr<Gas>>(made);
+        Geometry g;
+        QVERIFY(!vesselGeometry(c, g));
+        Balances full(c, f, g), alone(c, f, g);
+        QCOMPARE(full.wall.has_value(), !lumped);
+        const double v = f.volumeAt(temperature, pressure);
+        QVERIFY(std::isfinite(v));
+        State x{};
+        for (Balances* b : {&full, &alone}) {
+            b->mass0 = c.volume / v;
+            b->energyScale = 1e6;
+            b->flowStopped = stopped;
+            // A Newton's start away from the answer, so that its path shows.
+            b->lastT = temperature + 17;
+        }
+        x[0] = 1;
+        x[1] = full.mass0 * f.internalEnergy(temperature, v) / full.energyScale;
+        x[2] = wall / full.temperatureScale;
+        if (full.wall)
+            for (int i = 0; i < full.wall->nodes(); ++i)
+                x[WALL_NODE + i] = (wall + 0.5 * i) / full.temperatureScale;
+        Rates a, b;
+        QVERIFY(full.evaluate(x, choked, a));
+        QVERIFY(alone.evaluateGas(x, choked, b));
+        QVERIFY(std::memcmp(&a.gas, &b.gas, sizeof(GasProperties)) == 0);
+        QVERIFY(std::memcmp(&a.massRate, &b.massRate, sizeof(double)) == 0);
+        QVERIFY(std::memcmp(&full.lastT, &alone.lastT, sizeof(double)) == 0);
+        QCOMPARE(alone.rhsCount, full.rhsCount);
+        QCOMPARE(b.massRate > 0, !stopped);
+        QVERIFY(std::fabs(b.gas.pressure / pressure - 1) < 1e-8);
+        // The state outside the model: no gas left.
+        x[0] = 0;
+        QVERIFY(!full.evaluate(x, choked, a));
+        QVERIFY(!alone.evaluateGas(x, choked, b));
     }
 
     // Heat reaches the gas and the wall as the coefficients say: an insulated vessel with no
