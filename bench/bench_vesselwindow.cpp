@@ -4,11 +4,14 @@
 //            run of both models finished, off the GUI thread, and drawn), a fresh window each
 //            time, the two windows in turn;
 //   redraw   from one keystroke in the form of a window at rest to both models run again,
-//            drawn and the picture painted, without the quiet time the window waits for while
-//            the user types (the holes that meet the target follow in the readout, found after
+//            drawn and the picture painted, the run asked for at once (runNow) as the window
+//            itself now does (the holes that meet the target follow in the readout, found after
 //            the drawing, and are not part of it);
 //   at rest  from the same keystroke until the holes too are found and shown and everything
-//            is painted: all a keystroke costs, the drawing and what follows it.
+//            is painted: all a keystroke costs, the drawing and what follows it;
+//   key      from one keystroke in the form, as the user types it, to the new picture painted,
+//            the window left to start the run itself: for the ideal gas and for nitrogen of
+//            the table (Peng-Robinson).
 // Prints the medians and the ratio of the openings. Runs on any Qt platform (offscreen by
 // default).
 //   bench_vesselwindow [--rounds N]
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     settle();
 
     std::vector<double> curves, vessel, redraw, rest;
+    std::vector<double> keyIdeal, keyReal;
     for (int r = 0; r < rounds + 1; ++r) {
         {
             const Clock::time_point t0 = Clock::now();
@@ -140,6 +145,31 @@ int main(int argc, char** argv) {
                 if (r > 0)
                     rest.push_back(msSince(k0));
             }
+            // The same keystrokes with nothing but the key event: the window starts the run
+            // itself, for each gas in turn.
+            auto* kind = w->findChild<QComboBox*>("gasKind");
+            for (const char* gas : {"ideal", "table"}) {
+                kind->setCurrentIndex(kind->findData(QString::fromLatin1(gas)));
+                thickness->setFocus();
+                thickness->end(false);
+                for (const Qt::Key key : {Qt::Key_1, Qt::Key_Backspace}) {
+                    while (w->isBusy())
+                        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    settle();
+                    const Clock::time_point k0 = Clock::now();
+                    const QString text = key == Qt::Key_1 ? QStringLiteral("1") : QString();
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                    QApplication::sendEvent(thickness, &press);
+                    QApplication::sendEvent(thickness, &release);
+                    while (w->isPlotPending())
+                        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    w->picture()->repaint();
+                    if (r > 0)
+                        (gas[0] == 'i' ? keyIdeal : keyReal).push_back(msSince(k0));
+                }
+            }
+            kind->setCurrentIndex(kind->findData(QStringLiteral("ideal")));
             w->close();
             settle();
         }
@@ -150,6 +180,10 @@ int main(int argc, char** argv) {
                 median(redraw), redraw.size());
     std::printf("VESSEL MODEL one key to rest %8.2f ms (median of %zu; the holes found, shown)\n",
                 median(rest), rest.size());
+    std::printf("VESSEL MODEL key to picture, ideal gas     %8.2f ms (median of %zu; goal 25 ms)\n",
+                median(keyIdeal), keyIdeal.size());
+    std::printf("VESSEL MODEL key to picture, nitrogen (PR) %8.2f ms (median of %zu; goal 25 ms)\n",
+                median(keyReal), keyReal.size());
     std::printf("ratio VESSEL MODEL opening / RELEASE CURVES opening   %.2f (goal <= 1.5)\n",
                 median(vessel) / median(curves));
     return 0;

@@ -208,9 +208,6 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
     layout->addLayout(right, 1);
     makeFileMenu(layout);
 
-    debounce_.setSingleShot(true);
-    debounce_.setInterval(DEBOUNCE_MS);
-    connect(&debounce_, &QTimer::timeout, this, &VesselWindow::startRun);
     connect(&watcher_, &QFutureWatcher<Comparison>::finished, this, &VesselWindow::runDone);
     connect(&sizingWatcher_, &QFutureWatcher<HoleFigures>::finished, this,
             &VesselWindow::sizingDone);
@@ -225,7 +222,6 @@ VesselWindow::VesselWindow(const CALCSTATE& fixed, const TypedInputs& typed, QWi
 }
 
 VesselWindow::~VesselWindow() {
-    debounce_.stop();
     // Nothing waits for the jobs: each holds copies of its form and its stop token, so that it
     // ends at its next step and its result, which no watcher takes any more, is dropped.
     runStop_.request_stop();
@@ -243,19 +239,18 @@ void VesselWindow::takeMainInputs(const CALCSTATE& fixed, const TypedInputs& typ
     typed_ = typed;
     haveMain_ = true;
     mainInputsEdited(typed);
-    formChanged();
+    readForm();
     caseChanged();
     if (!isVisible() && form_ && !running_) {
         // The first picture is drawn before the window is first shown, so that it is laid
         // out and painted once: one run of both models takes about a millisecond.
-        debounce_.stop();
         runningForm_ = form_;
         const bool ranFirst = first && first->isValid() && form_->texts() == firstTexts_;
         take(ranFirst ? first->result() : runningForm_->compare());
         emit runFinished();
         return;
     }
-    runNow();
+    startRun();
 }
 
 void VesselWindow::mainInputsEdited(const TypedInputs& typed) {
@@ -269,15 +264,19 @@ void VesselWindow::mainInputsEdited(const TypedInputs& typed) {
 }
 
 void VesselWindow::runNow() {
-    if (!debounce_.isActive() && !form_)
-        return;
-    debounce_.stop();
-    startRun();
+    // A run under way is of the newest form, or the newest waits for its end.
+    if (!running_)
+        startRun();
 }
 
 void VesselWindow::formChanged() {
     if (!haveMain_)
         return;
+    readForm();
+    startRun();
+}
+
+void VesselWindow::readForm() {
     // The texts go to the view once: it reads them onto the main window's case and, when the
     // run starts, runs both models for them.
     // Whatever runs is for the form as it was: it stops at its next step.
@@ -288,12 +287,10 @@ void VesselWindow::formChanged() {
     showValuesInUse(form);
     if (!form.accepted()) {
         form_.reset();
-        debounce_.stop();
         markOutOfDate("Correct the marked input: " + fromUtf8(form.errors().front().message));
         return;
     }
     form_ = std::move(form);
-    debounce_.start();
 }
 
 void VesselWindow::showValuesInUse(const FormRun& form) {
@@ -337,6 +334,7 @@ void VesselWindow::startRun() {
     const FormRun run = *form_;
     watcher_.setFuture(
         QtConcurrent::run([run, stop = runStop_.get_token()] { return run.compare(stop); }));
+    emit runStarted();
 }
 
 void VesselWindow::runDone() {
@@ -402,7 +400,7 @@ void VesselWindow::setFiguresOutOfDate(bool outOfDate) {
 
 QString VesselWindow::runMessage() const { return message_->isVisible() ? message_->text() : ""; }
 
-bool VesselWindow::isPlotPending() const { return debounce_.isActive() || running_ || queued_; }
+bool VesselWindow::isPlotPending() const { return running_ || queued_; }
 
 bool VesselWindow::isBusy() const { return isPlotPending() || sizing_; }
 
@@ -623,7 +621,6 @@ double VesselWindow::sampleMinutes(std::size_t sample) const {
 
 void VesselWindow::closeEvent(QCloseEvent* event) {
     // A closed window wants no more figures.
-    debounce_.stop();
     runStop_.request_stop();
     sizingStop_.request_stop();
     inputs_->save();

@@ -10,7 +10,6 @@
 
 #include <QFutureWatcher>
 #include <QString>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -30,9 +29,10 @@ class VesselPlot;
 
 // VESSEL MODEL: the vessel model (energy balance with the wall, choked then subsonic flow,
 // ideal or real gas) beside the fixed model for the main window's inputs, with a form of the
-// vessel's own inputs. Every change of the form runs both models again off the GUI thread,
-// debounced, and re-plots; a run that fails shows its message and leaves the last good plot,
-// marked out of date. The window hands the form's texts to the view once (FormRun,
+// vessel's own inputs. Every change of the form runs both models again off the GUI thread
+// and re-plots: at once when no run is under way, else when it ends, for the newest form
+// (the keys typed meanwhile taken together); a run that fails shows its message and leaves the last
+// good plot, marked out of date. The window hands the form's texts to the view once (FormRun,
 // vesselcompare.h), which reads them into the case and runs both models; every number comes
 // from there, and the window lays them out. A run or sizing whose form has changed since, or
 // whose window has closed, is asked to stop (each job has a stop source of its own); closing
@@ -40,9 +40,6 @@ class VesselPlot;
 class VesselWindow : public CurvesWindow {
     Q_OBJECT
 public:
-    // Quiet time after the last change before the models run again.
-    static constexpr int DEBOUNCE_MS = 150;
-
     // The window for the main window's inputs, as setMainInputs gives them, drawn before it is
     // first shown. The first run of both models starts on a thread of its own as soon as the
     // form is read, and runs while the rest of the window is made.
@@ -50,7 +47,7 @@ public:
     ~VesselWindow() override;
 
     // The main window's accepted inputs: the fixed model's record after CALFUN and the seven
-    // typed texts. Runs at once (no debounce).
+    // typed texts. Runs at once.
     void setMainInputs(const CALCSTATE& fixed, const TypedInputs& typed);
     // The main window's boxes now hold `typed`: when the models would read them otherwise than
     // the inputs shown, the window says it is behind the main window, and F5 (or its button)
@@ -65,12 +62,13 @@ public:
     bool isOutOfDate() const { return outOfDate_; }
     // The message of the last failed run or refused input; empty after a good run.
     QString runMessage() const;
-    // True while a run is waiting for its quiet time, running, or queued, or the holes of the
-    // drawn comparison are being found.
+    // True while a run is running or queued, or the holes of the drawn comparison are being
+    // found.
     bool isBusy() const;
     // The same without the holes: a new picture is still to come.
     bool isPlotPending() const;
-    // Runs at once what the form now holds, without the quiet time.
+    // Runs what the form now holds, at once when nothing runs (a run under way is of it, or
+    // it follows).
     void runNow();
 
     QString headingText() const;
@@ -97,6 +95,8 @@ public:
     void showCursorAt(double minutes) override;
 
 signals:
+    // A run of both models started on a thread, for the form as it then was.
+    void runStarted();
     // A run finished and was drawn (or its failure shown).
     void runFinished();
     // A case file was opened: the seven inputs it holds, for the main window's boxes.
@@ -112,6 +112,7 @@ protected:
 
 private:
     void formChanged();
+    void readForm();                           // form_ from the form's texts, its errors shown
     void showValuesInUse(const FormRun& form); // the greyed fields' values of the case
     void startRun();
     void runDone();
@@ -151,7 +152,6 @@ private:
     bool sizing_ = false;  // the holes of the plotted comparison are being found
     int plotNumber_ = 0;   // counts the comparisons drawn, to match a sizing to its plot
 
-    QTimer debounce_;
     QFutureWatcher<Comparison> watcher_;
     vessel::OptionTexts firstTexts_; // the form's texts of the first run, started while made
     QFutureWatcher<HoleFigures> sizingWatcher_;

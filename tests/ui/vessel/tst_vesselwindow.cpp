@@ -48,6 +48,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -969,6 +970,73 @@ private slots:
                  written.reason().c_str());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("keep"));
+    }
+
+    // Each key starts its run as it is typed: no timer stands between the key and the run, nor
+    // between the run's end and its picture (the test waits on the thread pool and takes the
+    // posted events alone, which fires no timer). Keys typed while a run is under way wait for
+    // its end and then run once, for the form as the last of them left it.
+    void keyStartsItsRun_data() {
+        QTest::addColumn<QString>("gasKind");
+        QTest::addColumn<QString>("burst"); // typed while the first key's run is under way
+        QTest::addColumn<QString>("thickness");
+        const auto row = [](const char* name, const char* kind, const char* burst,
+                            const char* thickness) {
+            QTest::newRow(name) << QString(kind) << QString(burst) << QString(thickness);
+        };
+        row("one key, ideal gas", "ideal", "", "1");
+        row("one key, nitrogen (Peng-Robinson)", "table", "", "1");
+        row("a burst during the run, ideal gas", "ideal", "25", "125");
+        row("a burst during the run, nitrogen (Peng-Robinson)", "table", "50", "150");
+    }
+    void keyStartsItsRun() {
+        QFETCH(QString, gasKind);
+        QFETCH(QString, burst);
+        QFETCH(QString, thickness);
+        VesselWindow* w = openExample();
+        QVERIFY(w);
+        QComboBox* kind = choice("gasKind");
+        kind->setCurrentIndex(kind->findData(gasKind));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, test::WINDOW_WAIT_MS));
+        QCOMPARE(field("wall-thickness")->text(), QString("10"));
+        const auto drain = [w] {
+            // Until the newest form is drawn: the jobs on the pool end, their results taken.
+            for (int pass = 0; pass < 10 && w->isPlotPending(); ++pass) {
+                if (!QThreadPool::globalInstance()->waitForDone(test::WINDOW_WAIT_MS))
+                    return false;
+                QCoreApplication::sendPostedEvents();
+            }
+            return !w->isPlotPending();
+        };
+        QVERIFY(drain());
+        QSignalSpy started(w, &VesselWindow::runStarted);
+        QSignalSpy finished(w, &VesselWindow::runFinished);
+
+        QLineEdit* wall = field("wall-thickness");
+        wall->setFocus();
+        wall->end(false);
+        QTest::keyClick(wall, Qt::Key_Backspace);
+        QCOMPARE(started.count(), 1); // the key's own run, on its thread
+        QVERIFY(w->isPlotPending());
+        for (const QChar c : burst)
+            QTest::keyClick(wall, c.toLatin1());
+        QCOMPARE(wall->text(), thickness);
+        QCOMPARE(started.count(), 1); // the burst waits for the run under way
+        QVERIFY(w->isPlotPending());
+
+        QVERIFY(drain());
+        QCOMPARE(started.count(), burst.isEmpty() ? 1 : 2);
+        QVERIFY(finished.count() >= 1);
+        QVERIFY2(w->headingText().contains("wall thickness " + thickness + " mm"),
+                 qPrintable(w->headingText()));
+        QVERIFY(!w->isOutOfDate());
+        QVERIFY(w->plottedForm());
+        QCOMPARE(QString::fromStdString(w->plottedForm()->texts().at("wall-thickness")), thickness);
+        QCOMPARE(QString::fromStdString(w->plottedForm()->texts().at("gas")),
+                 gasKind == "table" ? QString("nitrogen") : QString());
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, test::WINDOW_WAIT_MS));
+        QCOMPARE(started.count(), burst.isEmpty() ? 1 : 2); // nothing ran again meanwhile
+        kind->setCurrentIndex(kind->findData("ideal"));
     }
 
     // What runs for a form the user has typed past, or for a window closed, stops at its next
