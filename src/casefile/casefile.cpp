@@ -35,13 +35,7 @@ constexpr const std::array<Field, FIELDCOUNT>& FILE_INPUTS = SCREENORDER;
 // The six the vessel model needs: all but the elapsed time.
 bool inputNeeded(Field f) { return f != Field::Elapsed; }
 
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
+std::string trimmed(std::string_view s) { return vessel::trimmedText(s); }
 
 std::string replaced(std::string t, std::string_view from, std::string_view to) {
     if (from.empty() || from == to)

@@ -2,6 +2,7 @@
 #include "vessel/flash.h"
 
 #include "vessel/interaction.h"
+#include "vessel/prequation.h"
 
 #include <algorithm>
 #include <array>
@@ -16,52 +17,9 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double SQRT2 = 1.41421356237309504880;
 
-// Peng and Robinson, Ind. Eng. Chem. Fundam. 15 (1976) 59-64, as vessel/pengrobinson.cpp.
-constexpr double PR_OMEGA_A = 0.45724;
-constexpr double PR_OMEGA_B = 0.07780;
-constexpr double PR_ZC = 0.3074;
-
-double prKappa(double w) { return 0.37464 + 1.54226 * w - 0.26992 * w * w; }
-
-// Hydrogen and helium with an acentric factor of 0 (Gunn, Chueh and Prausnitz, AIChE J. 12
-// (1966) 937), as the single-phase gas takes them.
-double eosOmega(const ComponentData& d) {
-    const std::string_view n = d.name;
-    return n == "hydrogen" || n == "helium" ? 0.0 : d.omega;
-}
-
 // Wilson's K = Pc/P exp(5.373 (1 + w)(1 - Tc/T)), as a logarithm.
 double wilsonLnK(const ComponentData& c, double t, double p) {
     return std::log(c.pc / p) + 5.373 * (1 + c.omega) * (1 - c.tc / t);
-}
-
-// The real roots of z^3 + c2 z^2 + c1 z + c0 = 0, ascending, each polished by Newton.
-std::vector<double> cubicRoots(double c2, double c1, double c0) {
-    const double q = (3 * c1 - c2 * c2) / 9;
-    const double r = (9 * c2 * c1 - 27 * c0 - 2 * c2 * c2 * c2) / 54;
-    const double disc = q * q * q + r * r;
-    std::vector<double> z;
-    if (disc > 0) {
-        const double sd = std::sqrt(disc);
-        z.push_back(std::cbrt(r + sd) + std::cbrt(r - sd) - c2 / 3);
-    } else if (q == 0) {
-        z.push_back(-c2 / 3);
-    } else {
-        const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
-        const double m = 2 * std::sqrt(-q);
-        for (int i = 0; i < 3; ++i)
-            z.push_back(m * std::cos((th + 2 * M_PI * i) / 3) - c2 / 3);
-    }
-    for (double& x : z)
-        for (int i = 0; i < 4; ++i) {
-            const double f = ((x + c2) * x + c1) * x + c0;
-            const double d = (3 * x + 2 * c2) * x + c1;
-            if (d == 0)
-                break;
-            x -= f / d;
-        }
-    std::sort(z.begin(), z.end());
-    return z;
 }
 
 // Solves a x = b in place (Gaussian elimination with partial pivoting); false if singular.
@@ -196,7 +154,7 @@ std::vector<double> PhaseModel::roots(const std::vector<double>& x, double t, do
     const double aa = m.a * p / (R_MOLAR * R_MOLAR * t * t);
     const double bb = m.b * p / (R_MOLAR * t);
     std::vector<double> z =
-        cubicRoots(-(1 - bb), aa - 3 * bb * bb - 2 * bb, -(aa * bb - bb * bb - bb * bb * bb));
+        cubicRoots(-(1 - bb), aa - 3 * bb * bb - 2 * bb, -(aa * bb - bb * bb - bb * bb * bb), 4);
     z.erase(std::remove_if(z.begin(), z.end(), [bb](double r) { return !(r > bb); }), z.end());
     return z;
 }

@@ -91,21 +91,13 @@ const std::array<VesselOption, 21> VESSEL_OPTIONS{{
 
 std::string optionUnit(std::string_view unit, const OptionTexts& texts) {
     if (unit == "bar abs")
-        if (const auto it = texts.find("pressure-unit"); it != texts.end()) {
-            std::string_view t = it->second;
-            while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
-                t.remove_prefix(1);
-            while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
-                t.remove_suffix(1);
-            if (t == "bar-g")
-                return "bar g";
-        }
+        if (const auto it = texts.find("pressure-unit");
+            it != texts.end() && trimmedText(it->second) == "bar-g")
+            return "bar g";
     return std::string(unit);
 }
 
-namespace {
-
-std::string trimmed(std::string_view s) {
+std::string trimmedText(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos)
         return {};
@@ -113,10 +105,8 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// A whole text as a number with the decimal point, whatever the locale, and under the comma
-// rule the comma too (one mark at most: "1.000,5" is refused); nullopt otherwise.
-std::optional<double> readNumber(std::string_view text, bool decimalComma = false) {
-    std::string s = trimmed(text);
+std::optional<double> readOptionNumber(std::string_view text, bool decimalComma) {
+    std::string s = trimmedText(text);
     if (!s.empty() && s[0] == '+')
         s.erase(0, 1);
     if (decimalComma && s.find('.') == std::string::npos)
@@ -128,6 +118,14 @@ std::optional<double> readNumber(std::string_view text, bool decimalComma = fals
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(x))
         return std::nullopt;
     return x;
+}
+
+namespace {
+
+std::string trimmed(std::string_view s) { return trimmedText(s); }
+
+std::optional<double> readNumber(std::string_view text, bool decimalComma = false) {
+    return readOptionNumber(text, decimalComma);
 }
 
 const VesselOption* findOption(std::string_view name) {

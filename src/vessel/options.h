@@ -35,6 +35,13 @@ extern const std::array<VesselOption, 21> VESSEL_OPTIONS;
 // are read with the decimal point whatever the locale.
 using OptionTexts = std::map<std::string, std::string, std::less<>>;
 
+// A text without the blanks around it (spaces, tabs, line ends), as every option is read.
+std::string trimmedText(std::string_view s);
+// A whole text as a number with the decimal point, whatever the locale, and under the comma
+// rule the comma too (one mark at most: "1.000,5" is refused); a leading + is taken; nullopt
+// for anything else or a number that is not finite.
+std::optional<double> readOptionNumber(std::string_view text, bool decimalComma = false);
+
 // The unit an option's number is in for a case of these texts: its own, but bar g for the
 // back, end and target pressures (the options in bar abs) under pressure-unit bar-g.
 std::string optionUnit(std::string_view unit, const OptionTexts& texts);

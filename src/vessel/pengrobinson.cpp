@@ -2,6 +2,7 @@
 #include "vessel/pengrobinson.h"
 #include "vessel/fielderror.h"
 #include "vessel/gas.h"
+#include "vessel/prequation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,56 +14,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double SQRT2 = 1.41421356237309504880;
-
-// Peng and Robinson, "A new two-constant equation of state", Ind. Eng. Chem. Fundam. 15
-// (1976) 59-64: a_c = 0.45724 R^2 Tc^2 / Pc, b = 0.07780 R Tc / Pc,
-// alpha = (1 + kappa (1 - sqrt(T/Tc)))^2, kappa = 0.37464 + 1.54226 w - 0.26992 w^2.
-constexpr double PR_OMEGA_A = 0.45724;
-constexpr double PR_OMEGA_B = 0.07780;
-constexpr double PR_ZC = 0.3074; // the equation's critical compressibility
-
-double prKappa(double w) { return 0.37464 + 1.54226 * w - 0.26992 * w * w; }
-
-// The quantum gases hydrogen and helium enter the equation with an acentric factor of 0, not
-// their tabulated negative ones, as Gunn, Chueh and Prausnitz recommend for them ("Prediction
-// of thermodynamic properties of dense gas mixtures containing one or more of the quantum
-// gases", AIChE J. 12 (1966) 937-941). With the tabulated -0.216 the equation's hydrogen is
-// 2.5 % too compressible at 300 K and 100 bar; with 0 its second virial coefficient follows
-// the measured one from 100 to 300 K.
-double eosOmega(const ComponentData& d) {
-    const std::string_view n = d.name;
-    return n == "hydrogen" || n == "helium" ? 0.0 : d.omega;
-}
-
-// The real roots of z^3 + c2 z^2 + c1 z + c0 = 0, ascending (trigonometric or Cardano form,
-// each polished by Newton).
-std::vector<double> cubicRoots(double c2, double c1, double c0) {
-    const double q = (3 * c1 - c2 * c2) / 9;
-    const double r = (9 * c2 * c1 - 27 * c0 - 2 * c2 * c2 * c2) / 54;
-    const double disc = q * q * q + r * r;
-    std::vector<double> z;
-    if (disc > 0) {
-        const double sd = std::sqrt(disc);
-        z.push_back(std::cbrt(r + sd) + std::cbrt(r - sd) - c2 / 3);
-    } else if (q == 0) {
-        z.push_back(-c2 / 3);
-    } else {
-        const double th = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
-        const double m = 2 * std::sqrt(-q);
-        for (int i = 0; i < 3; ++i)
-            z.push_back(m * std::cos((th + 2 * M_PI * i) / 3) - c2 / 3);
-    }
-    for (double& x : z)
-        for (int i = 0; i < 3; ++i) {
-            const double f = ((x + c2) * x + c1) * x + c0;
-            const double d = (3 * x + 2 * c2) * x + c1;
-            if (d == 0)
-                break;
-            x -= f / d;
-        }
-    std::sort(z.begin(), z.end());
-    return z;
-}
 
 } // namespace
 
@@ -279,7 +230,7 @@ std::vector<double> PengRobinsonGas::roots(const std::vector<double>& x, double 
     const double aa = mixtureA(x, t, nullptr) * p / (R_MOLAR * R_MOLAR * t * t);
     const double bb = mixtureB(x) * p / (R_MOLAR * t);
     std::vector<double> z =
-        cubicRoots(-(1 - bb), aa - 3 * bb * bb - 2 * bb, -(aa * bb - bb * bb - bb * bb * bb));
+        cubicRoots(-(1 - bb), aa - 3 * bb * bb - 2 * bb, -(aa * bb - bb * bb - bb * bb * bb), 3);
     z.erase(std::remove_if(z.begin(), z.end(), [bb](double r) { return !(r > bb); }), z.end());
     return z;
 }

@@ -57,24 +57,9 @@ const UncertainInputInfo& info(UncertainInput in) {
     return UNCERTAIN_INPUT_TABLE[static_cast<std::size_t>(in)];
 }
 
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
+std::string trimmed(std::string_view s) { return trimmedText(s); }
 
-std::optional<double> readNumber(std::string_view text) {
-    std::string s = trimmed(text);
-    if (!s.empty() && s[0] == '+')
-        s.erase(0, 1);
-    double x = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(x))
-        return std::nullopt;
-    return x;
-}
+std::optional<double> readNumber(std::string_view text) { return readOptionNumber(text); }
 
 // A number below m, evenly, by rejection of the generator's uneven top.
 std::uint64_t below(std::mt19937_64& gen, std::uint64_t m) {
