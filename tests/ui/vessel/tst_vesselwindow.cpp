@@ -689,9 +689,12 @@ private slots:
     void failingRunMarksThePlotOutOfDate() {
         VesselWindow* w = openExample();
         QVERIFY(w);
-        const double peak = w->plotted().vesselFigures.peakRate;
+        // Each change runs at once: the gas of the table (nitrogen) is drawn before the next.
         QComboBox* kind = choice("gasKind");
         kind->setCurrentIndex(kind->findData("table"));
+        QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
+        QVERIFY(!w->isOutOfDate());
+        const double peak = w->plotted().vesselFigures.peakRate;
         QComboBox* name = choice("gasName");
         name->setCurrentIndex(name->findData("n-butane"));
         QVERIFY(QTest::qWaitFor([this] { return settled(); }, 20000));
